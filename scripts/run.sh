@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and starts it. Log files are written to the
+# folder this is started from.
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$ROOT/scripts/lib/setup.sh"
+
+ensure_packages "${BUILD_PACKAGES[@]}"
+configure_and_build "$ROOT/build" -DRADIOMETEOR_TESTS=OFF >/dev/null
+exec "$ROOT/build/radiometeor" "$@"

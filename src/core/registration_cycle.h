@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/main_window_ops.h"
+#include "core/tally.h"
+
+namespace core {
+
+// Which arrow of the delay control was pressed; None when the press would take the control's
+// position past its range.
+enum class UpDownDirection { None, Up, Down };
+
+// The registration cycle: what the timers, the signal picture and the delay control do to the
+// tally. Every operation runs on the event loop's thread.
+class RegistrationCycle {
+public:
+    RegistrationCycle(Tally& tally, MainWindowOps& window);
+
+    // Start of the run: the time of day into startTime and slot 0.
+    void startRun();
+    // Timer1: redraw the chart, then register the signal while it is present.
+    void process();
+    // checker: one sample into the sampling log while the signal is present.
+    void checkerTimer();
+    // tenMin: advance the slot at the first tick of each minute that is a multiple of ten.
+    void tenMinTimer();
+    // A press or release on the signal picture.
+    void signalDown();
+    void signalUp();
+    // The delay control's handler, called before each change with its direction.
+    void UpDown1ChangingEx(UpDownDirection direction);
+
+    const Tally& tally() const { return tally_; }
+
+private:
+    Tally& tally_;
+    MainWindowOps& window_;
+};
+
+// Milliseconds of a delay in seconds, rounded to the nearest, an exact half to even. Throws
+// ConversionError naming the text when the delay is negative or too long for a pause.
+std::uint32_t delayMilliseconds(double seconds, const std::string& text);
+
+} // namespace core

@@ -1,0 +1,94 @@
+#include "platform/file_append.h"
+
+#include "platform/errors.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+[[noreturn]] void fail(const char* what, const std::string& name, int error) {
+    throw FileError(std::string(what) + " \"" + fullPath(name) + "\". " + std::strerror(error));
+}
+
+// Closes the descriptor on every way out of the append.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { ::close(fd_); }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+int openForAppend(const std::string& name) {
+    for (;;) {
+        const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fd >= 0) {
+            return fd;
+        }
+        if (errno != ENOENT) {
+            fail("Cannot open file", name, errno);
+        }
+        const int created =
+            ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (created >= 0) {
+            return created;
+        }
+        if (errno != EEXIST) { // EEXIST: another process created it meanwhile; open that one
+            fail("Cannot create file", name, errno);
+        }
+    }
+}
+
+} // namespace
+
+std::string fullPath(const std::string& name) {
+    if (name.starts_with('/')) {
+        return name;
+    }
+    char buffer[4096];
+    if (::getcwd(buffer, sizeof buffer) == nullptr) {
+        return name;
+    }
+    return std::string(buffer) + "/" + name;
+}
+
+void appendToFile(const std::string& name, std::string_view bytes) {
+    const Descriptor file(openForAppend(name));
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+        fail("Cannot open file", name, errno);
+    }
+    struct stat before {};
+    if (::fstat(file.get(), &before) != 0) {
+        fail("Cannot open file", name, errno);
+    }
+    const ssize_t written = ::write(file.get(), bytes.data(), bytes.size());
+    if (written == static_cast<ssize_t>(bytes.size())) {
+        return;
+    }
+    int cause = written < 0 ? errno : ENOSPC;
+    if (written > 0) {
+        // A short write stops at the limit; the rest, tried once, tells why or goes through.
+        const std::size_t done = static_cast<std::size_t>(written);
+        const ssize_t rest = ::write(file.get(), bytes.data() + done, bytes.size() - done);
+        if (rest == static_cast<ssize_t>(bytes.size() - done)) {
+            return;
+        }
+        cause = rest < 0 ? errno : ENOSPC;
+    }
+    if (::ftruncate(file.get(), before.st_size) != 0) {
+        cause = errno;
+    }
+    fail("Cannot write file", name, cause);
+}
+
+} // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The full path a name resolves to now: relative names against the current folder.
+std::string fullPath(const std::string& name);
+
+// Appends the bytes to the named file in one write, creating the file when it is missing. The
+// file is held under an exclusive lock for the length of the call (another instance of the
+// program that holds it makes this fail) and closed again before returning. A write that
+// stores less than asked is undone, so the file never holds part of the bytes.
+// Throws FileError: "Cannot open file "<path>". <cause>" when the file exists but cannot be
+// opened or locked, "Cannot create file "<path>". <cause>" when it is missing and cannot be
+// created, "Cannot write file "<path>". <cause>" when the bytes do not all fit.
+void appendToFile(const std::string& name, std::string_view bytes);
+
+} // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/clock.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace testsupport {
+
+// A clock that stands still until told to move; its pause moves it by the pause's length and
+// records it. Installed for the life of the object.
+class FakeClock final : public platform::Clock {
+public:
+    explicit FakeClock(const platform::LocalTime& start);
+    FakeClock(const FakeClock&) = delete;
+    FakeClock& operator=(const FakeClock&) = delete;
+    ~FakeClock() override;
+
+    platform::LocalTime now() const override;
+    void pause(std::uint32_t milliseconds) override;
+
+    void advance(std::int64_t milliseconds);
+    void set(const platform::LocalTime& t);
+
+    std::vector<std::uint32_t> pauses;
+
+private:
+    std::int64_t ms_; // milliseconds since 30 December 1899
+};
+
+platform::LocalTime at(int year, int month, int day, int hour, int minute, int second = 0,
+                       int millisecond = 0);
+
+} // namespace testsupport
