@@ -24,8 +24,7 @@ public:
     // Throws platform::FileError "Unable to write to <file name>" when the write fails.
     void writeString(const std::string& section, const std::string& key,
                      const std::string& value) const;
-    void writeInteger(const std::string& section, const std::string& key,
-                      std::int32_t value) const;
+    void writeInteger(const std::string& section, const std::string& key, std::int32_t value) const;
 
 private:
     std::string fileName_;

@@ -1,0 +1,99 @@
+#include "core/observation_logs.h"
+
+#include "platform/clock.h"
+#include "platform/errors.h"
+#include "platform/locale_values.h"
+#include "support/fake_clock.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::at;
+using testsupport::readBytes;
+
+namespace {
+
+struct NameCase {
+    platform::LocalTime date;
+    const char* registration;
+    const char* sampling;
+    const char* summary;
+};
+
+class LogNameTest : public testing::TestWithParam<NameCase> {};
+
+TEST_P(LogNameTest, CarriesNoLeadingZeros) {
+    const NameCase& c = GetParam();
+    EXPECT_EQ(core::registrationLogName(c.date), c.registration);
+    EXPECT_EQ(core::samplingLogName(c.date), c.sampling);
+    EXPECT_EQ(core::daySummaryName(c.date), c.summary);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, LogNameTest,
+                         testing::Values(NameCase{at(2024, 3, 5, 0, 0), "Log2024_3_5.vx.log",
+                                                  "202435.vx.log", "DayLog2024_3_5.vx.log"},
+                                         NameCase{at(2024, 1, 15, 0, 0), "Log2024_1_15.vx.log",
+                                                  "2024115.vx.log", "DayLog2024_1_15.vx.log"},
+                                         NameCase{at(2024, 11, 5, 0, 0), "Log2024_11_5.vx.log",
+                                                  "2024115.vx.log", "DayLog2024_11_5.vx.log"},
+                                         NameCase{at(2007, 12, 31, 0, 0), "Log2007_12_31.vx.log",
+                                                  "20071231.vx.log", "DayLog2007_12_31.vx.log"}));
+
+class DayLogTest : public testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = platform::currentLocale();
+        platform::LocaleValues v;
+        v.twelveHour = false;
+        platform::setCurrentLocale(v);
+    }
+    void TearDown() override { platform::setCurrentLocale(saved_); }
+
+    static double tod(int h, int m, int s) {
+        return platform::dayFraction(at(2024, 3, 5, h, m, s));
+    }
+
+    testsupport::TempCurrentDir dir;
+    testsupport::FakeClock clock{at(2024, 3, 5, 22, 0, 0)};
+    core::Tally tally;
+
+private:
+    platform::LocaleValues saved_;
+};
+
+TEST_F(DayLogTest, WritesOneLinePerSlotByteForByte) {
+    tally.startTime = tod(21, 34, 56);
+    tally.slotTimes[0] = tod(21, 37, 2);
+    tally.slotHits[0] = 2;
+    tally.slotTimes[2] = tod(21, 58, 41);
+    tally.slotHits[2] = 5;
+    tally.curSlot = 2;
+    core::writeDayLog(tally);
+    EXPECT_EQ(readBytes(dir / "DayLog2024_3_5.vx.log"),
+              "21:37:02 2\r\n0:00:00 0\r\n21:58:41 5\r\n");
+}
+
+TEST_F(DayLogTest, ASecondSummaryFollowsTheFirstAndGoesToTheDateOfTheExit) {
+    tally.slotTimes[0] = tod(21, 34, 56);
+    core::writeDayLog(tally);
+    clock.set(at(2024, 3, 6, 0, 30, 0));
+    core::writeDayLog(tally);
+    core::writeDayLog(tally);
+    EXPECT_EQ(readBytes(dir / "DayLog2024_3_5.vx.log"), "21:34:56 0\r\n");
+    EXPECT_EQ(readBytes(dir / "DayLog2024_3_6.vx.log"), "21:34:56 0\r\n21:34:56 0\r\n");
+}
+
+TEST_F(DayLogTest, AFailureEndsTheSummaryAtThatLine) {
+    std::filesystem::create_directory(dir / "DayLog2024_3_5.vx.log");
+    tally.curSlot = 3;
+    EXPECT_THROW(core::writeDayLog(tally), platform::FileError);
+}
+
+TEST(AppendLineTest, AddsCrLfAndNothingElse) {
+    testsupport::TempCurrentDir dir;
+    core::appendLine("9:05:07", "x.log");
+    core::appendLine("", "x.log");
+    EXPECT_EQ(readBytes(dir / "x.log"), "9:05:07\r\n\r\n");
+}
+
+} // namespace
