@@ -6,7 +6,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -67,15 +66,12 @@ void appendToFile(const std::string& name, std::string_view bytes) {
     if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
         fail("Cannot open file", name, errno);
     }
-    struct stat before {};
-    if (::fstat(file.get(), &before) != 0) {
-        fail("Cannot open file", name, errno);
-    }
     const ssize_t written = ::write(file.get(), bytes.data(), bytes.size());
     if (written == static_cast<ssize_t>(bytes.size())) {
         return;
     }
     int cause = written < 0 ? errno : ENOSPC;
+    std::size_t stored = written > 0 ? static_cast<std::size_t>(written) : 0;
     if (written > 0) {
         // A short write stops at the limit; the rest, tried once, tells why or goes through.
         const std::size_t done = static_cast<std::size_t>(written);
@@ -84,8 +80,11 @@ void appendToFile(const std::string& name, std::string_view bytes) {
             return;
         }
         cause = rest < 0 ? errno : ENOSPC;
+        stored += rest > 0 ? static_cast<std::size_t>(rest) : 0;
     }
-    if (::ftruncate(file.get(), before.st_size) != 0) {
+    // In append mode the offset is now the end of what was stored.
+    const off_t end = ::lseek(file.get(), 0, SEEK_CUR);
+    if (end < 0 || ::ftruncate(file.get(), end - static_cast<off_t>(stored)) != 0) {
         cause = errno;
     }
     fail("Cannot write file", name, cause);
