@@ -17,4 +17,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A file that could not be opened or read for viewing; the message is the class of the cause,
+// "I/O error <number>" when it is none of the named ones.
+class InOutError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A row that a list of rows cannot take.
+class InsertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 } // namespace platform

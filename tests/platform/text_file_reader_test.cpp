@@ -1,0 +1,310 @@
+#include "platform/text_file_reader.h"
+
+#include "platform/errors.h"
+#include "platform/file_append.h"
+#include "support/temp_dir.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t unlimited = std::size_t(-1);
+// The reader takes the file in reads of this size; lines that cross them are read whole.
+constexpr std::size_t readSize = 1 << 20;
+
+std::vector<std::string> rowsOf(const platform::RowStore& rows) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        out.emplace_back(rows.row(i));
+    }
+    return out;
+}
+
+// The message of reading the file into rows, or "read" when it succeeds.
+std::string readMessage(const std::string& name, platform::RowStore& rows) {
+    try {
+        platform::readTextRows(name, rows);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "read";
+}
+
+// Runs body in a child process, so limits and identities set there leave the test runner
+// alone, and returns the text the body gave back.
+std::string inChild(const std::function<std::string()>& body) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        return "no pipe";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        std::string text;
+        try {
+            text = body();
+        } catch (const std::exception& e) {
+            text = std::string("exception in the child: ") + e.what();
+        }
+        (void)!::write(pipeFds[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? text : "child died with status " + std::to_string(status);
+}
+
+std::size_t openDescriptors() {
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// Test names from the cases' titles.
+template <typename Case> std::string titleOf(const testing::TestParamInfo<Case>& test) {
+    return test.param.title;
+}
+
+struct LineCase {
+    const char* title;
+    std::string bytes;
+    std::vector<std::string> rows;
+};
+
+class LineRulesTest : public testing::TestWithParam<LineCase> {};
+
+TEST_P(LineRulesTest, SplitsTheBytesIntoRows) {
+    const LineCase& c = GetParam();
+    testsupport::TempCurrentDir dir;
+    writeBytes(dir / "in.log", c.bytes);
+    platform::RowStore rows(unlimited);
+    platform::readTextRows("in.log", rows);
+    EXPECT_EQ(rowsOf(rows), c.rows) << c.title;
+}
+
+const std::string longLine(readSize + 5, 'x');
+const std::string beforeBoundary(readSize - 1, 'y');
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, LineRulesTest,
+    testing::Values(
+        LineCase{"EmptyFile", "", {}},
+        LineCase{"LfEndings", "09:05:07\n09:05:08\n", {"09:05:07", "09:05:08"}},
+        LineCase{"CrLfEndings", "09:05:07\r\n09:05:08\r\n", {"09:05:07", "09:05:08"}},
+        LineCase{"NoFinalEnding", "09:05:07\r\n09:05:08", {"09:05:07", "09:05:08"}},
+        LineCase{"OnlyAnEnding", "\r\n", {""}},
+        LineCase{"EmptyLinesBetween", "a\n\r\n\nb\n", {"a", "", "", "b"}},
+        LineCase{"LoneCrIsDroppedAndEndsNothing", "AB\rCD\nE", {"ABCD", "E"}},
+        LineCase{"CrCrLf", "A\r\r\nB", {"A", "B"}}, LineCase{"LoneCrAtTheEnd", "AB\r", {"AB"}},
+        LineCase{"LastLineOfOnlyACr", "AB\n\r", {"AB", ""}},
+        LineCase{"Byte26FirstEndsTheText",
+                 "\x1a"
+                 "a\nb\n",
+                 {}},
+        LineCase{"Byte26AtALineStartEndsTheText",
+                 "a\r\n\x1a"
+                 "b\r\nc\r\n",
+                 {"a"}},
+        LineCase{"Byte26InsideEndsTheRow",
+                 "ab\x1a"
+                 "cd\r\nef\n",
+                 {"ab", "ef"}},
+        LineCase{"Byte26InsideTheLastLine",
+                 "ab\x1a"
+                 "cd",
+                 {"ab"}},
+        LineCase{"Byte26BeforeTheEnding", "ab\x1a\r\ncd", {"ab", "cd"}},
+        LineCase{"Byte26SkipsAFurther26", "a\x1a\x1a\nb", {"a", "b"}},
+        LineCase{"Byte26AfterALoneCrIsInsideTheLine",
+                 "\r\x1a"
+                 "a\nb",
+                 {"", "b"}},
+        LineCase{"ByteOrderMarkStaysInTheRow",
+                 "\xEF\xBB\xBF"
+                 "ab\r\n",
+                 {"\xEF\xBB\xBF"
+                  "ab"}},
+        LineCase{"BytesAsTheyStand",
+                 std::string("\xff\0\x7f\t \n", 6),
+                 {std::string("\xff\0\x7f\t ", 5)}},
+        LineCase{"OneMegabyteLine",
+                 std::string(1'000'000, 'z') + "\r\nend",
+                 {std::string(1'000'000, 'z'), "end"}},
+        LineCase{"LineAcrossReads", longLine + "\r\nend", {longLine, "end"}},
+        LineCase{"CrLfSplitByARead", beforeBoundary + "\r\nend", {beforeBoundary, "end"}},
+        LineCase{"LoneCrAtTheEndOfARead", beforeBoundary + "\rz\n", {beforeBoundary + "z"}},
+        LineCase{"Byte26StartingARead",
+                 beforeBoundary + "\n\x1a"
+                                  "z\n",
+                 {beforeBoundary}},
+        LineCase{"SkippedRestAcrossReads", "a\x1a" + longLine + "\nb", {"a", "b"}}),
+    titleOf<LineCase>);
+
+TEST(ReaderTest, RowsAccumulateAcrossReadings) {
+    testsupport::TempCurrentDir dir;
+    writeBytes(dir / "a.log", "1\r\n2\r\n");
+    platform::RowStore rows(unlimited);
+    platform::readTextRows("a.log", rows);
+    platform::readTextRows((dir / "a.log").string(), rows);
+    EXPECT_EQ(rowsOf(rows), (std::vector<std::string>{"1", "2", "1", "2"}));
+}
+
+struct ErrorCase {
+    const char* title;
+    void (*prepare)(const testsupport::TempCurrentDir&);
+    void (*restrict)(); // in the reading process, before it reads
+    std::string name;
+    std::string message;
+};
+
+class ReadErrorTest : public testing::TestWithParam<ErrorCase> {};
+
+// The reading runs in a child, where limits and identities leave the test runner alone; it
+// gives back the message and the rows after it.
+TEST_P(ReadErrorTest, NamesTheCauseAndKeepsTheRows) {
+    const ErrorCase& c = GetParam();
+    testsupport::TempCurrentDir dir;
+    c.prepare(dir);
+    const std::string result = inChild([&c] {
+        c.restrict();
+        platform::RowStore rows(unlimited);
+        rows.extend("before");
+        rows.endRow();
+        std::string text = readMessage(c.name, rows);
+        for (const std::string& row : rowsOf(rows)) {
+            text += "|" + row;
+        }
+        return text;
+    });
+    EXPECT_EQ(result, c.message + "|before") << c.title << ": " << c.name;
+}
+
+void nothing(const testsupport::TempCurrentDir&) {}
+void folderD(const testsupport::TempCurrentDir& dir) {
+    fs::create_directory(dir / "d");
+}
+void fileF(const testsupport::TempCurrentDir& dir) {
+    writeBytes(dir / "f", "x\n");
+}
+void secretFile(const testsupport::TempCurrentDir& dir) {
+    writeBytes(dir / "f", "x\n");
+    fs::permissions(dir / "f", fs::perms::none);
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_exec);
+}
+
+void unrestricted() {}
+// Every descriptor the process may have is taken.
+void noFreeDescriptor() {
+    const int lowestFree = ::dup(0);
+    ::close(lowestFree);
+    const rlimit limit{rlim_t(lowestFree), rlim_t(lowestFree)};
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+// Root reads every file whatever its mode.
+void asNobody() {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        throw std::runtime_error("cannot become nobody");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, ReadErrorTest,
+    testing::Values(
+        ErrorCase{"MissingFile", nothing, unrestricted, "absent.log", "File not found"},
+        ErrorCase{"MissingFileInAFolder", folderD, unrestricted, "d/absent.log", "File not found"},
+        ErrorCase{"MissingFileByFullPath", nothing, unrestricted, "/nonexistent-radiometeor.log",
+                  "File not found"},
+        ErrorCase{"MissingFolder", nothing, unrestricted, "nowhere/a.log", "Invalid filename"},
+        ErrorCase{"MissingFolders", nothing, unrestricted, "no/where/a.log", "Invalid filename"},
+        ErrorCase{"FileAsAFolder", fileF, unrestricted, "f/a.log", "Invalid filename"},
+        ErrorCase{"TooManyOpenFiles", fileF, noFreeDescriptor, "f", "Too many open files"},
+        ErrorCase{"AccessDenied", secretFile, asNobody, "f", "File access denied"},
+        ErrorCase{"FolderChosen", folderD, unrestricted, "d",
+                  "I/O error " + std::to_string(EISDIR)},
+        ErrorCase{"NameTooLong", nothing, unrestricted, std::string(300, 'n'),
+                  "I/O error " + std::to_string(ENAMETOOLONG)}),
+    titleOf<ErrorCase>);
+
+// An appender holds the file locked while it writes; the reading is refused meanwhile, as
+// another program holding the file open for writing refuses it.
+TEST(ReaderTest, AFileHeldForAnAppendIsAnOtherError) {
+    testsupport::TempCurrentDir dir;
+    writeBytes(dir / "held.log", "x\r\n");
+    const int appender = ::open("held.log", O_WRONLY | O_APPEND);
+    ASSERT_EQ(::flock(appender, LOCK_EX | LOCK_NB), 0);
+    platform::RowStore rows(unlimited);
+    EXPECT_EQ(readMessage("held.log", rows), "I/O error " + std::to_string(EWOULDBLOCK));
+    ::close(appender);
+    EXPECT_EQ(readMessage("held.log", rows), "read");
+    EXPECT_EQ(rowsOf(rows), std::vector<std::string>{"x"});
+}
+
+TEST(ReaderTest, AFullListTakesTheRowsBeforeAndRefusesTheRest) {
+    testsupport::TempCurrentDir dir;
+    writeBytes(dir / "a.log", "1\r\n2\r\n3\r\n");
+    platform::RowStore rows(2);
+    EXPECT_EQ(readMessage("a.log", rows), "Unable to insert a line");
+    EXPECT_EQ(rowsOf(rows), (std::vector<std::string>{"1", "2"}));
+}
+
+// A file without end (the zero device) grows one row until memory runs out under a limit set
+// in a child; the begun row is dropped and the next reading starts a row of its own.
+TEST(ReaderTest, ARowBeyondMemoryIsRefusedAndDropped) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "address-space limits and the sanitizer's shadow memory do not mix";
+#endif
+    testsupport::TempCurrentDir dir;
+    writeBytes(dir / "a.log", "after\n");
+    const std::string result = inChild([] {
+        platform::RowStore rows(unlimited);
+        rows.extend("before");
+        rows.endRow();
+        const rlimit limit{rlim_t(512) << 20, rlim_t(512) << 20};
+        ::setrlimit(RLIMIT_AS, &limit);
+        std::string text = readMessage("/dev/zero", rows);
+        text += "|" + readMessage("a.log", rows);
+        for (const std::string& row : rowsOf(rows)) {
+            text += "|" + row;
+        }
+        return text;
+    });
+    EXPECT_EQ(result, "Unable to insert a line|read|before|after");
+}
+
+TEST(ReaderTest, TheFileIsClosedOnEveryPath) {
+    testsupport::TempCurrentDir dir;
+    writeBytes(dir / "a.log", "1\r\n2\r\n");
+    fs::create_directory(dir / "d");
+    const std::size_t before = openDescriptors();
+    platform::RowStore rows(1);
+    EXPECT_EQ(readMessage("a.log", rows), "Unable to insert a line");
+    EXPECT_EQ(readMessage("d", rows), "I/O error " + std::to_string(EISDIR));
+    EXPECT_EQ(readMessage("absent.log", rows), "File not found");
+    EXPECT_EQ(openDescriptors(), before);
+    platform::RowStore more(unlimited);
+    EXPECT_EQ(readMessage("a.log", more), "read");
+    EXPECT_EQ(openDescriptors(), before);
+    platform::appendToFile("a.log", "3\r\n");
+    EXPECT_EQ(readBytes(dir / "a.log"), "1\r\n2\r\n3\r\n");
+}
+
+} // namespace
