@@ -58,7 +58,7 @@ TEST(LongRunTest, TwoHundredTwentyThreeDaysStopAtTheLastSlotAndLoseNothing) {
     std::uniform_int_distribution<int> heldTicks(1, 20);
     const long long ticks = 223LL * 86'400'000 / 997;
     long long pressedTicks = 0;
-    long residentAfterFirstDay = 0;
+    [[maybe_unused]] long residentAfterFirstDay = 0; // ASan keeps freed memory aside
     for (long long i = 0; i < ticks; ++i) {
         cycle.tenMinTimer();
         if (pressEvery(random) == 0) {
