@@ -1,6 +1,14 @@
+#include "platform/locale_values.h"
+#include "ui/Unit1.h"
 #include "ui/application.h"
+#include "ui/error_box.h"
 
 int main(int argc, char** argv) {
     ui::Application app(argc, argv);
-    return 0;
+    ui::runHandler(&app, QEvent::None,
+                   [] { platform::setCurrentLocale(platform::readLocaleValues("")); });
+    TForm1 mainWindow; // Form1; its creation runs startObservation
+    // Form2 and Form3 are created here, after Form1 and hidden, once their units exist.
+    mainWindow.show();
+    return ui::Application::exec();
 }

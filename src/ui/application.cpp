@@ -3,23 +3,25 @@
 #include "ui/error_box.h"
 
 #include <QFileInfo>
-#include <exception>
 
 namespace ui {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-        showErrorBox(QString::fromUtf8(e.what()));
-    }
-    return true;
+    // The handler may delete the event; its type names the handler for the error box.
+    const QEvent::Type type = event->type();
+    bool handled = true;
+    runHandler(receiver, type, [&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
 
 QString Application::title() {
-    QString name = QFileInfo(applicationFilePath()).fileName();
+    return titleOf(applicationFilePath());
+}
+
+QString titleOf(const QString& programFile) {
+    QString name = QFileInfo(programFile).fileName();
     if (const auto dot = name.indexOf(u'.'); dot >= 0) {
         name.truncate(dot);
     }

@@ -6,8 +6,8 @@
 namespace ui {
 
 // The application object. Its event dispatch is where every failure of a handler ends up:
-// an exception that escapes a handler, a timer handler or a window's creation is shown in the
-// error box, and the event loop goes on.
+// an exception that escapes a handler or a timer handler is shown in the error box, and the
+// event loop goes on.
 class Application : public QApplication {
     Q_OBJECT
 public:
@@ -15,9 +15,12 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // The executable's file name without folder and extension, the first character as it is
-    // and the rest in lower case.
+    // The title of the executable's file (see titleOf).
     static QString title();
 };
+
+// A program file's title: its name without folder and without everything from the first "."
+// on, the first character as it is and the rest in lower case.
+QString titleOf(const QString& programFile);
 
 } // namespace ui

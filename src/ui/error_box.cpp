@@ -2,9 +2,35 @@
 
 #include "ui/application.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <map>
+#include <utility>
 
 namespace ui {
+namespace {
+
+using HandlerKey = std::pair<const QObject*, QEvent::Type>;
+
+struct ErrorBoxes {
+    bool boxOpen = false;
+    // The message of each handler's last box, until the handler next completes.
+    std::map<HandlerKey, QString> lastBox;
+};
+
+ErrorBoxes& errorBoxes() {
+    static ErrorBoxes boxes;
+    return boxes;
+}
+
+void showErrorBox(const QString& message) {
+    QMessageBox box(QMessageBox::Critical, Application::title(), errorBoxText(message),
+                    QMessageBox::Ok);
+    box.exec();
+    errorBoxes().boxOpen = false;
+}
+
+} // namespace
 
 QString errorBoxText(const QString& message) {
     if (!message.isEmpty() && message.back() > u'.') {
@@ -13,10 +39,33 @@ QString errorBoxText(const QString& message) {
     return message;
 }
 
-void showErrorBox(const QString& message) {
-    QMessageBox box(QMessageBox::Critical, Application::title(), errorBoxText(message),
-                    QMessageBox::Ok);
-    box.exec();
+void reportFailure(const QObject* receiver, QEvent::Type type, const QString& message) {
+    ErrorBoxes& boxes = errorBoxes();
+    const HandlerKey key{receiver, type};
+    if (boxes.boxOpen) {
+        return;
+    }
+    const auto [last, inserted] = boxes.lastBox.try_emplace(key, message);
+    if (!inserted) {
+        if (last->second == message) {
+            return;
+        }
+        last->second = message;
+    } else {
+        // A later object at the same address is another handler.
+        QObject::connect(receiver, &QObject::destroyed, qApp,
+                         [key] { errorBoxes().lastBox.erase(key); });
+    }
+    boxes.boxOpen = true;
+    QMetaObject::invokeMethod(
+        qApp, [message] { showErrorBox(message); }, Qt::QueuedConnection);
+}
+
+void handlerCompleted(const QObject* receiver, QEvent::Type type) {
+    ErrorBoxes& boxes = errorBoxes();
+    if (!boxes.lastBox.empty()) {
+        boxes.lastBox.erase({receiver, type});
+    }
 }
 
 } // namespace ui

@@ -1,0 +1,314 @@
+#include "ui/Unit1.h"
+
+#include "core/observation_logs.h"
+#include "platform/clock.h"
+#include "platform/clock_text.h"
+#include "platform/decimal_text.h"
+#include "ui/error_box.h"
+#include "ui/signal_picture.h"
+#include "ui/simple_message.h"
+
+#include <QFileDialog>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+#include <utility>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const QColor maroon(128, 0, 0);
+const QColor green(0, 128, 0);
+const QColor skyBlue(166, 202, 240);
+const QColor cream(255, 251, 240);
+
+constexpr int clientWidth = 688;
+constexpr int clientHeight = 426;
+constexpr int panelHeight = 89;
+
+// "MS Sans Serif" where it exists, else a small sans-serif font of the same pixel height.
+QFont windowFont(int pixelHeight) {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+void paintBackground(QWidget* widget, const QColor& colour) {
+    QPalette colours = widget->palette();
+    colours.setColor(QPalette::Window, colour);
+    widget->setPalette(colours);
+    widget->setAutoFillBackground(true);
+}
+
+ui::AutoSizeLabel* captionLabel(QWidget* panel, int left, int top, const QString& caption) {
+    auto* label = new ui::AutoSizeLabel(caption, skyBlue, maroon, panel);
+    label->move(left, top);
+    return label;
+}
+
+ui::AutoSizeLabel* valueLabel(QWidget* panel, int left, int top, const QString& caption) {
+    auto* label = new ui::AutoSizeLabel(caption, cream, maroon, panel);
+    label->move(left, top);
+    return label;
+}
+
+// The list box's rows are 13 pixels high.
+class FixedRowHeight : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), 13};
+    }
+};
+
+QString fromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+TForm1::TForm1(core::Tally& tally) : cycle_(tally, *this) {
+    Form1 = this;
+    setWindowTitle(QStringLiteral("Радионаблюдения метеоров"));
+    setWindowIcon(QPixmap::fromImage(ui::signalPicture()));
+    setFont(windowFont(11));
+    createControls();
+    createMenu();
+    createTimers();
+    nameMembers();
+    move(209, 100);
+    resize(clientWidth, clientHeight + MainMenu1->sizeHint().height());
+    ui::runHandler(this, QEvent::Create, [this] { FormCreate(); });
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this) {
+        Form1 = nullptr;
+    }
+}
+
+void TForm1::createControls() {
+    auto* client = new QWidget(this);
+    paintBackground(client, maroon);
+    setCentralWidget(client);
+
+    ScrollBox1 = new QFrame(client);
+    ScrollBox1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    ScrollBox1->setLineWidth(2);
+    paintBackground(ScrollBox1, Qt::black);
+    graf = new ui::PaintBox(ScrollBox1);
+    auto* chartArea = new QVBoxLayout(ScrollBox1);
+    chartArea->setContentsMargins(0, 0, 0, 0);
+    chartArea->addWidget(graf);
+    ListBox1 = new QListView(ScrollBox1);
+    ListBox1->setItemDelegate(new FixedRowHeight(ListBox1));
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setGeometry(QRect(ScrollBox1->contentsRect().topLeft(), QSize(121, 161)));
+    ListBox1->hide();
+
+    Panel1 = new QFrame(client);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
+    Panel1->setFixedHeight(panelHeight);
+    paintBackground(Panel1, maroon);
+
+    TimeLabel = new ui::AutoSizeLabel(QStringLiteral("Сейчас 00:00:00"), skyBlue, green, Panel1);
+    TimeLabel->setFont(windowFont(20));
+    TimeLabel->move(536, 8);
+    Label2 = captionLabel(Panel1, 16, 8, QStringLiteral("Место: "));
+    Label3 = captionLabel(Panel1, 16, 32, QStringLiteral("Широта"));
+    Label4 = captionLabel(Panel1, 16, 56, QStringLiteral("Долгота"));
+    Label5 = captionLabel(Panel1, 160, 8, QStringLiteral("Высота"));
+    Label6 = captionLabel(Panel1, 160, 32, QStringLiteral("Наблюдатель"));
+    Label7 = captionLabel(Panel1, 160, 56, QStringLiteral("Задержка, сек:"));
+    Label9 = captionLabel(Panel1, 328, 8, QStringLiteral("Начало наблюдений:"));
+    Llocation = valueLabel(Panel1, 64, 8, QStringLiteral("Llocation"));
+    LLat = valueLabel(Panel1, 64, 32, QStringLiteral("LLat"));
+    LLong = valueLabel(Panel1, 64, 56, QStringLiteral("LLong"));
+    LAlt = valueLabel(Panel1, 240, 8, QStringLiteral("LAlt"));
+    Lobserver = valueLabel(Panel1, 240, 32, QStringLiteral("Lobserver"));
+    Label1 = valueLabel(Panel1, 440, 8, QStringLiteral("00:00:00"));
+    Label10 = captionLabel(Panel1, 328, 32, QStringLiteral("Предыдущий сигнал:"));
+    Label11 = valueLabel(Panel1, 440, 32, QStringLiteral("00:00:00"));
+
+    meteor = new ui::PictureBox(ui::signalPicture(), Panel1);
+    connect(meteor, &ui::PictureBox::mouseDown, this, &TForm1::nometeorMouseDown);
+    connect(meteor, &ui::PictureBox::mouseUp, this, &TForm1::nometeorMouseUp);
+    meteor->move(328, 48);
+
+    delayI = new QLineEdit(Panel1);
+    delayI->setGeometry(248, 56, 41, 21);
+    delayI->setText(QStringLiteral("0,1"));
+
+    UpDown1 = new ui::UpDown(0, 100, Panel1);
+    connect(UpDown1, &ui::UpDown::changingEx, this, &TForm1::UpDown1ChangingEx);
+    UpDown1->setGeometry(288, 56, 17, 22);
+
+    auto* rows = new QVBoxLayout(client);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addWidget(Panel1);
+    rows->addWidget(ScrollBox1, 1);
+}
+
+void TForm1::createMenu() {
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    const auto entry = [this](const char* name, const QString& caption) {
+        QMenu* menu = MainMenu1->addMenu(caption);
+        menu->setObjectName(QLatin1String(name));
+        return menu;
+    };
+    const auto item = [](QMenu* menu, const char* name, const QString& caption) {
+        QAction* action = caption == u"-" ? menu->addSeparator() : menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    N1 = entry("N1", QStringLiteral("Файл"));
+    N2 = item(N1, "N2", QStringLiteral("Открыть наблюдение"));
+    N3 = item(N1, "N3", QStringLiteral("Сохранить"));
+    N4 = item(N1, "N4", QStringLiteral("Сохранить как..."));
+    N5 = item(N1, "N5", QStringLiteral("-"));
+    N6 = item(N1, "N6", QStringLiteral("Выход"));
+    N7 = entry("N7", QStringLiteral("Наблюдения"));
+    N8 = item(N7, "N8", QStringLiteral("Старт"));
+    N9 = item(N7, "N9", QStringLiteral("Стоп"));
+    N10 = entry("N10", QStringLiteral("Вид"));
+    N11 = item(N10, "N11", QStringLiteral("Ночь"));
+    N12 = item(N10, "N12", QStringLiteral("День"));
+    N13 = entry("N13", QStringLiteral("Обсерватория"));
+    N14 = item(N13, "N14", QStringLiteral("Ввести данные"));
+    COM1 = item(N13, "COM1", QStringLiteral("Настройки COM-порта"));
+    N15 = entry("N15", QStringLiteral("Помощь"));
+    N16 = item(N15, "N16", QStringLiteral("О программе"));
+    connect(N6, &QAction::triggered, this, &TForm1::N6Click);
+    connect(N16, &QAction::triggered, this, &TForm1::N16Click);
+    OpenDialog1 = new QFileDialog(this);
+}
+
+void TForm1::createTimers() {
+    Timer1 = new ui::IntervalTimer(55, this);
+    connect(Timer1, &ui::IntervalTimer::timeout, this, &TForm1::Timer1Timer);
+    checker = new ui::IntervalTimer(75, this);
+    connect(checker, &ui::IntervalTimer::timeout, this, &TForm1::checkerTimer);
+    tenMin = new ui::IntervalTimer(997, this);
+    connect(tenMin, &ui::IntervalTimer::timeout, this, &TForm1::tenMinTimer);
+}
+
+// Object names as the members are called, for finding them from outside.
+void TForm1::nameMembers() {
+    const std::pair<QObject*, const char*> members[] = {
+        {ScrollBox1, "ScrollBox1"},
+        {graf, "graf"},
+        {ListBox1, "ListBox1"},
+        {Panel1, "Panel1"},
+        {TimeLabel, "TimeLabel"},
+        {Label2, "Label2"},
+        {Label3, "Label3"},
+        {Label4, "Label4"},
+        {Label5, "Label5"},
+        {Label6, "Label6"},
+        {Label7, "Label7"},
+        {Label9, "Label9"},
+        {Llocation, "Llocation"},
+        {LLat, "LLat"},
+        {LLong, "LLong"},
+        {LAlt, "LAlt"},
+        {Lobserver, "Lobserver"},
+        {Label1, "Label1"},
+        {Label10, "Label10"},
+        {Label11, "Label11"},
+        {meteor, "meteor"},
+        {delayI, "delayI"},
+        {UpDown1, "UpDown1"},
+        {Timer1, "Timer1"},
+        {checker, "checker"},
+        {tenMin, "tenMin"},
+        {OpenDialog1, "OpenDialog1"},
+    };
+    for (const auto& [member, name] : members) {
+        member->setObjectName(QLatin1String(name));
+    }
+}
+
+void TForm1::FormCreate() {
+    startObservation();
+}
+
+void TForm1::startObservation() {
+    cycle_.startRun();
+    Label1->setText(fromStd(platform::clockText(platform::timeNow())));
+    core::loadSettings(*this);
+    LAlt->setText(fromStd(platform::decimalText(altitude)));
+    Llocation->setText(fromStd(placeName));
+    LLat->setText(fromStd(platform::decimalText(latitude)));
+    LLong->setText(fromStd(platform::decimalText(longitude)));
+    Lobserver->setText(fromStd(observerName));
+}
+
+void TForm1::Timer1Timer() {
+    process();
+    TimeLabel->setText(QStringLiteral("Сейчас:") +
+                       fromStd(platform::clockText(platform::timeNow())));
+}
+
+void TForm1::process() {
+    cycle_.process();
+}
+
+void TForm1::checkerTimer() {
+    cycle_.checkerTimer();
+}
+
+void TForm1::tenMinTimer() {
+    cycle_.tenMinTimer();
+}
+
+void TForm1::nometeorMouseDown() {
+    cycle_.signalDown();
+}
+
+void TForm1::nometeorMouseUp() {
+    cycle_.signalUp();
+}
+
+void TForm1::UpDown1ChangingEx(core::UpDownDirection direction) {
+    cycle_.UpDown1ChangingEx(direction);
+}
+
+void TForm1::N6Click() {
+    core::writeDayLog(tally());
+    close();
+}
+
+void TForm1::N16Click() {
+    ui::showSimpleMessage(QStringLiteral("https://www.imo.net\rhttps://www.rmob.org"));
+}
+
+void TForm1::redrawChart() {
+    sgraf();
+}
+
+void TForm1::setLastSignalCaption(const std::string& text) {
+    Label11->setText(fromStd(text));
+}
+
+std::string TForm1::delayText() const {
+    return delayI->text().toStdString();
+}
+
+void TForm1::setDelayText(const std::string& text) {
+    delayI->setText(fromStd(text));
+}
+
+void TForm1::setSamplingInterval(std::uint32_t milliseconds) {
+    checker->setInterval(milliseconds);
+}

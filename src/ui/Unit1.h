@@ -1,0 +1,124 @@
+#pragma once
+
+#include "core/main_window_ops.h"
+#include "core/registration_cycle.h"
+#include "core/settings.h"
+#include "core/tally.h"
+#include "ui/auto_size_label.h"
+#include "ui/interval_timer.h"
+#include "ui/paint_box.h"
+#include "ui/picture_box.h"
+#include "ui/up_down.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QFileDialog;
+class QFrame;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QMenuBar;
+
+// The main window: the header with the observatory data and the clocks, the signal picture and
+// the delay control, the chart, the menu, the hidden list of the log viewer, and the three
+// timers that drive the tally. The settings live in its fields (the base SettingsFields:
+// latitude, longitude, altitude, observerName, placeName, observIni, comIndex, baudRate); the
+// dialogs write straight into them and into the header's labels.
+class TForm1 : public QMainWindow, public core::SettingsFields, private core::MainWindowOps {
+    Q_OBJECT
+public:
+    // Becomes Form1 before its creation handler runs. The program's window counts into
+    // core::programTally(); tests give their own tally.
+    explicit TForm1(core::Tally& tally = core::programTally());
+    ~TForm1() override;
+
+    const core::Tally& tally() const { return cycle_.tally(); }
+
+    // Controls, in creation order; a later one is drawn over an earlier one of the same parent.
+    QFrame* ScrollBox1;
+    ui::PaintBox* graf;
+    QListView* ListBox1;
+    QFrame* Panel1;
+    ui::AutoSizeLabel* TimeLabel;
+    ui::AutoSizeLabel* Label2;
+    ui::AutoSizeLabel* Label3;
+    ui::AutoSizeLabel* Label4;
+    ui::AutoSizeLabel* Label5;
+    ui::AutoSizeLabel* Label6;
+    ui::AutoSizeLabel* Label7;
+    ui::AutoSizeLabel* Label9;
+    ui::AutoSizeLabel* Llocation;
+    ui::AutoSizeLabel* LLat;
+    ui::AutoSizeLabel* LLong;
+    ui::AutoSizeLabel* LAlt;
+    ui::AutoSizeLabel* Lobserver;
+    ui::AutoSizeLabel* Label1;
+    ui::AutoSizeLabel* Label10;
+    ui::AutoSizeLabel* Label11;
+    ui::PictureBox* meteor;
+    QLineEdit* delayI;
+    ui::UpDown* UpDown1;
+
+    // Components without a place on screen.
+    QMenuBar* MainMenu1;
+    QMenu* N1;
+    QAction* N2;
+    QAction* N3;
+    QAction* N4;
+    QAction* N5;
+    QAction* N6;
+    QMenu* N7;
+    QAction* N8;
+    QAction* N9;
+    QMenu* N10;
+    QAction* N11;
+    QAction* N12;
+    QMenu* N13;
+    QAction* N14;
+    QAction* COM1;
+    QMenu* N15;
+    QAction* N16;
+    ui::IntervalTimer* Timer1;
+    ui::IntervalTimer* checker;
+    ui::IntervalTimer* tenMin;
+    QFileDialog* OpenDialog1;
+
+    void FormCreate();
+    // Starts the run, shows its start time, loads the settings and fills the header.
+    void startObservation();
+    // The registration step, then the clock label.
+    void Timer1Timer();
+    void process();
+    void checkerTimer();
+    void tenMinTimer();
+    void nometeorMouseDown();
+    void nometeorMouseUp();
+    void UpDown1ChangingEx(core::UpDownDirection direction);
+    // File -> "Выход": the day summary, then close. Help -> "О программе".
+    void N6Click();
+    void N16Click();
+    // Redraws the whole chart on graf (Unit1Chart.cpp).
+    void sgraf();
+
+private:
+    void createControls();
+    void createMenu();
+    void createTimers();
+    void nameMembers();
+
+    void redrawChart() override;
+    void setLastSignalCaption(const std::string& text) override;
+    std::string delayText() const override;
+    void setDelayText(const std::string& text) override;
+    void setSamplingInterval(std::uint32_t milliseconds) override;
+
+    core::RegistrationCycle cycle_;
+};
+
+// The main window, from its creation to its destruction.
+extern TForm1* Form1;
+
+// Chart routines of the main window's unit: they draw on graf of Form1 during sgraf.
+void drawGrid();
+void drawTimeAxis();

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QString>
+
+namespace ui {
+
+// A label that sizes itself to its text every time the text is set, painting its background
+// in its own colour, and again when its font changes. setText hides QLabel's so that every caption
+// change through this type resizes the label.
+class AutoSizeLabel : public QLabel {
+    Q_OBJECT
+public:
+    AutoSizeLabel(const QString& text, const QColor& textColour, const QColor& background,
+                  QWidget* parent);
+
+    void setText(const QString& text);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void fitText();
+};
+
+} // namespace ui

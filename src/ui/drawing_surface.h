@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+namespace ui {
+
+// Drawing on a picture with the pixel rules of the chart: a solid black 1-pixel pen that never
+// changes, a fill colour, rectangles covering x1..x2-1 and y1..y2-1, lines that leave out their
+// last pixel, and opaque text whose box (text width by 13 rows) is filled first. Whatever falls
+// outside the picture is clipped. Lives for one redraw.
+class DrawingSurface {
+public:
+    DrawingSurface(QImage& picture, const QFont& font);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    void setFill(const QColor& colour) { fill_ = colour; }
+    // The outline with the pen, the inside with the fill colour; zero width or height draws
+    // nothing.
+    void rectangle(int x1, int y1, int x2, int y2);
+    // The pen position, and a line from it to the given point, which becomes the new position.
+    void moveTo(int x, int y);
+    void lineTo(int x, int y);
+    // The text with its top-left corner at the point, on its box filled with the fill colour.
+    void textOut(int x, int y, const QString& text);
+
+    static constexpr int textBoxHeight = 13;
+
+private:
+    void fillPixels(int x1, int y1, int x2, int y2, const QColor& colour);
+
+    QPainter painter_;
+    int width_;
+    int height_;
+    QColor fill_ = Qt::white;
+    int penX_ = 0;
+    int penY_ = 0;
+};
+
+} // namespace ui

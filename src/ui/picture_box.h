@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+namespace ui {
+
+// A picture that sizes itself to its image and reports the mouse as the observer's signal
+// needs it: a press of any button, the second press of a double click included, is a press;
+// the release of the left button is always a release (the button keeps the mouse captured
+// from press to release), the release of another button only when the pointer is over the
+// picture.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    PictureBox(const QImage& image, QWidget* parent);
+
+signals:
+    void mouseDown();
+    void mouseUp();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QImage image_;
+};
+
+} // namespace ui

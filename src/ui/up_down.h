@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/registration_cycle.h"
+
+#include <QTimer>
+#include <QWidget>
+
+namespace ui {
+
+// Vertical up-down arrows tied to no other control: a position from minimum to maximum in
+// steps of 1, without wrapping. A press on an arrow, and each repeat while it is held, first
+// reports its direction through changingEx (None when the step would leave the range), then
+// moves the position.
+class UpDown : public QWidget {
+    Q_OBJECT
+public:
+    UpDown(int minimum, int maximum, QWidget* parent);
+
+    int position() const { return position_; }
+
+    // Pause before the first repeat of a held arrow, and between repeats.
+    static constexpr int firstRepeatMs = 400;
+    static constexpr int repeatMs = 100;
+
+signals:
+    void changingEx(core::UpDownDirection direction);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void repeatHeld();
+    void step();
+
+    int minimum_;
+    int maximum_;
+    int position_;
+    core::UpDownDirection held_ = core::UpDownDirection::None;
+    QTimer repeat_{this};
+};
+
+} // namespace ui

@@ -1,0 +1,68 @@
+#include "window_driver.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTimerEvent>
+
+namespace uitest {
+
+ManualTicks::ManualTicks(TForm1& form) : QObject(&form) {
+    for (ui::IntervalTimer* timer : {form.Timer1, form.checker, form.tenMin}) {
+        timer->installEventFilter(this);
+    }
+}
+
+void ManualTicks::tick(ui::IntervalTimer* timer) {
+    delivering_ = true;
+    QTimerEvent event(timer->timerId());
+    QCoreApplication::sendEvent(timer, &event);
+    delivering_ = false;
+}
+
+bool ManualTicks::eventFilter(QObject*, QEvent* event) {
+    return event->type() == QEvent::Timer && !delivering_;
+}
+
+std::vector<ShownDialog> closeDialogs(const std::function<void()>& action,
+                                      const std::function<void()>& whileOpen) {
+    std::vector<ShownDialog> shown;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&shown, &whileOpen] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(window);
+            if (dialog == nullptr || !dialog->isVisible()) {
+                continue;
+            }
+            ShownDialog seen{dialog->windowTitle(), {}, false, false};
+            if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+                seen.text = box->text();
+                seen.stopIcon = box->icon() == QMessageBox::Critical;
+                seen.hasIcon = box->icon() != QMessageBox::NoIcon;
+            } else {
+                for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+                    seen.hasIcon = seen.hasIcon || !label->pixmap().isNull();
+                    seen.text += label->text();
+                }
+            }
+            shown.push_back(seen);
+            if (whileOpen) {
+                whileOpen();
+            }
+            dialog->done(QDialog::Accepted);
+        }
+    });
+    watcher.start();
+    if (action) {
+        action();
+    }
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::processEvents();
+    }
+    return shown;
+}
+
+} // namespace uitest

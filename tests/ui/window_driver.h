@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ui/Unit1.h"
+#include "ui/interval_timer.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace uitest {
+
+// Takes the window's timers off the wall clock: their own ticks are dropped, and a test
+// delivers a tick through the application's dispatch, as the event loop would.
+class ManualTicks : public QObject {
+public:
+    explicit ManualTicks(TForm1& form);
+    void tick(ui::IntervalTimer* timer);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool delivering_ = false;
+};
+
+// A dialog as it was seen on screen.
+struct ShownDialog {
+    QString caption;
+    QString text;
+    bool stopIcon = false;
+    bool hasIcon = false;
+};
+
+// Runs the action (which may open a modal dialog), then lets the event loop open what is due
+// (the error box opens after the failed dispatch); runs whileOpen with each dialog open, then
+// closes it. Returns what was shown.
+std::vector<ShownDialog> closeDialogs(const std::function<void()>& action = {},
+                                      const std::function<void()>& whileOpen = {});
+
+} // namespace uitest

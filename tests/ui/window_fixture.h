@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/tally.h"
+#include "platform/clock.h"
+#include "platform/locale_values.h"
+#include "support/fake_clock.h"
+#include "support/temp_dir.h"
+#include "ui/Unit1.h"
+#include "window_driver.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace uitest {
+
+// The Russian locale for the time of a test, the default one back afterwards.
+class RussianLocale {
+public:
+    RussianLocale() { platform::setCurrentLocale(platform::readLocaleValues("ru_RU.UTF-8")); }
+    ~RussianLocale() { platform::setCurrentLocale(platform::LocaleValues{}); }
+};
+
+// A shown main window over a tally of its own, in a fresh current folder, on a fake clock
+// standing at 12:34:56 on 5 March 2024, with its timers ticking only when told.
+class WindowTest : public testing::Test {
+protected:
+    WindowTest() { form.show(); }
+
+    // The number of lines in a log of the current folder.
+    int lines(const std::string& fileName) const {
+        const std::string bytes = testsupport::readBytes(folder / fileName);
+        int count = 0;
+        for (std::size_t at = bytes.find("\r\n"); at != std::string::npos;
+             at = bytes.find("\r\n", at + 2)) {
+            ++count;
+        }
+        return count;
+    }
+    // A Timer1 tick 55 ms after the previous one.
+    void tickTimer1() {
+        clock.advance(55);
+        ticks.tick(form.Timer1);
+    }
+
+    static constexpr const char* registrationLog = "Log2024_3_5.vx.log";
+    static constexpr const char* samplingLog = "202435.vx.log";
+    static constexpr const char* daySummary = "DayLog2024_3_5.vx.log";
+
+    RussianLocale locale;
+    testsupport::TempCurrentDir folder;
+    testsupport::FakeClock clock{testsupport::at(2024, 3, 5, 12, 34, 56)};
+    core::Tally tally;
+    TForm1 form{tally};
+    ManualTicks ticks{form};
+};
+
+} // namespace uitest
