@@ -32,10 +32,12 @@ constexpr int clientWidth = 688;
 constexpr int clientHeight = 426;
 constexpr int panelHeight = 89;
 
-// "MS Sans Serif" where it exists, else a small sans-serif font of the same pixel height.
+// "MS Sans Serif" where it exists, else a small sans-serif font of the same pixel height: the
+// condensed DejaVu comes closest to its widths, so the header's texts keep clear of each other.
 QFont windowFont(int pixelHeight) {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed"),
+                      QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelHeight);
     return font;

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Drives the built program under a real X server with real input, as an observer would: hold
+# the left button on the signal picture for two seconds, then leave through File -> "Выход".
+# Usage: xvfb_session_test.sh PROGRAM [SCREENSHOT.png]
+# Exits 77 (skipped) when Xvfb or xdotool is missing.
+set -euo pipefail
+
+program=$(realpath "$1")
+screenshot=${2:+$(realpath -m "$2")}
+
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed (Debian packages xvfb and xdotool)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*"
+  ls -l "$work/run" || true
+  exit 1
+}
+
+# count_lines FILE: lines ended by CR LF.
+count_lines() {
+  if [[ -f $1 ]]; then grep -c $'\r$' "$1" || true; else echo 0; fi
+}
+
+# A free display, told by the server itself.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 50); do
+  [[ -s $work/display ]] && break
+  sleep 0.1
+done
+[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+mkdir -p "$work/run" "$work/config"
+cd "$work/run"
+XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "Радионаблюдения метеоров" | head -n1) ||
+  fail "the main window did not appear: $(cat "$work/program.log")"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# The client area below the menu bar is 426 pixels high; the picture is at 328,48 in the
+# header panel, which starts right under the menu bar.
+menu_height=$((HEIGHT - 426))
+picture_x=$((328 + 16))
+picture_y=$((menu_height + 48 + 16))
+
+start_minute=$(date +%M)
+xdotool mousemove --window "$window" "$picture_x" "$picture_y"
+xdotool mousedown 1
+sleep 2
+xdotool mouseup 1
+sleep 0.5
+
+registrations=$(count_lines "$(ls Log*.vx.log 2>/dev/null | head -n1)")
+samples=$(count_lines "$(ls [0-9]*.vx.log 2>/dev/null | head -n1)")
+echo "per-registration log: $registrations lines (about 36 expected)"
+echo "sampling log: $samples lines (about 26 expected)"
+((registrations >= 28 && registrations <= 40)) || fail "per-registration log has $registrations lines"
+((samples >= 20 && samples <= 30)) || fail "sampling log has $samples lines"
+
+if [[ -n $screenshot ]]; then
+  sleep 0.3
+  xwd -silent -id "$window" | convert xwd:- "$screenshot"
+  echo "screenshot: $screenshot"
+fi
+
+# File -> "Выход": open the first menu with the mouse, take its last item from the keyboard.
+xdotool mousemove --window "$window" 15 $((menu_height / 2)) click 1
+sleep 0.5
+xdotool key Up Return
+for _ in $(seq 100); do
+  kill -0 "$program_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$program_pid" 2>/dev/null && fail "File -> Выход did not end the program"
+program_pid=""
+
+summary=$(count_lines "$(ls DayLog*.vx.log 2>/dev/null | head -n1)")
+echo "day summary: $summary lines"
+# One line per ten-minute slot: two when the run crossed a boundary minute.
+allowed=1
+if ((10#$start_minute % 10 == 0 || 10#$start_minute / 10 != 10#$(date +%M) / 10)); then
+  allowed=2
+fi
+((summary >= 1 && summary <= allowed)) || fail "day summary has $summary lines"
+echo "PASSED"
