@@ -1,36 +1,107 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <limits>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
-// Rows of text held compactly: the bytes of all rows one after another and where each row ends,
-// so millions of rows cost little more than their bytes. Rows are only appended. The row being
-// read grows with extend and becomes a row with endRow.
-class RowStore {
+namespace detail {
+// Throws InsertError: "Unable to insert a line".
+[[noreturn]] void refuseRow();
+
+// Growing a buffer fails by exception; to the store's user it is a row that cannot be taken.
+template <typename Grow> void growOrRefuse(Grow grow) {
+    try {
+        grow();
+    } catch (const std::bad_alloc&) {
+        refuseRow();
+    } catch (const std::length_error&) {
+        refuseRow();
+    }
+}
+} // namespace detail
+
+// Rows of text held compactly: the bytes of all rows one after another and where each row
+// ends, so millions of rows cost little more than their bytes. Each end is kept in an Offset,
+// modulo its range; the few rows at which the upper part of the ends moves on are listed apart.
+// Rows are only appended. The row being read grows with extend and becomes a row with endRow.
+template <typename Offset> class BasicRowStore {
 public:
     // A store that takes at most maxRows rows.
-    explicit RowStore(std::size_t maxRows);
+    explicit BasicRowStore(std::size_t maxRows) : maxRows_(maxRows) {}
 
     std::size_t size() const { return ends_.size(); }
-    std::string_view row(std::size_t index) const;
 
-    void extend(std::string_view bytes);
+    std::string_view row(std::size_t index) const {
+        const std::uint64_t begin = index == 0 ? 0 : end(index - 1);
+        return std::string_view(bytes_).substr(static_cast<std::size_t>(begin),
+                                               static_cast<std::size_t>(end(index) - begin));
+    }
+
+    void extend(std::string_view bytes) {
+        detail::growOrRefuse([&] { bytes_.append(bytes); });
+    }
+
     // Throws InsertError ("Unable to insert a line") when the store is full or out of memory;
     // the rows before stay.
-    void endRow();
+    void endRow() {
+        if (ends_.size() >= maxRows_) {
+            detail::refuseRow();
+        }
+        const std::uint64_t total = bytes_.size();
+        const std::uint64_t upper = total >> offsetBits;
+        detail::growOrRefuse([&] { ends_.push_back(static_cast<Offset>(total)); });
+        if (upper != (uppers_.empty() ? 0 : uppers_.back().upper)) {
+            try {
+                detail::growOrRefuse([&] { uppers_.push_back({ends_.size() - 1, upper}); });
+            } catch (...) {
+                ends_.pop_back();
+                throw;
+            }
+        }
+    }
+
     // Forgets the bytes of a row that was begun but not ended.
-    void dropOpenRow();
+    void dropOpenRow() {
+        bytes_.resize(ends_.empty() ? 0 : static_cast<std::size_t>(end(ends_.size() - 1)));
+    }
+
     // Room for this many more bytes, so a reading of known size grows the buffer once.
-    void reserve(std::size_t moreBytes);
+    void reserve(std::size_t moreBytes) {
+        detail::growOrRefuse([&] { bytes_.reserve(bytes_.size() + moreBytes); });
+    }
 
 private:
+    static constexpr int offsetBits = std::numeric_limits<Offset>::digits;
+
+    // From row firstRow on, the ends lie at upper * 2^offsetBits and above.
+    struct Upper {
+        std::size_t firstRow;
+        std::uint64_t upper;
+    };
+
+    std::uint64_t end(std::size_t index) const {
+        const auto after =
+            std::upper_bound(uppers_.begin(), uppers_.end(), index,
+                             [](std::size_t row, const Upper& u) { return row < u.firstRow; });
+        const std::uint64_t upper = after == uppers_.begin() ? 0 : std::prev(after)->upper;
+        return upper << offsetBits | ends_[index];
+    }
+
     std::size_t maxRows_;
     std::string bytes_;
-    std::deque<std::uint64_t> ends_; // in blocks: growing never copies it or needs twice its room
+    std::deque<Offset> ends_; // in blocks: growing never copies it or needs twice its room
+    std::vector<Upper> uppers_;
 };
+
+// Four bytes a row whatever the size of the text.
+using RowStore = BasicRowStore<std::uint32_t>;
 
 } // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/row_store.h"
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <functional>
+#include <string_view>
+
+namespace ui {
+
+// The rows of a log list, held compactly (all bytes in one buffer, and where each row ends) so
+// that a file of millions of lines costs about its size. Rows are only appended. A row's bytes
+// are shown as UTF-8 text, converted only when the view asks for it.
+class LogRowsModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit LogRowsModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    // Lets read append rows to the store, then tells the views of all of them at once; the rows
+    // appended before a failure are told of too, and the failure goes on.
+    void appendRows(const std::function<void(platform::RowStore&)>& read);
+    std::string_view bytes(int row) const;
+
+private:
+    void showAppended();
+
+    platform::RowStore rows_;
+    int shown_ = 0;
+};
+
+// A list box of text rows over the chart: one row selectable at a time, not sorted, rows 13
+// pixels high, the parent's font, no horizontal scrolling (long rows are cut at the edge).
+class LogListBox : public QListView {
+    Q_OBJECT
+public:
+    static constexpr int rowHeight = 13;
+
+    explicit LogListBox(QWidget* parent = nullptr);
+
+    // Appends the rows of the named text file (platform::readTextRows) after those in the list.
+    void appendFile(const QString& name);
+    const LogRowsModel& rows() const { return rows_; }
+
+Q_SIGNALS:
+    // A key pressed while the list has the focus, as a virtual key code (0 for keys without
+    // one), before the list handles it. A handler that sets a key to 0 takes it from the list.
+    void keyDown(QObject* sender, quint16& key, Qt::KeyboardModifiers shift);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    LogRowsModel rows_;
+};
+
+// The virtual key code of a key of the keyboard; 0 for keys that have none.
+quint16 virtualKey(int key);
+
+} // namespace ui
