@@ -1,0 +1,134 @@
+#include "report/colorgramme.h"
+
+#include "platform/decimal_text.h"
+#include "report/report_errors.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QPainter>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace report {
+namespace {
+
+using L = ColorgrammeLayout;
+
+const QColor background(255, 255, 255);
+const QColor notObserved(0, 0, 0);
+const QColor ink(32, 32, 32);
+
+QString number(double value) {
+    return QString::fromStdString(platform::decimalText(value));
+}
+
+void drawHourLabels(QPainter& painter) {
+    for (int hour = 0; hour < HourGrid::hours; hour += 2) {
+        const QRect row(0, L::top + hour * L::cellHeight, L::left - 6, L::cellHeight);
+        painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter,
+                         QStringLiteral("%1h").arg(hour, 2, 10, QLatin1Char('0')));
+    }
+    painter.drawText(QRect(0, L::top - L::cellHeight - 4, L::left - 6, L::cellHeight),
+                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("UT"));
+}
+
+void drawDayLabels(QPainter& painter, int days) {
+    const int y = L::top + HourGrid::hours * L::cellHeight + 2;
+    for (int day = 1; day <= days; ++day) {
+        const QRect column(L::cell(day, 0).left(), y, L::cellWidth, L::cellHeight);
+        painter.drawText(column, Qt::AlignLeft | Qt::AlignTop, QString::number(day));
+    }
+}
+
+void drawBar(QPainter& painter, int days, int maximum) {
+    const QRect bar = L::bar(days);
+    for (int y = bar.top(); y <= bar.bottom(); ++y) {
+        const double fraction =
+            static_cast<double>(bar.bottom() - y) / static_cast<double>(bar.height() - 1);
+        painter.fillRect(QRect(bar.left(), y, bar.width(), 1), rampColour(fraction));
+    }
+    const int textLeft = bar.right() + 6;
+    const std::array<std::pair<int, double>, 3> labels{
+        std::pair{bar.top(), static_cast<double>(maximum)},
+        std::pair{bar.center().y(), maximum / 2.0},
+        std::pair{bar.bottom(), 0.0},
+    };
+    for (const auto& [y, value] : labels) {
+        painter.drawText(QRect(textLeft, y - L::cellHeight / 2, L::barLabels, L::cellHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, number(value));
+    }
+}
+
+} // namespace
+
+QRect ColorgrammeLayout::cell(int day, int hour) {
+    return {left + (day - 1) * cellWidth, top + hour * cellHeight, cellWidth - 1, cellHeight - 1};
+}
+
+QRect ColorgrammeLayout::bar(int days) {
+    return {left + days * cellWidth + barGap, top, barWidth, HourGrid::hours * cellHeight - 1};
+}
+
+QSize ColorgrammeLayout::size(int days) {
+    return {bar(days).right() + 1 + barLabels, top + HourGrid::hours * cellHeight + bottom};
+}
+
+QColor rampColour(double fraction) {
+    // Four legs, each moving one channel: blue → cyan (green up), → green (blue down),
+    // → yellow (red up), → red (green down).
+    const double f = std::clamp(fraction, 0.0, 1.0) * 4;
+    const int leg = std::min(static_cast<int>(f), 3);
+    const int up = static_cast<int>(std::lround((f - leg) * 255));
+    switch (leg) {
+    case 0:
+        return {0, up, 255};
+    case 1:
+        return {0, 255, 255 - up};
+    case 2:
+        return {up, 255, 0};
+    default:
+        return {255, 255 - up, 0};
+    }
+}
+
+QColor countColour(int count, int maximum) {
+    return rampColour(maximum == 0 ? 0.0 : static_cast<double>(count) / maximum);
+}
+
+QImage colorgramme(const HourGrid& grid, const QString& title) {
+    const int days = daysIn(grid.month());
+    QImage image(L::size(days), QImage::Format_RGB32);
+    image.fill(background);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    painter.setFont(font);
+    painter.setPen(ink);
+    painter.drawText(QRect(0, 0, image.width(), L::top - L::cellHeight - 4), Qt::AlignCenter,
+                     title);
+    const int maximum = grid.maximum();
+    for (int day = 1; day <= days; ++day) {
+        for (int hour = 0; hour < HourGrid::hours; ++hour) {
+            const auto count = grid.cell(day, hour);
+            painter.fillRect(L::cell(day, hour),
+                             count ? countColour(*count, maximum) : notObserved);
+        }
+    }
+    drawHourLabels(painter);
+    drawDayLabels(painter, days);
+    drawBar(painter, days, maximum);
+    painter.end();
+    return image;
+}
+
+QByteArray pngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        throw ReportError("cannot encode the colorgramme as PNG");
+    }
+    return bytes;
+}
+
+} // namespace report

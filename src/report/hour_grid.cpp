@@ -1,0 +1,72 @@
+#include "report/hour_grid.h"
+
+#include <algorithm>
+
+namespace report {
+
+HourGrid::HourGrid(const Month& month)
+    : month_(month), start_(utInstant({month.year, month.month, 1})) {}
+
+UtInstant HourGrid::hourStart(std::size_t index) const {
+    return start_ + static_cast<UtInstant>(index) * secondsPerHour;
+}
+
+std::size_t HourGrid::hourCount() const {
+    return static_cast<std::size_t>(daysIn(month_) * hours);
+}
+
+bool HourGrid::contains(UtInstant instant) const {
+    return instant >= start_ && instant < hourStart(hourCount());
+}
+
+void HourGrid::count(UtInstant instant) {
+    if (contains(instant)) {
+        ++hours_[static_cast<std::size_t>((instant - start_) / secondsPerHour)].count;
+    }
+}
+
+void HourGrid::markObserved(UtInstant first, UtInstant last) {
+    for (std::size_t i = 0; i < hourCount(); ++i) {
+        if (hourStart(i) <= last && hourStart(i) + secondsPerHour > first) {
+            hours_[i].observed = true;
+        }
+    }
+}
+
+void HourGrid::forgetAfter(UtInstant now) {
+    for (std::size_t i = 0; i < hourCount(); ++i) {
+        if (hourStart(i) > now) {
+            hours_[i].observed = false;
+        }
+    }
+}
+
+std::optional<int> HourGrid::cell(int day, int hour) const {
+    if (day > daysIn(month_)) {
+        return std::nullopt;
+    }
+    const Hour& h = hours_[static_cast<std::size_t>((day - 1) * hours + hour)];
+    return h.observed ? std::optional<int>(h.count) : std::nullopt;
+}
+
+int HourGrid::maximum() const {
+    int most = 0;
+    for (const Hour& h : hours_) {
+        most = h.observed ? std::max(most, h.count) : most;
+    }
+    return most;
+}
+
+int HourGrid::total() const {
+    int sum = 0;
+    for (const Hour& h : hours_) {
+        sum += h.observed ? h.count : 0;
+    }
+    return sum;
+}
+
+int HourGrid::observedHours() const {
+    return static_cast<int>(std::ranges::count_if(hours_, &Hour::observed));
+}
+
+} // namespace report

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "report/month.h"
+#include "report/ut_time.h"
+
+#include <array>
+#include <optional>
+
+namespace report {
+
+// The UT hours of a month as the monthly file lays them out: 31 day rows of 24 hours, each
+// with a count and whether it was observed.
+class HourGrid {
+public:
+    static constexpr int rows = 31;
+    static constexpr int hours = 24;
+
+    explicit HourGrid(const Month& month);
+
+    const Month& month() const { return month_; }
+
+    // Whether the instant lies in one of the month's hours.
+    bool contains(UtInstant instant) const;
+    // Adds one to the hour of the instant; nothing outside the month.
+    void count(UtInstant instant);
+    // Marks as observed every hour of the month that shares a second with [first, last].
+    void markObserved(UtInstant first, UtInstant last);
+    // Takes the mark from every hour that begins after the instant: it is still to come.
+    void forgetAfter(UtInstant now);
+
+    // The count of an observed hour; empty for an hour not observed and for the rows past the
+    // month's end. Day 1 to 31, hour 0 to 23.
+    std::optional<int> cell(int day, int hour) const;
+    int maximum() const;
+    int total() const;
+    int observedHours() const;
+
+private:
+    struct Hour {
+        int count = 0;
+        bool observed = false;
+    };
+    UtInstant hourStart(std::size_t index) const;
+    std::size_t hourCount() const;
+
+    Month month_;
+    UtInstant start_;
+    std::array<Hour, rows * hours> hours_{};
+};
+
+} // namespace report

@@ -1,0 +1,40 @@
+#include "platform/locale_values.h"
+#include "report/report.h"
+
+#include <QGuiApplication>
+#include <clocale>
+#include <exception>
+#include <iostream>
+
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+
+// Qt's platform start-up warns about the missing runtime folder of a desktop session, which a
+// picture drawn offscreen never uses; its critical and fatal messages still go out.
+void quietStart(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if ((type == QtCriticalMsg || type == QtFatalMsg) && qtHandler != nullptr) {
+        qtHandler(type, context, message);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The picture is drawn without a screen; Qt sees none of our arguments.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    qtHandler = qInstallMessageHandler(quietStart);
+    QGuiApplication application(qtArgc, argv);
+    qInstallMessageHandler(qtHandler);
+    // Qt sets the C library's locale from the environment; its messages stay English, as the
+    // program's file errors are. The locale's time and number values are read apart from it.
+    std::setlocale(LC_ALL, "C");
+    try {
+        platform::setCurrentLocale(platform::readLocaleValues(""));
+    } catch (const std::exception& e) {
+        std::cerr << "radiometeor-report: " << e.what() << '\n';
+        return 1;
+    }
+    return report::runReport({argv + 1, argv + argc}, std::cout, std::cerr);
+}

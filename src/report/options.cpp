@@ -1,0 +1,221 @@
+#include "report/options.h"
+
+#include "report/observer_code.h"
+#include "report/report_errors.h"
+#include "report/ut_time.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <optional>
+
+namespace report {
+namespace {
+
+// Reads exactly `width` digits at text[at...].
+std::optional<int> digits(std::string_view text, std::size_t at, std::size_t width) {
+    if (at + width > text.size()) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (std::size_t i = at; i < at + width; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+            return std::nullopt;
+        }
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+Month monthValue(const std::string& text) {
+    const auto year = digits(text, 0, 4);
+    const auto month = digits(text, 5, 2);
+    if (text.size() != 7 || text[4] != '-' || !year || !month || *month < 1 || *month > 12) {
+        throw OptionError("--month wants YYYY-MM, such as 2026-10, not \"" + text + "\"");
+    }
+    return {*year, *month};
+}
+
+// YYYY-MM-DDTHH:MM or YYYY-MM-DDTHH:MM:SS.
+std::optional<platform::LocalTime> localDateTime(std::string_view text) {
+    if ((text.size() != 16 && text.size() != 19) || text[4] != '-' || text[7] != '-' ||
+        text[10] != 'T' || text[13] != ':' || (text.size() == 19 && text[16] != ':')) {
+        return std::nullopt;
+    }
+    const auto year = digits(text, 0, 4);
+    const auto month = digits(text, 5, 2);
+    const auto day = digits(text, 8, 2);
+    const auto hour = digits(text, 11, 2);
+    const auto minute = digits(text, 14, 2);
+    const auto second = text.size() == 19 ? digits(text, 17, 2) : std::optional<int>(0);
+    if (!year || !month || !day || !hour || !minute || !second || *month < 1 || *month > 12 ||
+        *day < 1 || *day > daysIn({*year, *month}) || *hour > 23 || *minute > 59 || *second > 59) {
+        return std::nullopt;
+    }
+    return platform::LocalTime{*year, *month, *day, *hour, *minute, *second};
+}
+
+ObservedInterval observedValue(const std::string& text) {
+    const std::size_t slash = text.find('/');
+    const auto from = localDateTime(std::string_view(text).substr(0, slash));
+    const auto to = slash == std::string::npos
+                        ? std::nullopt
+                        : localDateTime(std::string_view(text).substr(slash + 1));
+    if (!from || !to) {
+        throw OptionError("--observed wants FROM/TO in local time, such as "
+                          "2026-10-10T20:00/2026-10-11T02:00, not \"" +
+                          text + "\"");
+    }
+    // Fields read as UT order like the local times they are.
+    if (utInstant(*to) <= utInstant(*from)) {
+        throw OptionError("--observed " + text + " ends before it begins");
+    }
+    return {*from, *to};
+}
+
+CountMode countValue(const std::string& text) {
+    if (text == "echoes") {
+        return CountMode::echoes;
+    }
+    if (text == "registrations") {
+        return CountMode::registrations;
+    }
+    throw OptionError("--count wants echoes or registrations, not \"" + text + "\"");
+}
+
+std::string codeValue(const std::string& text) {
+    if (!isObserverCode(text)) {
+        throw OptionError("--observer wants a code of Latin letters, digits, \"-\", \"_\" and "
+                          "\".\", not \"" +
+                          text + "\"");
+    }
+    return text;
+}
+
+// A bare name means the current folder here, not the settings folder.
+std::string settingsValue(const std::string& text) {
+    return text.find('/') == std::string::npos ? "./" + text : text;
+}
+
+using Setter = void (*)(Options&, const std::string&);
+
+struct Rule {
+    std::string_view name;
+    Setter set;
+    bool repeatable = false;
+};
+
+constexpr std::array rules{
+    Rule{"--month", [](Options& o, const std::string& v) { o.month = monthValue(v); }},
+    Rule{"--logs", [](Options& o, const std::string& v) { o.logsFolder = v; }},
+    Rule{"--out", [](Options& o, const std::string& v) { o.outFolder = v; }},
+    Rule{"--observer", [](Options& o, const std::string& v) { o.observerCode = codeValue(v); }},
+    Rule{"--tz", [](Options& o, const std::string& v) { o.timeZone = v; }},
+    Rule{"--count", [](Options& o, const std::string& v) { o.count = countValue(v); }},
+    Rule{"--observed",
+         [](Options& o, const std::string& v) { o.observed.push_back(observedValue(v)); }, true},
+    Rule{"--settings", [](Options& o, const std::string& v) { o.settingsFile = settingsValue(v); }},
+};
+
+struct EquipmentRule {
+    std::string_view name;
+    std::string Equipment::*field;
+};
+
+constexpr std::array equipmentRules{
+    EquipmentRule{"--country", &Equipment::country},
+    EquipmentRule{"--frequencies", &Equipment::frequencies},
+    EquipmentRule{"--antenna", &Equipment::antenna},
+    EquipmentRule{"--antenna-azimuth", &Equipment::antennaAzimuth},
+    EquipmentRule{"--antenna-elevation", &Equipment::antennaElevation},
+    EquipmentRule{"--pre-amplifier", &Equipment::preAmplifier},
+    EquipmentRule{"--receiver", &Equipment::receiver},
+    EquipmentRule{"--observing-method", &Equipment::observingMethod},
+    EquipmentRule{"--remarks", &Equipment::remarks},
+    EquipmentRule{"--soft-ftp", &Equipment::softFtp},
+    EquipmentRule{"--email", &Equipment::email},
+};
+
+void apply(Options& options, std::string_view name, const std::string& value) {
+    if (const auto* rule = std::ranges::find(rules, name, &Rule::name); rule != rules.end()) {
+        rule->set(options, value);
+        return;
+    }
+    const auto* rule = std::ranges::find(equipmentRules, name, &EquipmentRule::name);
+    if (value.find_first_of("\r\n") != std::string::npos) {
+        throw OptionError(std::string(name) + " may not hold a line break");
+    }
+    options.equipment.*(rule->field) = value;
+}
+
+bool known(std::string_view name) {
+    return std::ranges::find(rules, name, &Rule::name) != rules.end() ||
+           std::ranges::find(equipmentRules, name, &EquipmentRule::name) != equipmentRules.end();
+}
+
+bool repeatable(std::string_view name) {
+    const auto* rule = std::ranges::find(rules, name, &Rule::name);
+    return rule != rules.end() && rule->repeatable;
+}
+
+} // namespace
+
+Options parseOptions(const std::vector<std::string>& arguments) {
+    Options options;
+    std::vector<std::string> seen;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        if (!known(name)) {
+            throw OptionError("unknown option \"" + argument + "\" (see --help)");
+        }
+        if (!repeatable(name) && std::ranges::find(seen, name) != seen.end()) {
+            throw OptionError(name + " is given twice");
+        }
+        seen.push_back(name);
+        if (equals != std::string::npos) {
+            apply(options, name, argument.substr(equals + 1));
+        } else if (i + 1 < arguments.size()) {
+            apply(options, name, arguments[++i]);
+        } else {
+            throw OptionError(name + " needs a value");
+        }
+    }
+    if (!options.help && std::ranges::find(seen, "--month") == seen.end()) {
+        throw OptionError("--month is required, such as --month 2026-10 (see --help)");
+    }
+    return options;
+}
+
+std::string usageText() {
+    return R"(Usage: radiometeor-report --month YYYY-MM [options]
+
+Turns a month of per-registration logs into the monthly hourly counts of the
+Radio Meteor Observing Bulletin, a colorgramme picture and a CSV of the hours.
+
+  --month YYYY-MM       the UT month to report (required)
+  --logs DIR            where the logs are (default: the current folder)
+  --out DIR             where the files go (default: the current folder)
+  --observer CODE       the code that starts the file names (default: the first
+                        word of the observer's name, in Latin letters)
+  --tz ZONE             the time zone of the logs, such as Europe/Berlin
+                        (default: the system's)
+  --count MODE          echoes (default): registrations at most one second apart
+                        count once; registrations: every registration counts
+  --observed FROM/TO    local times observed besides those the logs show, such as
+                        2026-10-10T20:00/2026-10-11T02:00; may be repeated
+  --settings FILE       the settings file to read the observatory from
+                        (default: observ.inf in the program's settings folder)
+  --country, --frequencies, --antenna, --antenna-azimuth, --antenna-elevation,
+  --pre-amplifier, --receiver, --observing-method, --remarks, --soft-ftp,
+  --email TEXT          the other lines of the monthly file ("-" when not given)
+  --help                this text
+)";
+}
+
+} // namespace report

@@ -1,0 +1,114 @@
+#include "report/report.h"
+
+#include "platform/locale_values.h"
+#include "report/colorgramme.h"
+#include "report/csv_text.h"
+#include "report/log_files.h"
+#include "report/month_counts.h"
+#include "report/observatory.h"
+#include "report/observer_code.h"
+#include "report/options.h"
+#include "report/output_files.h"
+#include "report/registrations.h"
+#include "report/report_errors.h"
+#include "report/rmob_text.h"
+#include "report/summary.h"
+#include "report/time_zone.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+
+namespace report {
+namespace {
+
+constexpr const char* programName = "radiometeor-report";
+
+// "Kevzor-4_102026": the code, the month in two digits, the year.
+std::string fileStem(const std::string& code, const Month& month) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "_%02d%04d", month.month, month.year);
+    return code + digits;
+}
+
+QString pictureTitle(const std::string& observer, const Month& month, int total, CountMode mode) {
+    return QStringLiteral("%1  ·  %2 %3  ·  %4 %5")
+        .arg(QString::fromStdString(observer), QString::fromUtf8(englishName(month)))
+        .arg(month.year)
+        .arg(total)
+        .arg(mode == CountMode::echoes ? "echoes" : "registrations");
+}
+
+std::string toString(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+void report(const Options& options, std::ostream& out, std::ostream& err) {
+    const LocalZone zone(options.timeZone);
+    std::vector<std::string> notes;
+    const std::vector<UtInterval> observed = observedInUt(options.observed, zone, notes);
+    const platform::LocaleValues& locale = platform::currentLocale();
+    const Observatory observatory = readObservatory(options.settingsFile, locale);
+    const std::string code = options.observerCode.empty() ? observerCode(observatory.observerName)
+                                                          : options.observerCode;
+
+    const std::vector<LogFile> logs = readMonthLogs(options.logsFolder, options.month);
+    const Registrations registrations = readRegistrations(logs, zone, locale);
+    for (const std::string& refusal : registrations.refusals) {
+        err << refusal << '\n';
+    }
+    notes.insert(notes.begin(), registrations.notes.begin(), registrations.notes.end());
+    const UtInstant now = zone.toUt(platform::clock().now()).instant;
+    const MonthCounts counts =
+        countMonth(options.month, registrations, options.count, observed, now);
+
+    const std::string stem = fileStem(code, options.month);
+    const std::string observer = observatory.observerName.empty() ? code : observatory.observerName;
+    const QImage picture = colorgramme(
+        counts.grid, pictureTitle(observer, options.month, counts.grid.total(), options.count));
+    const std::vector<OutputFile> files{
+        {stem + "rmob.TXT", rmobText(counts.grid, observatory, options.equipment)},
+        {stem + "rmob.png", toString(pngBytes(picture))},
+        {stem + ".csv", csvText(counts.grid)},
+    };
+    writeOutputFiles(options.outFolder, files);
+
+    Summary summary;
+    summary.month = options.month;
+    summary.zone = zone.description();
+    summary.count = options.count;
+    summary.filesRead = logs.size();
+    summary.linesRead = registrations.linesRead;
+    summary.linesCounted = counts.registrations;
+    summary.echoes = counts.echoes;
+    summary.hoursObserved = counts.grid.observedHours();
+    summary.linesRefused = registrations.refusals.size();
+    summary.notes = std::move(notes);
+    for (const OutputFile& file : files) {
+        summary.written.push_back(
+            (std::filesystem::path(options.outFolder) / file.name).lexically_normal().string());
+    }
+    out << summaryText(summary);
+}
+
+} // namespace
+
+int runReport(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    try {
+        const Options options = parseOptions(arguments);
+        if (options.help) {
+            out << usageText();
+            return 0;
+        }
+        report(options, out, err);
+        return 0;
+    } catch (const OptionError& e) {
+        err << programName << ": " << e.what() << '\n';
+        return 2;
+    } catch (const std::exception& e) {
+        err << programName << ": " << e.what() << '\n';
+        return 1;
+    }
+}
+
+} // namespace report

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace report {
+
+// A failure of the report: the message is what the observer reads, the exit status is 1.
+class ReportError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A command line that cannot be obeyed; the exit status is 2.
+class OptionError : public ReportError {
+public:
+    using ReportError::ReportError;
+};
+
+} // namespace report

@@ -1,0 +1,31 @@
+#include "report/ut_time.h"
+
+#include <ctime>
+
+namespace report {
+
+UtInstant utInstant(const platform::LocalTime& t) {
+    std::tm parts{};
+    parts.tm_year = t.year - 1900;
+    parts.tm_mon = t.month - 1;
+    parts.tm_mday = t.day;
+    parts.tm_hour = t.hour;
+    parts.tm_min = t.minute;
+    parts.tm_sec = t.second;
+    return static_cast<UtInstant>(::timegm(&parts));
+}
+
+platform::LocalTime utFields(UtInstant instant) {
+    const auto whole = static_cast<std::time_t>(instant);
+    std::tm parts{};
+    ::gmtime_r(&whole, &parts);
+    return {parts.tm_year + 1900,
+            parts.tm_mon + 1,
+            parts.tm_mday,
+            parts.tm_hour,
+            parts.tm_min,
+            parts.tm_sec,
+            0};
+}
+
+} // namespace report

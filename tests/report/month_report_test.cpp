@@ -1,0 +1,306 @@
+#include "report/report.h"
+
+#include "platform/locale_values.h"
+#include "report/colorgramme.h"
+#include "support/fake_clock.h"
+#include "support/temp_dir.h"
+
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using testsupport::at;
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
+const fs::path fixtures = REPORT_FIXTURES;
+const fs::path october = fixtures / "october2026";
+
+// Runs the command in a fresh current folder holding "out/" and the logs given, under the
+// locale values with ":" and "am"/"pm".
+class ReportRun : public testing::Test {
+protected:
+    ReportRun() {
+        saved_ = platform::currentLocale();
+        platform::setCurrentLocale(platform::LocaleValues{});
+        fs::create_directory(dir / "out");
+        fs::create_directory(dir / "logs");
+    }
+    ~ReportRun() override { platform::setCurrentLocale(saved_); }
+
+    int run(const Args& arguments) {
+        out.str({});
+        err.str({});
+        return report::runReport(arguments, out, err);
+    }
+    std::string written(const std::string& name) const { return readBytes(dir / "out" / name); }
+    std::vector<std::string> outputNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir / "out")) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::ranges::sort(names);
+        return names;
+    }
+    void writeLog(const std::string& name, const std::string& lines) const {
+        writeBytes(dir / "logs" / name, lines);
+    }
+
+    testsupport::TempCurrentDir dir;
+    std::ostringstream out;
+    std::ostringstream err;
+
+private:
+    platform::LocaleValues saved_;
+};
+
+const Args octoberArguments{"--month",
+                            "2026-10",
+                            "--logs",
+                            "logs",
+                            "--out",
+                            "out",
+                            "--tz",
+                            "Europe/Berlin",
+                            "--settings",
+                            (october / "observ.inf").string(),
+                            "--observed",
+                            "2026-10-10T20:00/2026-10-11T02:00",
+                            "--country",
+                            "Russia",
+                            "--frequencies",
+                            "143.050 MHz",
+                            "--antenna",
+                            "3-element Yagi",
+                            "--observing-method",
+                            "By ear",
+                            "--soft-ftp",
+                            "radiometeor-report"};
+
+Args with(Args arguments, const Args& more) {
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+// A month of logs: a run across local midnight into the first of the month, 24-hour lines with
+// and without leading zeros, 12-hour lines with the marker after and before, refused lines,
+// a run across the change back to standard time, and the days either side.
+class OctoberReport : public ReportRun {
+protected:
+    OctoberReport() { fs::copy(october / "logs", dir / "logs"); }
+
+    testsupport::FakeClock clock{at(2026, 11, 5, 12, 0)};
+};
+
+TEST_F(OctoberReport, WritesTheMonthlyFileAndTheCsvAsWorkedOutByHand) {
+    ASSERT_EQ(run(octoberArguments), 0) << err.str();
+    EXPECT_EQ(written("Kevzor-4_102026rmob.TXT"), readBytes(october / "Kevzor-4_102026rmob.TXT"));
+    EXPECT_EQ(written("Kevzor-4_102026.csv"), readBytes(october / "Kevzor-4_102026.csv"));
+    EXPECT_EQ(outputNames(),
+              (std::vector<std::string>{"Kevzor-4_102026.csv", "Kevzor-4_102026rmob.TXT",
+                                        "Kevzor-4_102026rmob.png"}));
+}
+
+TEST_F(OctoberReport, DrawsTheColorgramme) {
+    using report::ColorgrammeLayout;
+    ASSERT_EQ(run(octoberArguments), 0) << err.str();
+    const std::string png = written("Kevzor-4_102026rmob.png");
+    const QImage picture =
+        QImage::fromData(QByteArray(png.data(), static_cast<qsizetype>(png.size())), "PNG");
+    ASSERT_EQ(picture.size(), ColorgrammeLayout::size(31));
+    const auto at = [&](int day, int hour) {
+        return picture.pixelColor(ColorgrammeLayout::cell(day, hour).center()).name();
+    };
+    EXPECT_EQ(at(2, 0), "#000000") << "not observed";
+    EXPECT_EQ(at(5, 7), "#ff0000") << "the month's maximum, 3";
+    EXPECT_EQ(at(25, 0), "#ff0000") << "the month's maximum, 3";
+    EXPECT_EQ(at(10, 18), "#0000ff") << "observed, nothing heard";
+    EXPECT_EQ(at(1, 0), report::countColour(2, 3).name());
+}
+
+TEST_F(OctoberReport, ReportsEachRefusedLineOnStandardError) {
+    ASSERT_EQ(run(octoberArguments), 0);
+    EXPECT_EQ(err.str(), "logs/Log2026_10_20.vx.log:2: \"garbage\" is not a clock text\n"
+                         "logs/Log2026_10_20.vx.log:3: \"25:00:00\" is not a clock text\n"
+                         "logs/Log2026_10_20.vx.log:4: \"\" is not a clock text\n"
+                         "logs/Log2026_10_20.vx.log:5: \"21:5:07\" is not a clock text\n"
+                         "logs/Log2026_10_20.vx.log:6: \"21:05:07 xm\" is not a clock text\n"
+                         "logs/Log2026_10_20.vx.log:7: \"13:05:07 pm\" is not a clock text\n"
+                         "logs/Log2026_10_20.vx.log:8: \"21.06.00\" is not a clock text\n");
+}
+
+TEST_F(OctoberReport, SumsUpOnStandardOutput) {
+    ASSERT_EQ(run(octoberArguments), 0);
+    EXPECT_EQ(out.str(),
+              "Month:           2026-10 (UT)\n"
+              "Time zone:       Europe/Berlin\n"
+              "Counting:        echoes\n"
+              "Files read:      9\n"
+              "Lines read:      49\n"
+              "Lines counted:   36\n"
+              "Echoes:          25\n"
+              "Hours observed:  36\n"
+              "Lines refused:   7\n"
+              "Note:            logs/Log2026_10_25.vx.log: 3 lines lie in the hour repeated by "
+              "the change back to standard time; taken at its first occurrence (UT+2)\n"
+              "Written:         out/Kevzor-4_102026rmob.TXT\n"
+              "                 out/Kevzor-4_102026rmob.png\n"
+              "                 out/Kevzor-4_102026.csv\n");
+}
+
+TEST_F(OctoberReport, CountsEveryRegistrationWhenAsked) {
+    ASSERT_EQ(run(with(octoberArguments, {"--count", "registrations"})), 0) << err.str();
+    const std::string csv = written("Kevzor-4_102026.csv");
+    for (const char* row : {"2026-10-01,00,5\n", "2026-10-05,07,4\n", "2026-10-05,08,2\n",
+                            "2026-10-24,22,1\n", "2026-10-31,23,2\n"}) {
+        EXPECT_NE(csv.find(row), std::string::npos) << row << "in\n" << csv;
+    }
+    EXPECT_NE(out.str().find("Counting:        registrations\n"), std::string::npos);
+    EXPECT_NE(out.str().find("Echoes:          25\n"), std::string::npos) << out.str();
+}
+
+TEST_F(OctoberReport, TheObserverOptionNamesTheFiles) {
+    ASSERT_EQ(run(with(octoberArguments, {"--observer", "RU0042"})), 0) << err.str();
+    EXPECT_EQ(outputNames(), (std::vector<std::string>{"RU0042_102026.csv", "RU0042_102026rmob.TXT",
+                                                       "RU0042_102026rmob.png"}));
+    EXPECT_TRUE(written("RU0042_102026rmob.TXT").find("[Observer]Кевзор-4\n") != std::string::npos);
+}
+
+TEST_F(OctoberReport, ReadsTheProgramsOwnSettingsFileByDefault) {
+    const testsupport::TempDir config;
+    fs::create_directory(config / "radiometeor");
+    writeBytes(config / "radiometeor" / "observ.inf",
+               "[observatory]\nobserver=Щукин Иван\nname=Тверь\nlong=-35,9\nlat=56,86\n");
+    platform::LocaleValues comma;
+    comma.decimalSeparator = ",";
+    platform::setCurrentLocale(comma);
+    const char* previous = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = previous != nullptr ? previous : "";
+    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    const int status = run({"--month", "2026-10", "--logs", "logs", "--out", "out"});
+    previous != nullptr ? ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1)
+                        : ::unsetenv("XDG_CONFIG_HOME");
+    ASSERT_EQ(status, 0) << err.str();
+    const std::string text = written("Shchukin_102026rmob.TXT");
+    for (const char* line :
+         {"[Observer]Щукин Иван\n", "[City]Тверь\n", "[Longitude]035d5400 W\n",
+          "[Latitude ]56d5136 N\n", "[Longitude GMAP]-35.9\n", "[Latitude GMAP]56.86\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    }
+}
+
+// The logs of a month still in progress: hours after the clock's now are "???" even when an
+// interval given as observed covers them.
+TEST_F(ReportRun, HoursStillToComeAreNotObserved) {
+    writeLog("Log2026_12_13.vx.log", "21:05:07\r\n");
+    const testsupport::FakeClock clock(at(2026, 12, 13, 22, 30));
+    ASSERT_EQ(run({"--month", "2026-12", "--logs", "logs", "--out", "out", "--tz", "Europe/Berlin",
+                   "--settings", (october / "observ.inf").string(), "--observed",
+                   "2026-12-13T20:00/2026-12-14T02:00"}),
+              0)
+        << err.str();
+    EXPECT_EQ(written("Kevzor-4_122026.csv"), "date,hour,count\n"
+                                              "2026-12-13,19,0\n"
+                                              "2026-12-13,20,1\n"
+                                              "2026-12-13,21,0\n");
+}
+
+TEST_F(ReportRun, ATimeInTheSkippedSpringHourIsRefused) {
+    writeLog("Log2027_3_28.vx.log", "1:59:59\r\n2:30:00\r\n3:00:00\r\n");
+    const testsupport::FakeClock clock(at(2027, 4, 2, 12, 0));
+    ASSERT_EQ(run({"--month", "2027-03", "--logs", "logs", "--out", "out", "--tz", "Europe/Berlin",
+                   "--settings", (october / "observ.inf").string()}),
+              0);
+    EXPECT_EQ(err.str(), "logs/Log2027_3_28.vx.log:2: \"2:30:00\" lies in the hour skipped by the "
+                         "change to daylight-saving time\n");
+    // 1:59:59 CET and 3:00:00 CEST are one second apart: one echo, in 00h UT.
+    EXPECT_EQ(written("Kevzor-4_032027.csv"), "date,hour,count\n"
+                                              "2027-03-28,00,1\n"
+                                              "2027-03-28,01,0\n");
+    EXPECT_NE(out.str().find("Lines refused:   1\n"), std::string::npos) << out.str();
+}
+
+struct FailureCase {
+    const char* what;
+    Args arguments;
+    int status;
+    const char* message;
+};
+
+class ReportFailureTest : public ReportRun, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ReportFailureTest, SaysWhatWentWrongAndWritesNothing) {
+    const FailureCase& c = GetParam();
+    writeLog("Log2026_10_5.vx.log", "21:05:07\r\n");
+    writeBytes(dir / "bad.inf", "[observatory]\nlong=37,5\n");
+    const testsupport::FakeClock clock(at(2026, 11, 5, 12, 0));
+    EXPECT_EQ(run(c.arguments), c.status) << c.what;
+    EXPECT_EQ(err.str(), "radiometeor-report: " + std::string(c.message) + "\n") << c.what;
+    EXPECT_EQ(out.str(), "") << c.what;
+    EXPECT_TRUE(outputNames().empty()) << c.what;
+}
+
+const std::string goodSettings = (october / "observ.inf").string();
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ReportFailureTest,
+    testing::Values(
+        FailureCase{"no month",
+                    {"--logs", "logs"},
+                    2,
+                    "--month is required, such as --month 2026-10 (see --help)"},
+        FailureCase{"unknown option",
+                    {"--month", "2026-10", "--colour"},
+                    2,
+                    "unknown option \"--colour\" (see --help)"},
+        FailureCase{
+            "unknown zone",
+            {"--month", "2026-10", "--logs", "logs", "--out", "out", "--tz", "Mars/Olympus"},
+            2,
+            "unknown time zone \"Mars/Olympus\""},
+        FailureCase{"observed interval in the skipped hour",
+                    {"--month", "2026-03", "--logs", "logs", "--out", "out", "--tz",
+                     "Europe/Berlin", "--settings", goodSettings, "--observed",
+                     "2026-03-29T02:30/2026-03-29T04:00"},
+                    2,
+                    "--observed: 2026-03-29T02:30:00 lies in the hour skipped by the change to "
+                    "daylight-saving time"},
+        FailureCase{
+            "no logs for the month",
+            {"--month", "2026-12", "--logs", "logs", "--out", "out", "--settings", goodSettings},
+            1,
+            "no logs for 2026-12 in \"logs\" (looked for Log2026_11_30.vx.log to "
+            "Log2027_1_1.vx.log)"},
+        FailureCase{
+            "no log folder",
+            {"--month", "2026-10", "--logs", "nowhere", "--out", "out", "--settings", goodSettings},
+            1,
+            "the log folder \"nowhere\" does not exist"},
+        FailureCase{"no output folder",
+                    {"--month", "2026-10", "--logs", "logs", "--out", "out/missing", "--settings",
+                     goodSettings},
+                    1,
+                    "cannot write \"out/missing/Kevzor-4_102026rmob.TXT\": No such file or "
+                    "directory"},
+        FailureCase{
+            "a longitude that is no decimal text here",
+            {"--month", "2026-10", "--logs", "logs", "--out", "out", "--settings", "bad.inf"},
+            1,
+            "./bad.inf, \"long\" of \"observatory\": '37,5' is not a valid floating "
+            "point value"}));
+
+TEST_F(ReportRun, HelpListsTheOptions) {
+    EXPECT_EQ(run({"--help"}), 0);
+    EXPECT_TRUE(out.str().starts_with("Usage: radiometeor-report --month YYYY-MM [options]\n"));
+    EXPECT_EQ(err.str(), "");
+}
+
+} // namespace
