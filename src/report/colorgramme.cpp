@@ -36,8 +36,8 @@ void drawHourLabels(QPainter& painter) {
 void drawDayLabels(QPainter& painter, int days) {
     const int y = L::top + HourGrid::hours * L::cellHeight + 2;
     for (int day = 1; day <= days; ++day) {
-        const QRect column(L::cell(day, 0).left(), y, L::cellWidth, L::cellHeight);
-        painter.drawText(column, Qt::AlignLeft | Qt::AlignTop, QString::number(day));
+        const QRect column(L::cell(day, 0).left(), y, L::cellWidth - 1, L::cellHeight);
+        painter.drawText(column, Qt::AlignHCenter | Qt::AlignTop, QString::number(day));
     }
 }
 
