@@ -191,7 +191,9 @@ void TForm1::createMenu() {
     COM1 = item(N13, "COM1", QStringLiteral("Настройки COM-порта"));
     N15 = entry("N15", QStringLiteral("Помощь"));
     N16 = item(N15, "N16", QStringLiteral("О программе"));
-    connect(N6, &QAction::triggered, this, &TForm1::N6Click);
+    // A failing summary is reported here rather than unwound through the menu's code.
+    connect(N6, &QAction::triggered, this,
+            [this] { ui::runHandler(N6, QEvent::None, [this] { N6Click(); }); });
     connect(N16, &QAction::triggered, this, &TForm1::N16Click);
     OpenDialog1 = new QFileDialog(this);
 }

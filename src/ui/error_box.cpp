@@ -13,6 +13,7 @@ namespace {
 using HandlerKey = std::pair<const QObject*, QEvent::Type>;
 
 struct ErrorBoxes {
+    std::uint64_t failures = 0;
     bool boxOpen = false;
     // The message of each handler's last box, until the handler next completes.
     std::map<HandlerKey, QString> lastBox;
@@ -41,6 +42,7 @@ QString errorBoxText(const QString& message) {
 
 void reportFailure(const QObject* receiver, QEvent::Type type, const QString& message) {
     ErrorBoxes& boxes = errorBoxes();
+    ++boxes.failures;
     const HandlerKey key{receiver, type};
     if (boxes.boxOpen) {
         return;
@@ -59,6 +61,10 @@ void reportFailure(const QObject* receiver, QEvent::Type type, const QString& me
     boxes.boxOpen = true;
     QMetaObject::invokeMethod(
         qApp, [message] { showErrorBox(message); }, Qt::QueuedConnection);
+}
+
+std::uint64_t failuresReported() {
+    return errorBoxes().failures;
 }
 
 void handlerCompleted(const QObject* receiver, QEvent::Type type) {

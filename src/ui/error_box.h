@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <exception>
 
 namespace ui {
@@ -20,17 +21,25 @@ QString errorBoxText(const QString& message);
 void reportFailure(const QObject* receiver, QEvent::Type type, const QString& message);
 // The handler completed without failing: its next failure opens a box again.
 void handlerCompleted(const QObject* receiver, QEvent::Type type);
+// How many failures have been reported so far, shown or not.
+std::uint64_t failuresReported();
 
-// Runs a handler and reports an exception escaping it; the program goes on.
+// Runs a handler and reports an exception escaping it; the program goes on. The application's
+// dispatch runs every handler this way; a handler whose exception would otherwise unwind
+// through the toolkit's own event code (a mouse press, a menu command) runs this way itself,
+// and a failure reported further in is then no completion of the dispatch around it.
 template <typename Handler>
 void runHandler(const QObject* receiver, QEvent::Type type, Handler&& handler) {
+    const std::uint64_t before = failuresReported();
     try {
         handler();
     } catch (const std::exception& e) {
         reportFailure(receiver, type, QString::fromUtf8(e.what()));
         return;
     }
-    handlerCompleted(receiver, type);
+    if (failuresReported() == before) {
+        handlerCompleted(receiver, type);
+    }
 }
 
 } // namespace ui

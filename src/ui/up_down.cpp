@@ -1,5 +1,7 @@
 #include "ui/up_down.h"
 
+#include "ui/error_box.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -19,8 +21,10 @@ void UpDown::mousePressEvent(QMouseEvent* event) {
     }
     held_ = event->position().y() < height() / 2.0 ? core::UpDownDirection::Up
                                                    : core::UpDownDirection::Down;
-    step();
-    repeat_.start(firstRepeatMs);
+    runHandler(this, event->type(), [this] {
+        step();
+        repeat_.start(firstRepeatMs);
+    });
 }
 
 // A quick second click is one more press.
@@ -39,8 +43,10 @@ void UpDown::mouseReleaseEvent(QMouseEvent* event) {
 // The repeat timer starts again only after a step whose handler succeeded, so a failing
 // handler ends the repeat.
 void UpDown::repeatHeld() {
-    step();
-    repeat_.start(repeatMs);
+    runHandler(&repeat_, QEvent::Timer, [this] {
+        step();
+        repeat_.start(repeatMs);
+    });
 }
 
 void UpDown::step() {

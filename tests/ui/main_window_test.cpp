@@ -1,6 +1,5 @@
 #include "window_fixture.h"
 
-#include "platform/errors.h"
 #include "ui/application.h"
 
 #include <QAction>
@@ -172,10 +171,9 @@ TEST_P(ItemWithoutAction, ChangesNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << GetParam();
 }
 
-// N2, N14 and COM1 open nothing until their windows exist.
+// N14 and COM1 open nothing until their windows exist.
 INSTANTIATE_TEST_SUITE_P(MainWindow, ItemWithoutAction,
-                         testing::Values("N2", "N3", "N4", "N8", "N9", "N11", "N12", "N14",
-                                         "COM1"));
+                         testing::Values("N3", "N4", "N8", "N9", "N11", "N12", "N14", "COM1"));
 
 TEST_F(WindowTest, ExitWritesTheDaySummaryAndCloses) {
     form.N6->trigger();
@@ -191,7 +189,11 @@ TEST_F(WindowTest, CloseBoxWritesNoSummary) {
 
 TEST_F(WindowTest, WindowStaysOpenWhenTheSummaryFails) {
     std::filesystem::create_directory(folder / daySummary);
-    EXPECT_THROW(form.N6Click(), platform::FileError);
+    form.N6->trigger();
+    const auto shown = uitest::closeDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("Cannot open file")))
+        << shown[0].text.toStdString();
     EXPECT_TRUE(form.isVisible());
 }
 
