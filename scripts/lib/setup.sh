@@ -48,7 +48,7 @@ ensure_locales() {
 
 # What building and running the program needs.
 BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
-  libgl-dev fonts-dejavu-core)
+  libgl-dev fonts-dejavu-core fonts-dejavu-extra)
 # What the tests need besides: unit-test frameworks, the benchmark library, and a real X server
 # with an input tool for the tests that drive the program as an observer would.
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev locales tzdata xvfb xdotool
