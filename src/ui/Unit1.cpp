@@ -11,11 +11,9 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -62,15 +60,6 @@ ui::AutoSizeLabel* valueLabel(QWidget* panel, int left, int top, const QString& 
     return label;
 }
 
-// The list box's rows are 13 pixels high.
-class FixedRowHeight : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), 13};
-    }
-};
-
 QString fromStd(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -110,9 +99,8 @@ void TForm1::createControls() {
     auto* chartArea = new QVBoxLayout(ScrollBox1);
     chartArea->setContentsMargins(0, 0, 0, 0);
     chartArea->addWidget(graf);
-    ListBox1 = new QListView(ScrollBox1);
-    ListBox1->setItemDelegate(new FixedRowHeight(ListBox1));
-    ListBox1->setUniformItemSizes(true);
+    ListBox1 = new ui::LogListBox(ScrollBox1);
+    connect(ListBox1, &ui::LogListBox::keyDown, this, &TForm1::ListBox1KeyDown);
     ListBox1->setGeometry(QRect(ScrollBox1->contentsRect().topLeft(), QSize(121, 161)));
     ListBox1->hide();
 
@@ -191,6 +179,9 @@ void TForm1::createMenu() {
     COM1 = item(N13, "COM1", QStringLiteral("Настройки COM-порта"));
     N15 = entry("N15", QStringLiteral("Помощь"));
     N16 = item(N15, "N16", QStringLiteral("О программе"));
+    // A failing reading is reported here rather than unwound through the menu's code.
+    connect(N2, &QAction::triggered, this,
+            [this] { ui::runHandler(N2, QEvent::None, [this] { N2Click(); }); });
     // A failing summary is reported here rather than unwound through the menu's code.
     connect(N6, &QAction::triggered, this,
             [this] { ui::runHandler(N6, QEvent::None, [this] { N6Click(); }); });

@@ -6,6 +6,7 @@
 #include "core/tally.h"
 #include "ui/auto_size_label.h"
 #include "ui/interval_timer.h"
+#include "ui/log_list_box.h"
 #include "ui/paint_box.h"
 #include "ui/picture_box.h"
 #include "ui/up_down.h"
@@ -16,7 +17,6 @@ class QAction;
 class QFileDialog;
 class QFrame;
 class QLineEdit;
-class QListView;
 class QMenu;
 class QMenuBar;
 
@@ -38,7 +38,7 @@ public:
     // Controls, in creation order; a later one is drawn over an earlier one of the same parent.
     QFrame* ScrollBox1;
     ui::PaintBox* graf;
-    QListView* ListBox1;
+    ui::LogListBox* ListBox1;
     QFrame* Panel1;
     ui::AutoSizeLabel* TimeLabel;
     ui::AutoSizeLabel* Label2;
@@ -98,6 +98,9 @@ public:
     // File -> "Выход": the day summary, then close. Help -> "О программе".
     void N6Click();
     void N16Click();
+    // File -> "Открыть наблюдение" and the list's Esc (Unit1Viewer.cpp).
+    void N2Click();
+    void ListBox1KeyDown(QObject* Sender, quint16& Key, Qt::KeyboardModifiers Shift);
     // Redraws the whole chart on graf (Unit1Chart.cpp).
     void sgraf();
 
@@ -118,6 +121,10 @@ private:
 
 // The main window, from its creation to its destruction.
 extern TForm1* Form1;
+
+// Appends the rows of the named text file to ListBox1 of Form1 and shows the list; on a failure
+// the rows read before it stay and the list stays as it was (Unit1Viewer.cpp).
+void openObservation(const QString& fileName);
 
 // Chart routines of the main window's unit: they draw on graf of Form1 during sgraf.
 void drawGrid();

@@ -1,3 +1,4 @@
-radiometeor_test(log_list_box_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/log_list_box_test.cpp ${CMAKE_CURRENT_LIST_DIR}/ui_test_main.cpp
+radiometeor_test(viewer_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/log_list_box_test.cpp ${CMAKE_CURRENT_LIST_DIR}/viewer_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ui_test_main.cpp ${CMAKE_CURRENT_LIST_DIR}/window_driver.cpp
   LIBS ui Qt6::Test)
