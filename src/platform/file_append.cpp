@@ -1,5 +1,6 @@
 #include "platform/file_append.h"
 
+#include "platform/descriptor.h"
 #include "platform/errors.h"
 
 #include <cerrno>
@@ -14,19 +15,6 @@ namespace {
 [[noreturn]] void fail(const char* what, const std::string& name, int error) {
     throw FileError(std::string(what) + " \"" + fullPath(name) + "\". " + std::strerror(error));
 }
-
-// Closes the descriptor on every way out of the append.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { ::close(fd_); }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 int openForAppend(const std::string& name) {
     for (;;) {
