@@ -2,9 +2,11 @@
 #include "ui/Unit1.h"
 #include "ui/application.h"
 #include "ui/error_box.h"
+#include "ui/qt_translations.h"
 
 int main(int argc, char** argv) {
     ui::Application app(argc, argv);
+    const auto qtTranslations = ui::installQtTranslations(QLocale::system());
     ui::runHandler(&app, QEvent::None,
                    [] { platform::setCurrentLocale(platform::readLocaleValues("")); });
     TForm1 mainWindow; // Form1; its creation runs startObservation
