@@ -70,10 +70,13 @@ void appendToFile(const std::string& name, std::string_view bytes) {
         cause = rest < 0 ? errno : ENOSPC;
         stored += rest > 0 ? static_cast<std::size_t>(rest) : 0;
     }
-    // In append mode the offset is now the end of what was stored.
-    const off_t end = ::lseek(file.get(), 0, SEEK_CUR);
-    if (end < 0 || ::ftruncate(file.get(), end - static_cast<off_t>(stored)) != 0) {
-        cause = errno;
+    // In append mode a write that stored bytes leaves the offset at their end. One that stored
+    // nothing leaves it at 0, where a truncation would take the whole file: nothing to undo.
+    if (stored > 0) {
+        const off_t end = ::lseek(file.get(), 0, SEEK_CUR);
+        if (end < 0 || ::ftruncate(file.get(), end - static_cast<off_t>(stored)) != 0) {
+            cause = errno;
+        }
     }
     fail("Cannot write file", name, cause);
 }

@@ -1,0 +1,129 @@
+#include "support/fault_causes.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace testsupport {
+namespace {
+
+void setSoftLimit(int resource, rlim_t soft) {
+    rlimit limit{};
+    ::getrlimit(resource, &limit);
+    limit.rlim_cur = soft;
+    if (::setrlimit(resource, &limit) != 0) {
+        throw std::runtime_error(std::string("setrlimit: ") + std::strerror(errno));
+    }
+}
+
+rlim_t hardLimit(int resource) {
+    rlimit limit{};
+    ::getrlimit(resource, &limit);
+    return limit.rlim_max;
+}
+
+constexpr const char* tmpfsOptions = "size=16k";
+
+} // namespace
+
+void limitFileSize(off_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    setSoftLimit(RLIMIT_FSIZE, static_cast<rlim_t>(bytes));
+}
+
+void liftFileSizeLimit() {
+    setSoftLimit(RLIMIT_FSIZE, hardLimit(RLIMIT_FSIZE));
+}
+
+// The lowest free descriptor is the number the next open would get; a limit of that number
+// refuses it.
+void limitOpenFiles() {
+    const int lowestFree = ::dup(0);
+    ::close(lowestFree);
+    setSoftLimit(RLIMIT_NOFILE, static_cast<rlim_t>(lowestFree));
+}
+
+void liftOpenFileLimit() {
+    setSoftLimit(RLIMIT_NOFILE, hardLimit(RLIMIT_NOFILE));
+}
+
+void giveToOtherUser(const std::filesystem::path& path) {
+    if (::chown(path.c_str(), otherUser, otherGroup) != 0) {
+        throw std::runtime_error("chown " + path.string() + ": " + std::strerror(errno));
+    }
+}
+
+void becomeOtherUser() {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(otherGroup) != 0 || ::setuid(otherUser) != 0) {
+        throw std::runtime_error(std::string("cannot become another user: ") +
+                                 std::strerror(errno));
+    }
+}
+
+std::string TinyTmpfs::refusal() {
+    std::string folder = (std::filesystem::temp_directory_path() / "tmpfs-probe-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) {
+        return std::string("mkdtemp: ") + std::strerror(errno);
+    }
+    std::string reason;
+    if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, tmpfsOptions) != 0) {
+        reason = std::string("mount -t tmpfs: ") + std::strerror(errno);
+    } else {
+        ::umount2(folder.c_str(), MNT_DETACH);
+    }
+    ::rmdir(folder.c_str());
+    return reason;
+}
+
+TinyTmpfs::TinyTmpfs(std::filesystem::path mountPoint) : path_(std::move(mountPoint)) {
+    std::filesystem::create_directory(path_);
+    if (::mount("tmpfs", path_.c_str(), "tmpfs", 0, tmpfsOptions) != 0) {
+        throw std::runtime_error("mount -t tmpfs " + path_.string() + ": " + std::strerror(errno));
+    }
+}
+
+TinyTmpfs::~TinyTmpfs() {
+    ::umount2(path_.c_str(), MNT_DETACH);
+    ::rmdir(path_.c_str());
+}
+
+void TinyTmpfs::fill() const {
+    const int fd = ::open((path_ / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << "filler on " << path_ << ": " << std::strerror(errno);
+    // Page by page, then byte by byte into what the last page left.
+    const std::string page(4096, 'f');
+    while (::write(fd, page.data(), page.size()) > 0) {
+    }
+    while (::write(fd, "f", 1) == 1) {
+    }
+    EXPECT_EQ(errno, ENOSPC) << "filling " << path_;
+    ::close(fd);
+}
+
+void TinyTmpfs::empty() const {
+    std::filesystem::remove(path_ / "filler");
+}
+
+LockHolder::LockHolder(const std::filesystem::path& file)
+    : holder_([file](ChildProcess& self) {
+          const int fd = ::open(file.c_str(), O_RDWR | O_CREAT, 0644);
+          ASSERT_GE(fd, 0) << file << ": " << std::strerror(errno);
+          ASSERT_EQ(::flock(fd, LOCK_EX), 0) << file << ": " << std::strerror(errno);
+          self.signalReady();
+          for (;;) {
+              ::pause();
+          }
+      }) {
+    holder_.awaitReady();
+}
+
+} // namespace testsupport
