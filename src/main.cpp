@@ -1,5 +1,7 @@
 #include "platform/locale_values.h"
 #include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
 #include "ui/application.h"
 #include "ui/error_box.h"
 #include "ui/qt_translations.h"
@@ -10,7 +12,9 @@ int main(int argc, char** argv) {
     ui::runHandler(&app, QEvent::None,
                    [] { platform::setCurrentLocale(platform::readLocaleValues("")); });
     TForm1 mainWindow; // Form1; its creation runs startObservation
-    // Form2 and Form3 are created here, after Form1 and hidden, once their units exist.
+    // Form2 and Form3, hidden until opened.
+    TForm2 observatoryDialog;
+    TForm3 portDialog;
     mainWindow.show();
     return ui::Application::exec();
 }

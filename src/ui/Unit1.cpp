@@ -7,6 +7,7 @@
 #include "ui/error_box.h"
 #include "ui/signal_picture.h"
 #include "ui/simple_message.h"
+#include "ui/window_font.h"
 
 #include <QFileDialog>
 #include <QFrame>
@@ -29,17 +30,6 @@ const QColor cream(255, 251, 240);
 constexpr int clientWidth = 688;
 constexpr int clientHeight = 426;
 constexpr int panelHeight = 89;
-
-// "MS Sans Serif" where it exists, else a small sans-serif font of the same pixel height: the
-// condensed DejaVu comes closest to its widths, so the header's texts keep clear of each other.
-QFont windowFont(int pixelHeight) {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed"),
-                      QStringLiteral("DejaVu Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelHeight);
-    return font;
-}
 
 void paintBackground(QWidget* widget, const QColor& colour) {
     QPalette colours = widget->palette();
@@ -70,7 +60,7 @@ TForm1::TForm1(core::Tally& tally) : cycle_(tally, *this) {
     Form1 = this;
     setWindowTitle(QStringLiteral("Радионаблюдения метеоров"));
     setWindowIcon(QPixmap::fromImage(ui::signalPicture()));
-    setFont(windowFont(11));
+    setFont(ui::windowFont(11));
     createControls();
     createMenu();
     createTimers();
@@ -111,13 +101,18 @@ void TForm1::createControls() {
     paintBackground(Panel1, maroon);
 
     TimeLabel = new ui::AutoSizeLabel(QStringLiteral("Сейчас 00:00:00"), skyBlue, green, Panel1);
-    TimeLabel->setFont(windowFont(20));
+    TimeLabel->setFont(ui::windowFont(20));
     TimeLabel->move(536, 8);
     Label2 = captionLabel(Panel1, 16, 8, QStringLiteral("Место: "));
     Label3 = captionLabel(Panel1, 16, 32, QStringLiteral("Широта"));
     Label4 = captionLabel(Panel1, 16, 56, QStringLiteral("Долгота"));
     Label5 = captionLabel(Panel1, 160, 8, QStringLiteral("Высота"));
     Label6 = captionLabel(Panel1, 160, 32, QStringLiteral("Наблюдатель"));
+    connect(Label2, &ui::AutoSizeLabel::doubleClicked, this, &TForm1::Label2DblClick);
+    connect(Label3, &ui::AutoSizeLabel::doubleClicked, this, &TForm1::Label3DblClick);
+    connect(Label4, &ui::AutoSizeLabel::doubleClicked, this, &TForm1::Label4DblClick);
+    connect(Label5, &ui::AutoSizeLabel::clicked, this, &TForm1::Label5Click);
+    connect(Label6, &ui::AutoSizeLabel::clicked, this, &TForm1::Label6Click);
     Label7 = captionLabel(Panel1, 160, 56, QStringLiteral("Задержка, сек:"));
     Label9 = captionLabel(Panel1, 328, 8, QStringLiteral("Начало наблюдений:"));
     Llocation = valueLabel(Panel1, 64, 8, QStringLiteral("Llocation"));
@@ -186,6 +181,8 @@ void TForm1::createMenu() {
     connect(N6, &QAction::triggered, this,
             [this] { ui::runHandler(N6, QEvent::None, [this] { N6Click(); }); });
     connect(N16, &QAction::triggered, this, &TForm1::N16Click);
+    connect(N14, &QAction::triggered, this, &TForm1::N14Click);
+    connect(COM1, &QAction::triggered, this, &TForm1::COM1Click);
     OpenDialog1 = new QFileDialog(this);
 }
 

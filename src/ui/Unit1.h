@@ -98,6 +98,15 @@ public:
     // File -> "Выход": the day summary, then close. Help -> "О программе".
     void N6Click();
     void N16Click();
+    // The dialogs' openers (Unit1Openers.cpp): Обсерватория -> "Ввести данные" and the header's
+    // captions open the observatory dialog, Обсерватория -> "Настройки COM-порта" the port dialog.
+    void N14Click();
+    void Label2DblClick();
+    void Label3DblClick();
+    void Label4DblClick();
+    void Label5Click();
+    void Label6Click();
+    void COM1Click();
     // File -> "Открыть наблюдение" and the list's Esc (Unit1Viewer.cpp).
     void N2Click();
     void ListBox1KeyDown(QObject* Sender, quint16& Key, Qt::KeyboardModifiers Shift);

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPalette>
 
 namespace ui {
@@ -33,6 +34,28 @@ void AutoSizeLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         fitText();
+    }
+}
+
+// The label takes its mouse events itself (its plain text has no interaction of QLabel's), so a
+// release reaches it wherever the press started on it.
+void AutoSizeLabel::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+}
+
+void AutoSizeLabel::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click) {
+        emit clicked();
+    }
+}
+
+void AutoSizeLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    pressed_ = false;
+    if (event->button() == Qt::LeftButton) {
+        emit doubleClicked();
     }
 }
 

@@ -17,11 +17,22 @@ public:
 
     void setText(const QString& text);
 
+signals:
+    // A press and release of the left button on the label; the second press of a double click
+    // is not a click of its own.
+    void clicked();
+    void doubleClicked();
+
 protected:
     void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void fitText();
+
+    bool pressed_ = false;
 };
 
 } // namespace ui

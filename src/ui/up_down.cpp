@@ -22,7 +22,7 @@ void UpDown::mousePressEvent(QMouseEvent* event) {
     held_ = event->position().y() < height() / 2.0 ? core::UpDownDirection::Up
                                                    : core::UpDownDirection::Down;
     runHandler(this, event->type(), [this] {
-        step();
+        step(held_);
         repeat_.start(firstRepeatMs);
     });
 }
@@ -44,17 +44,18 @@ void UpDown::mouseReleaseEvent(QMouseEvent* event) {
 // handler ends the repeat.
 void UpDown::repeatHeld() {
     runHandler(&repeat_, QEvent::Timer, [this] {
-        step();
+        step(held_);
         repeat_.start(repeatMs);
     });
 }
 
-void UpDown::step() {
-    const int next = position_ + (held_ == core::UpDownDirection::Up ? 1 : -1);
+void UpDown::step(core::UpDownDirection direction) {
+    const int next = position_ + (direction == core::UpDownDirection::Up ? 1 : -1);
     const bool inRange = next >= minimum_ && next <= maximum_;
-    emit changingEx(inRange ? held_ : core::UpDownDirection::None);
+    emit changingEx(inRange ? direction : core::UpDownDirection::None);
     if (inRange) {
         position_ = next;
+        emit moved(position_);
     }
     update();
 }

@@ -10,13 +10,15 @@ namespace ui {
 // Vertical up-down arrows tied to no other control: a position from minimum to maximum in
 // steps of 1, without wrapping. A press on an arrow, and each repeat while it is held, first
 // reports its direction through changingEx (None when the step would leave the range), then
-// moves the position.
+// moves the position and reports it through moved.
 class UpDown : public QWidget {
     Q_OBJECT
 public:
     UpDown(int minimum, int maximum, QWidget* parent);
 
     int position() const { return position_; }
+    // One step as a press on that arrow makes; the arrow keys of a bound edit box use it.
+    void step(core::UpDownDirection direction);
 
     // Pause before the first repeat of a held arrow, and between repeats.
     static constexpr int firstRepeatMs = 400;
@@ -24,6 +26,7 @@ public:
 
 signals:
     void changingEx(core::UpDownDirection direction);
+    void moved(int position);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,7 +36,6 @@ protected:
 
 private:
     void repeatHeld();
-    void step();
 
     int minimum_;
     int maximum_;

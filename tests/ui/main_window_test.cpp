@@ -171,9 +171,8 @@ TEST_P(ItemWithoutAction, ChangesNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << GetParam();
 }
 
-// N14 and COM1 open nothing until their windows exist.
 INSTANTIATE_TEST_SUITE_P(MainWindow, ItemWithoutAction,
-                         testing::Values("N3", "N4", "N8", "N9", "N11", "N12", "N14", "COM1"));
+                         testing::Values("N3", "N4", "N8", "N9", "N11", "N12"));
 
 TEST_F(WindowTest, ExitWritesTheDaySummaryAndCloses) {
     form.N6->trigger();

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ui/combo_box.h"
+#include "ui/modal_window.h"
+#include "ui/push_button.h"
+#include "ui/up_down.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+// The observatory dialog: the observer types the observing place's data; "Сохранить", or
+// Enter in any one-line field, copies it into the main window's settings fields and header and
+// writes it to the settings file. Created once, hidden between openings; its fields are never
+// filled from the settings.
+class TForm2 : public ui::ModalWindow {
+    Q_OBJECT
+public:
+    // Becomes Form2.
+    TForm2();
+    ~TForm2() override;
+
+    // Controls, in creation order.
+    QFrame* Bevel1;
+    QLabel* Label1;
+    ui::ComboBox* ComboBox1; // latitude
+    QLabel* Label2;
+    ui::ComboBox* ComboBox2; // longitude
+    QLabel* Label3;
+    QLineEdit* Edit1; // place name
+    QLineEdit* alt;   // altitude
+    ui::UpDown* UpDown1;
+    QLabel* Label5;
+    QLineEdit* observer;
+    QLabel* Label4;
+    QPlainTextEdit* Memo1; // notes
+    ui::PushButton* BitBtn1;
+    ui::PushButton* BitBtn2;
+
+    // Key down in the five one-line fields: Enter, whatever Shift, Ctrl and Alt, clicks BitBtn1.
+    void ComboBox1KeyDown(int key);
+    // Fields of Form1, then its header, then the observatory save.
+    void BitBtn1Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void nameMembers();
+};
+
+// The observatory dialog, from its creation to its destruction.
+extern TForm2* Form2;

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Drives the built program's two dialogs under a real X server with real input: a single click
+# on the header's "Высота" opens the observatory dialog with the focus in the altitude, which is
+# typed and saved with Enter; in a second run the menu opens the port dialog, where a port is
+# picked with the arrow keys, a speed typed and "Сохранить" clicked, which saves and closes it.
+# Usage: xvfb_dialogs_test.sh PROGRAM
+# Exits 77 (skipped) when Xvfb or xdotool is missing.
+set -euo pipefail
+
+program=$(realpath "$1")
+
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed (Debian packages xvfb and xdotool)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+stop_program() {
+  if [[ -n $program_pid ]]; then
+    kill "$program_pid" 2>/dev/null || true
+    wait "$program_pid" 2>/dev/null || true
+    program_pid=""
+  fi
+}
+cleanup() {
+  stop_program
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+settings="$work/config/radiometeor/observ.inf"
+fail() {
+  echo "FAILED: $*"
+  cat "$settings" 2>/dev/null || echo "(no settings file)"
+  exit 1
+}
+
+# value SECTION KEY: the key's value in the settings file, empty when it is not there.
+value() {
+  awk -v section="[$1]" -v key="$2" '
+    /^\[/ { inside = ($0 == section) }
+    inside && index($0, key "=") == 1 { print substr($0, length(key) + 2) }' "$settings" 2>/dev/null
+}
+
+# wait_for_value SECTION KEY EXPECTED: up to five seconds for the save to reach the file.
+wait_for_value() {
+  for _ in $(seq 50); do
+    [[ $(value "$1" "$2") == "$3" ]] && return 0
+    sleep 0.1
+  done
+  fail "\"$2\" in [$1] is \"$(value "$1" "$2")\", not \"$3\""
+}
+
+# A free display, told by the server itself.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 50); do
+  [[ -s $work/display ]] && break
+  sleep 0.1
+done
+[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+mkdir -p "$work/run" "$work/config"
+cd "$work/run"
+
+# Starts the program and sets window and menu_height for its main window.
+start_program() {
+  XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
+  program_pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name "Радионаблюдения метеоров" |
+    head -n1) || fail "the main window did not appear: $(cat "$work/program.log")"
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  # The client area below the menu bar is 426 pixels high.
+  menu_height=$((HEIGHT - 426))
+}
+
+# The dialog of that caption, once it shows.
+dialog() {
+  timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n1 ||
+    fail "the dialog \"$1\" did not appear"
+}
+
+# Observatory: "Высота" is the header's label at 160,8, right under the menu bar.
+start_program
+xdotool mousemove --window "$window" $((160 + 10)) $((menu_height + 8 + 6)) click 1
+dialog "Обсерватория" >/dev/null
+sleep 0.3
+xdotool key ctrl+a
+xdotool type 350
+xdotool key Return
+wait_for_value observatory alt 350
+echo "observatory dialog: alt=350 saved"
+stop_program
+
+# Port: Обсерватория -> "Настройки COM-порта", the last item of the fourth menu, taken from the
+# keyboard once the first menu is open. The focus starts in the port box.
+start_program
+xdotool mousemove --window "$window" 15 $((menu_height / 2)) click 1
+sleep 0.3
+xdotool key Right Right Right Up Return
+port_dialog=$(dialog "Настройка взаимодействия с устройством")
+sleep 0.3
+xdotool key Down Down Tab ctrl+a
+xdotool type 19200
+# "Сохранить" is at 168,48, 75 x 25.
+xdotool mousemove --window "$port_dialog" $((168 + 37)) $((48 + 12)) click 1
+wait_for_value COM N 1
+wait_for_value COM baud 19200
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name "Настройка взаимодействия с устройством" >/dev/null || break
+  sleep 0.1
+done
+xdotool search --onlyvisible --name "Настройка взаимодействия с устройством" >/dev/null &&
+  fail "the port dialog did not close"
+echo "port dialog: N=1 baud=19200 saved, dialog closed"
+echo "PASSED"
