@@ -37,7 +37,9 @@ check_contents() {
   for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
     declares "$deb" Depends "$dep"
   done
-  declares "$deb" Recommends qt6-translations-l10n
+  for dep in qt6-translations-l10n fonts-dejavu-extra; do
+    declares "$deb" Recommends "$dep"
+  done
 
   local listing paths
   listing=$(dpkg-deb --contents "$deb")
