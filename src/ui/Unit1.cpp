@@ -174,12 +174,8 @@ void TForm1::createMenu() {
     COM1 = item(N13, "COM1", QStringLiteral("Настройки COM-порта"));
     N15 = entry("N15", QStringLiteral("Помощь"));
     N16 = item(N15, "N16", QStringLiteral("О программе"));
-    // A failing reading is reported here rather than unwound through the menu's code.
-    connect(N2, &QAction::triggered, this,
-            [this] { ui::runHandler(N2, QEvent::None, [this] { N2Click(); }); });
-    // A failing summary is reported here rather than unwound through the menu's code.
-    connect(N6, &QAction::triggered, this,
-            [this] { ui::runHandler(N6, QEvent::None, [this] { N6Click(); }); });
+    connect(N2, &QAction::triggered, this, ui::reportedSlot(N2, this, &TForm1::N2Click));
+    connect(N6, &QAction::triggered, this, ui::reportedSlot(N6, this, &TForm1::N6Click));
     connect(N16, &QAction::triggered, this, &TForm1::N16Click);
     connect(N14, &QAction::triggered, this, &TForm1::N14Click);
     connect(COM1, &QAction::triggered, this, &TForm1::COM1Click);

@@ -4,6 +4,7 @@
 #include "platform/decimal_text.h"
 #include "platform/integer_text.h"
 #include "ui/Unit1.h"
+#include "ui/error_box.h"
 
 #include <QKeyEvent>
 #include <initializer_list>
@@ -76,7 +77,8 @@ void TForm2::createControls() {
     Memo1->setTabChangesFocus(true);
     Memo1->setGeometry(8, 208, 185, 177);
     BitBtn1 = new ui::PushButton(QStringLiteral("Сохранить"), this);
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this,
+            ui::reportedSlot(BitBtn1, this, &TForm2::BitBtn1Click));
     BitBtn1->setGeometry(8, 400, 75, 25);
     BitBtn2 = new ui::PushButton(QStringLiteral("Нет !"), this);
     BitBtn2->setGeometry(120, 400, 75, 25);

@@ -42,4 +42,13 @@ void runHandler(const QObject* receiver, QEvent::Type type, Handler&& handler) {
     }
 }
 
+// A slot for a toolkit signal (a click, a menu command) that runs the handler and reports its
+// failure right there, so that no exception unwinds through the toolkit's own event code.
+template <typename Receiver>
+auto reportedSlot(const QObject* source, Receiver* receiver, void (Receiver::*handler)()) {
+    return [source, receiver, handler] {
+        runHandler(source, QEvent::None, [receiver, handler] { (receiver->*handler)(); });
+    };
+}
+
 } // namespace ui

@@ -178,10 +178,17 @@ struct ErrorCase {
 
 class ReadErrorTest : public testing::TestWithParam<ErrorCase> {};
 
+void noFreeDescriptor();
+
 // The reading runs in a child, where limits and identities leave the test runner alone; it
 // gives back the message and the rows after it.
 TEST_P(ReadErrorTest, NamesTheCauseAndKeepsTheRows) {
     const ErrorCase& c = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+    if (c.restrict == noFreeDescriptor) {
+        GTEST_SKIP() << "the sanitizers read /proc to check types, which needs a free descriptor";
+    }
+#endif
     testsupport::TempCurrentDir dir;
     c.prepare(dir);
     const std::string result = inChild([&c] {
