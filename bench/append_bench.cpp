@@ -31,7 +31,7 @@ void appendLineBench(benchmark::State& state) {
         core::appendLine(line, file);
     }
 }
-BENCHMARK(appendLineBench);
+BENCHMARK(appendLineBench)->Apply(bench::repeated);
 
 void rawOpenWriteClose(benchmark::State& state) {
     const std::string file = (scratch() / "raw.log").string();
@@ -41,14 +41,14 @@ void rawOpenWriteClose(benchmark::State& state) {
         ::close(fd);
     }
 }
-BENCHMARK(rawOpenWriteClose);
+BENCHMARK(rawOpenWriteClose)->Apply(bench::repeated);
 
 } // namespace
 
 int main(int argc, char** argv) {
     const auto& r = bench::runAll(argc, argv);
     // Lines per second: the inverse of the time per line.
-    const double ratio = r.nanoseconds("rawOpenWriteClose") / r.nanoseconds("appendLineBench");
+    const double ratio = r.fastest("rawOpenWriteClose") / r.fastest("appendLineBench");
     const bool ok =
         bench::RatioReporter::figure("appends: appendLine / raw loop", ratio, ">=", 0.8);
     std::filesystem::remove_all(scratch());

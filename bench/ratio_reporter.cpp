@@ -1,16 +1,18 @@
 #include "ratio_reporter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace bench {
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
-        if (run.iterations > 0) {
+        if (!run.error_occurred) {
             times_[run.benchmark_name()] =
-                run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
         }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -24,11 +26,23 @@ double RatioReporter::nanoseconds(const std::string& name) const {
     return it->second;
 }
 
+double RatioReporter::fastest(const std::string& name) const {
+    return nanoseconds(name + "/repeats:" + std::to_string(repetitions) + "_min");
+}
+
 bool RatioReporter::figure(const std::string& what, double value, const char* op, double limit) {
     const bool ok = std::strcmp(op, "<=") == 0 ? value <= limit : value >= limit;
-    std::printf("FIGURE %-40s %8.3f   (target %s %.2f) %s\n", what.c_str(), value, op, limit,
+    std::printf("FIGURE %-44s %8.3f   (target %s %.2f) %s\n", what.c_str(), value, op, limit,
                 ok ? "ok" : "MISSED");
     return ok;
+}
+
+void repeated(benchmark::internal::Benchmark* b) {
+    b->Repetitions(repetitions)
+        ->ReportAggregatesOnly()
+        ->ComputeStatistics("min", [](const std::vector<double>& v) {
+            return *std::min_element(v.begin(), v.end());
+        });
 }
 
 RatioReporter& runAll(int argc, char** argv) {

@@ -7,21 +7,30 @@
 
 namespace bench {
 
-// The console report, keeping each benchmark's time per iteration so that a run can state its
-// figures as ratios against a floor measured in the same run.
+// The console report, keeping each benchmark's time so that a run can state its figures as
+// ratios against a floor measured in the same run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
 
-    // Time per iteration in nanoseconds of the named benchmark (its full name).
+    // Time per iteration in nanoseconds of the named benchmark (its full name, "_min" and the
+    // like included for a statistic of repetitions).
     double nanoseconds(const std::string& name) const;
+    // Time per iteration of the fastest repetition of a benchmark set up with repeated().
+    double fastest(const std::string& name) const;
 
-    // Prints "figure: value (target op limit) ok|MISSED" and tells whether the target holds.
+    // Prints "FIGURE what value (target op limit) ok|MISSED" and tells whether the target holds.
     static bool figure(const std::string& what, double value, const char* op, double limit);
 
 private:
     std::map<std::string, double> times_;
 };
+
+inline constexpr int repetitions = 9;
+
+// Repeats a benchmark and adds the fastest repetition to its statistics: on a busy machine the
+// other processes only ever add time, so the fastest is the closest to what the code costs.
+void repeated(benchmark::internal::Benchmark* b);
 
 // Runs the registered benchmarks with the reporter; returns the reporter for the figures.
 RatioReporter& runAll(int argc, char** argv);

@@ -4,24 +4,76 @@
 #include <QPoint>
 #include <QPolygon>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 
 namespace ui {
+namespace {
 
+constexpr QRgb black = 0xff000000;
+
+} // namespace
+
+// The painter draws the text and the slanted lines; everything else sets the picture's pixels
+// directly: a chart's bars are 8 pixels wide, and the painter's cost for each call and each
+// row would outweigh the pixels themselves.
 DrawingSurface::DrawingSurface(QImage& picture, const QFont& font)
-    : painter_(&picture), width_(picture.width()), height_(picture.height()) {
+    : painter_(&picture), bits_(picture.bits()),
+      bytesPerLine_(static_cast<std::size_t>(picture.bytesPerLine())), width_(picture.width()),
+      height_(picture.height()) {
+    if (picture.format() != QImage::Format_RGB32) {
+        throw std::invalid_argument("the drawing surface draws on 32-bit RGB pictures only");
+    }
     painter_.setFont(font);
     painter_.setPen(Qt::black);
 }
 
+QRgb* DrawingSurface::row(int y) const {
+    return reinterpret_cast<QRgb*>(bits_ + bytesPerLine_ * static_cast<std::size_t>(y));
+}
+
 // Fills x1 <= x <= x2, y1 <= y <= y2, cut to the picture; coordinates may lie far outside it.
-void DrawingSurface::fillPixels(int x1, int y1, int x2, int y2, const QColor& colour) {
+void DrawingSurface::fillPixels(int x1, int y1, int x2, int y2, QRgb colour) {
     x1 = std::max(x1, 0);
     y1 = std::max(y1, 0);
     x2 = std::min(x2, width_ - 1);
     y2 = std::min(y2, height_ - 1);
-    if (x1 <= x2 && y1 <= y2) {
-        painter_.fillRect(x1, y1, x2 - x1 + 1, y2 - y1 + 1, colour);
+    if (x1 > x2 || y1 > y2) {
+        return;
+    }
+    const auto count = static_cast<std::size_t>(x2 - x1 + 1);
+    QRgb* const first = row(y1) + x1;
+    std::fill_n(first, count, colour);
+    copyDown(first, count, y2 - y1);
+}
+
+// Copies the run of pixels at first into the same columns of the given number of rows below.
+// A run of 8 to 16 pixels (a bar is 10 wide) is held in a local copy and stored as two blocks of
+// 8 that overlap in the middle, which the compiler makes a few vector stores a row; a copy of a
+// length known only at run time would cost a call for each row.
+void DrawingSurface::copyDown(QRgb* first, std::size_t count, int rows) const {
+    const auto step = static_cast<std::ptrdiff_t>(bytesPerLine_ / sizeof(QRgb));
+    QRgb* to = first;
+    if (count >= 8 && count <= 16) {
+        std::array<QRgb, 16> run{};
+        std::copy_n(first, count, run.begin());
+        const std::size_t tail = count - 8;
+        for (int i = 0; i < rows; ++i) {
+            to += step;
+            std::memcpy(to, run.data(), 8 * sizeof(QRgb));
+            std::memcpy(to + tail, run.data() + tail, 8 * sizeof(QRgb));
+        }
+        return;
+    }
+    for (int i = 0; i < rows; ++i) {
+        to += step;
+        if (count < 8) {
+            std::copy_n(first, count, to);
+        } else {
+            std::memcpy(to, first, count * sizeof(QRgb));
+        }
     }
 }
 
@@ -31,11 +83,27 @@ void DrawingSurface::rectangle(int x1, int y1, int x2, int y2) {
     }
     const int right = x2 - 1;
     const int bottom = y2 - 1;
-    fillPixels(x1 + 1, y1 + 1, right - 1, bottom - 1, fill_);
-    fillPixels(x1, y1, right, y1, Qt::black);
-    fillPixels(x1, bottom, right, bottom, Qt::black);
-    fillPixels(x1, y1, x1, bottom, Qt::black);
-    fillPixels(right, y1, right, bottom, Qt::black);
+    fillPixels(x1, y1, right, y1, black);
+    fillPixels(x1, bottom, right, bottom, black);
+    // The rows between: the outline at either end and the fill colour inside, drawn into the
+    // first of them and copied into the others.
+    const int top = std::max(y1 + 1, 0);
+    const int last = std::min(bottom - 1, height_ - 1);
+    const int from = std::max(x1, 0);
+    const int to = std::min(right, width_ - 1);
+    if (top > last || from > to) {
+        return;
+    }
+    QRgb* const first = row(top) + from;
+    const auto count = static_cast<std::size_t>(to - from + 1);
+    std::fill_n(first, count, fill_);
+    if (x1 >= 0) {
+        first[0] = black;
+    }
+    if (right < width_) {
+        first[count - 1] = black;
+    }
+    copyDown(first, count, last - top);
 }
 
 void DrawingSurface::moveTo(int x, int y) {
@@ -48,11 +116,11 @@ void DrawingSurface::lineTo(int x, int y) {
     const int y0 = penY_;
     moveTo(x, y);
     if (y0 == y) {
-        fillPixels(x0 < x ? x0 : x + 1, y, x0 < x ? x - 1 : x0, y, Qt::black);
+        fillPixels(x0 < x ? x0 : x + 1, y, x0 < x ? x - 1 : x0, y, black);
         return;
     }
     if (x0 == x) {
-        fillPixels(x, y0 < y ? y0 : y + 1, x, y0 < y ? y - 1 : y0, Qt::black);
+        fillPixels(x, y0 < y ? y0 : y + 1, x, y0 < y ? y - 1 : y0, black);
         return;
     }
     // Bresenham from the first point, stopping before the last.

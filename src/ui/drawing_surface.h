@@ -5,21 +5,24 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <cstddef>
 
 namespace ui {
 
 // Drawing on a picture with the pixel rules of the chart: a solid black 1-pixel pen that never
 // changes, a fill colour, rectangles covering x1..x2-1 and y1..y2-1, lines that leave out their
 // last pixel, and opaque text whose box (text width by 13 rows) is filled first. Whatever falls
-// outside the picture is clipped. Lives for one redraw.
+// outside the picture is clipped. Lives for one redraw, during which the picture is drawn on
+// only through it.
 class DrawingSurface {
 public:
+    // The picture is 32-bit RGB (QImage::Format_RGB32).
     DrawingSurface(QImage& picture, const QFont& font);
 
     int width() const { return width_; }
     int height() const { return height_; }
 
-    void setFill(const QColor& colour) { fill_ = colour; }
+    void setFill(const QColor& colour) { fill_ = colour.rgb(); }
     // The outline with the pen, the inside with the fill colour; zero width or height draws
     // nothing.
     void rectangle(int x1, int y1, int x2, int y2);
@@ -32,12 +35,16 @@ public:
     static constexpr int textBoxHeight = 13;
 
 private:
-    void fillPixels(int x1, int y1, int x2, int y2, const QColor& colour);
+    void fillPixels(int x1, int y1, int x2, int y2, QRgb colour);
+    QRgb* row(int y) const;
+    void copyDown(QRgb* first, std::size_t count, int rows) const;
 
     QPainter painter_;
+    uchar* bits_;
+    std::size_t bytesPerLine_;
     int width_;
     int height_;
-    QColor fill_ = Qt::white;
+    QRgb fill_ = qRgb(255, 255, 255);
     int penX_ = 0;
     int penY_ = 0;
 };

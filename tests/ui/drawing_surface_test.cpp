@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <gtest/gtest.h>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -76,6 +77,68 @@ TEST(DrawingSurface, RectangleFarBeyondTheEdgesIsCut) {
         EXPECT_EQ(picture.image.pixel(x, 7), black) << x;
     }
     EXPECT_EQ(picture.pixels(white).size(), 40u * 17u);
+}
+
+struct Rectangle {
+    const char* name;
+    int x1, y1, x2, y2;
+};
+
+void PrintTo(const Rectangle& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class RectangleAnywhere : public testing::TestWithParam<Rectangle> {};
+
+// Every pixel against the rule: the outline black, the inside grey, the rest untouched, cut to
+// the picture, whatever the rectangle's width (the surface takes narrow, bar-wide and wide runs
+// of pixels different ways).
+TEST_P(RectangleAnywhere, OutlinesAndFillsExactlyItsPixels) {
+    const Rectangle& r = GetParam();
+    Picture picture;
+    picture.draw([&r](ui::DrawingSurface& s) { s.rectangle(r.x1, r.y1, r.x2, r.y2); });
+    for (int y = 0; y < picture.image.height(); ++y) {
+        for (int x = 0; x < picture.image.width(); ++x) {
+            const bool covered = x >= r.x1 && x < r.x2 && y >= r.y1 && y < r.y2;
+            const bool edge = x == r.x1 || x == r.x2 - 1 || y == r.y1 || y == r.y2 - 1;
+            const QRgb expected = !covered ? white : edge ? black : fill;
+            ASSERT_EQ(picture.image.pixel(x, y), expected) << r.name << " at " << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DrawingSurface, RectangleAnywhere,
+    testing::Values(Rectangle{"OneWide", 7, 3, 8, 9}, Rectangle{"OneHigh", 3, 7, 13, 8},
+                    Rectangle{"TwoHigh", 3, 7, 13, 9}, Rectangle{"ThreeWide", 5, 2, 8, 19},
+                    Rectangle{"SevenWide", 5, 2, 12, 19}, Rectangle{"EightWide", 5, 2, 13, 19},
+                    Rectangle{"BarWide", 2, 3, 12, 20}, Rectangle{"SixteenWide", 3, 1, 19, 10},
+                    Rectangle{"SeventeenWide", 3, 1, 20, 10}, Rectangle{"Wide", 1, 1, 39, 19},
+                    Rectangle{"CutAtTheLeft", -4, 2, 6, 12},
+                    Rectangle{"CutAtTheRight", 35, 2, 45, 12},
+                    Rectangle{"CutAtTheTop", 10, -5, 20, 6},
+                    Rectangle{"CutAtTheBottom", 10, 15, 20, 30},
+                    Rectangle{"BeyondTheRightEdge", 40, 2, 50, 12},
+                    Rectangle{"AboveTheTopEdge", 10, -9, 20, 0}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(DrawingSurface, TouchingRectanglesShareNoPixel) {
+    Picture picture;
+    picture.draw([](ui::DrawingSurface& s) {
+        s.rectangle(0, 5, 10, 20);
+        s.rectangle(10, 8, 20, 20);
+    });
+    for (int y = 8; y < 19; ++y) {
+        EXPECT_EQ(picture.image.pixel(9, y), black) << y;
+        EXPECT_EQ(picture.image.pixel(10, y), black) << y;
+        EXPECT_EQ(picture.image.pixel(8, y), fill) << y;
+        EXPECT_EQ(picture.image.pixel(11, y), y == 8 ? black : fill) << y;
+    }
+}
+
+TEST(DrawingSurface, DrawsOnlyOn32BitRgbPictures) {
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    EXPECT_THROW(ui::DrawingSurface(picture, font11()), std::invalid_argument);
 }
 
 struct Line {
