@@ -9,7 +9,6 @@
 #include "ui/simple_message.h"
 #include "ui/window_font.h"
 
-#include <QFileDialog>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
@@ -179,7 +178,6 @@ void TForm1::createMenu() {
     connect(N16, &QAction::triggered, this, &TForm1::N16Click);
     connect(N14, &QAction::triggered, this, &TForm1::N14Click);
     connect(COM1, &QAction::triggered, this, &TForm1::COM1Click);
-    OpenDialog1 = new QFileDialog(this);
 }
 
 void TForm1::createTimers() {
@@ -194,33 +192,20 @@ void TForm1::createTimers() {
 // Object names as the members are called, for finding them from outside.
 void TForm1::nameMembers() {
     const std::pair<QObject*, const char*> members[] = {
-        {ScrollBox1, "ScrollBox1"},
-        {graf, "graf"},
-        {ListBox1, "ListBox1"},
-        {Panel1, "Panel1"},
-        {TimeLabel, "TimeLabel"},
-        {Label2, "Label2"},
-        {Label3, "Label3"},
-        {Label4, "Label4"},
-        {Label5, "Label5"},
-        {Label6, "Label6"},
-        {Label7, "Label7"},
-        {Label9, "Label9"},
-        {Llocation, "Llocation"},
-        {LLat, "LLat"},
-        {LLong, "LLong"},
-        {LAlt, "LAlt"},
-        {Lobserver, "Lobserver"},
-        {Label1, "Label1"},
-        {Label10, "Label10"},
-        {Label11, "Label11"},
-        {meteor, "meteor"},
-        {delayI, "delayI"},
-        {UpDown1, "UpDown1"},
-        {Timer1, "Timer1"},
-        {checker, "checker"},
-        {tenMin, "tenMin"},
-        {OpenDialog1, "OpenDialog1"},
+        {ScrollBox1, "ScrollBox1"}, {graf, "graf"},
+        {ListBox1, "ListBox1"},     {Panel1, "Panel1"},
+        {TimeLabel, "TimeLabel"},   {Label2, "Label2"},
+        {Label3, "Label3"},         {Label4, "Label4"},
+        {Label5, "Label5"},         {Label6, "Label6"},
+        {Label7, "Label7"},         {Label9, "Label9"},
+        {Llocation, "Llocation"},   {LLat, "LLat"},
+        {LLong, "LLong"},           {LAlt, "LAlt"},
+        {Lobserver, "Lobserver"},   {Label1, "Label1"},
+        {Label10, "Label10"},       {Label11, "Label11"},
+        {meteor, "meteor"},         {delayI, "delayI"},
+        {UpDown1, "UpDown1"},       {Timer1, "Timer1"},
+        {checker, "checker"},       {tenMin, "tenMin"},
+        // OpenDialog1 names its dialog when it builds it.
     };
     for (const auto& [member, name] : members) {
         member->setObjectName(QLatin1String(name));

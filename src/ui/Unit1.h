@@ -7,6 +7,7 @@
 #include "ui/auto_size_label.h"
 #include "ui/interval_timer.h"
 #include "ui/log_list_box.h"
+#include "ui/open_dialog.h"
 #include "ui/paint_box.h"
 #include "ui/picture_box.h"
 #include "ui/up_down.h"
@@ -14,7 +15,6 @@
 #include <QMainWindow>
 
 class QAction;
-class QFileDialog;
 class QFrame;
 class QLineEdit;
 class QMenu;
@@ -82,7 +82,7 @@ public:
     ui::IntervalTimer* Timer1;
     ui::IntervalTimer* checker;
     ui::IntervalTimer* tenMin;
-    QFileDialog* OpenDialog1;
+    ui::OpenDialog OpenDialog1{this, "OpenDialog1"};
 
     void FormCreate();
     // Starts the run, shows its start time, loads the settings and fills the header.

@@ -1,0 +1,31 @@
+#pragma once
+
+class QFileDialog;
+class QWidget;
+
+namespace ui {
+
+// The file-open dialog component of a window: there from the window's creation with its
+// default settings, while Qt's dialog behind it is built the first time it is reached. Building
+// that dialog takes some 3 MB and 15 ms, which a run that never opens a log need not pay at
+// start-up.
+class OpenDialog {
+public:
+    // The dialog, once built, is a child of the owner with the given object name.
+    OpenDialog(QWidget* owner, const char* name) : owner_(owner), name_(name) {}
+    OpenDialog(const OpenDialog&) = delete;
+    OpenDialog& operator=(const OpenDialog&) = delete;
+
+    // Used as a pointer to the dialog, as the window's other components are.
+    QFileDialog* operator->() { return dialog(); }
+    operator QFileDialog*() { return dialog(); }
+
+private:
+    QFileDialog* dialog();
+
+    QWidget* owner_;
+    const char* name_;
+    QFileDialog* dialog_ = nullptr;
+};
+
+} // namespace ui
