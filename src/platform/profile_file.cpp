@@ -66,25 +66,25 @@ bool inQuotes(std::string_view text) {
            text.back() == text.front();
 }
 
-struct Line {
-    std::string text;
-    std::string ending; // empty only on a last line without a line break
+// A line of the content by its offsets, so that a file of millions of lines is read without a
+// copy of each. LF, CR LF and a lone CR end a line; the last line may have no ending.
+struct LineSpan {
+    std::size_t begin = 0;   // the first character of the text
+    std::size_t textEnd = 0; // one past the text
+    std::size_t end = 0;     // one past the ending; textEnd on a last line without one
 };
 
-std::vector<Line> splitLines(std::string_view content) {
-    std::vector<Line> lines;
-    while (!content.empty()) {
-        const std::size_t end = content.find_first_of("\r\n");
-        if (end == std::string_view::npos) {
-            lines.push_back({std::string(content), {}});
-            break;
-        }
-        const std::size_t endLength = content.substr(end, 2) == "\r\n" ? 2 : 1;
-        lines.push_back(
-            {std::string(content.substr(0, end)), std::string(content.substr(end, endLength))});
-        content.remove_prefix(end + endLength);
+LineSpan lineAt(std::string_view content, std::size_t begin) {
+    const std::size_t textEnd = std::min(content.find_first_of("\r\n", begin), content.size());
+    std::size_t end = textEnd;
+    if (end < content.size()) {
+        end += content.substr(end, 2) == "\r\n" ? std::size_t{2} : std::size_t{1};
     }
-    return lines;
+    return {begin, textEnd, end};
+}
+
+std::string_view textOf(std::string_view content, const LineSpan& line) {
+    return content.substr(line.begin, line.textEnd - line.begin);
 }
 
 std::optional<std::string_view> sectionOf(std::string_view line) {
@@ -115,34 +115,36 @@ std::optional<KeyLine> keyOf(std::string_view line) {
 
 // The key in the first occurrence of its section, or where a new key of that section goes.
 struct Place {
-    std::optional<std::size_t> sectionLine;
-    std::optional<std::size_t> keyLine;
-    std::size_t valueStart = 0;
-    std::size_t lastContentLine = 0; // the last non-blank line of the section
+    bool sectionFound = false;
+    std::optional<LineSpan> keyLine;
+    std::size_t valueStart = 0; // in the content
+    LineSpan lastContentLine;   // the last non-blank line of the section
 };
 
-Place findKey(const std::vector<Line>& lines, std::string_view section, std::string_view key) {
+Place findKey(std::string_view content, std::string_view section, std::string_view key) {
     Place place;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::optional<std::string_view> name = sectionOf(lines[i].text);
-        if (!place.sectionLine) {
+    for (std::size_t at = 0; at < content.size();) {
+        const LineSpan line = lineAt(content, at);
+        at = line.end;
+        const std::string_view text = textOf(content, line);
+        const std::optional<std::string_view> name = sectionOf(text);
+        if (!place.sectionFound) {
             if (name && sameName(*name, section)) {
-                place.sectionLine = i;
-                place.lastContentLine = i;
+                place.sectionFound = true;
+                place.lastContentLine = line;
             }
             continue;
         }
         if (name) {
             break;
         }
-        if (const std::optional<KeyLine> found = keyOf(lines[i].text);
-            found && sameName(found->key, key)) {
-            place.keyLine = i;
-            place.valueStart = found->valueStart;
+        if (const std::optional<KeyLine> found = keyOf(text); found && sameName(found->key, key)) {
+            place.keyLine = line;
+            place.valueStart = line.begin + found->valueStart;
             break;
         }
-        if (!trimmed(lines[i].text).empty()) {
-            place.lastContentLine = i;
+        if (!trimmed(text).empty()) {
+            place.lastContentLine = line;
         }
     }
     return place;
@@ -210,32 +212,44 @@ std::string cutToCharacters(std::string text, std::size_t count) {
     return text;
 }
 
+// The ending of the file's first line that has one; LF when none has.
+std::string lineEnding(std::string_view content) {
+    const std::size_t at = content.find_first_of("\r\n");
+    if (at == std::string_view::npos) {
+        return "\n";
+    }
+    return std::string(content.substr(at, 2) == "\r\n" ? "\r\n" : content.substr(at, 1));
+}
+
+// Where the text of the content's last line ends.
+std::size_t lastTextEnd(std::string_view content) {
+    if (content.ends_with("\r\n")) {
+        return content.size() - 2;
+    }
+    return content.ends_with('\n') || content.ends_with('\r') ? content.size() - 1 : content.size();
+}
+
+// A line that comes before an added one takes the file's line ending.
 std::string withValue(std::string_view content, std::string_view section, std::string_view key,
                       std::string_view value) {
-    std::vector<Line> lines = splitLines(content);
-    const auto withEnding =
-        std::ranges::find_if(lines, [](const Line& l) { return !l.ending.empty(); });
-    const std::string ending = withEnding == lines.end() ? "\n" : withEnding->ending;
-    const Place place = findKey(lines, section, key);
+    const std::string ending = lineEnding(content);
+    const Place place = findKey(content, section, key);
     const std::string keyLine = std::string(key) + "=" + encodedValue(value);
-    if (place.keyLine) {
-        std::string& text = lines[*place.keyLine].text;
-        text = text.substr(0, place.valueStart) + encodedValue(value);
-    } else if (place.sectionLine) {
-        lines[place.lastContentLine].ending = ending;
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(place.lastContentLine + 1),
-                     Line{keyLine, ending});
-    } else {
-        if (!lines.empty()) {
-            lines.back().ending = ending;
-        }
-        lines.push_back({"[" + std::string(section) + "]", ending});
-        lines.push_back({keyLine, ending});
-    }
     std::string result;
-    for (const Line& line : lines) {
-        result += line.text;
-        result += line.ending;
+    if (place.keyLine) {
+        result.append(content.substr(0, place.valueStart));
+        result.append(encodedValue(value));
+        result.append(content.substr(place.keyLine->textEnd));
+    } else if (place.sectionFound) {
+        result.append(content.substr(0, place.lastContentLine.textEnd));
+        result.append(ending + keyLine + ending);
+        result.append(content.substr(place.lastContentLine.end));
+    } else {
+        result.append(content.substr(0, lastTextEnd(content)));
+        if (!content.empty()) {
+            result.append(ending);
+        }
+        result.append("[" + std::string(section) + "]" + ending + keyLine + ending);
     }
     return result;
 }
@@ -361,13 +375,13 @@ std::string readProfileString(const std::string& fileName, const std::string& se
     if (!content) {
         return defaultValue;
     }
-    const std::vector<Line> lines = splitLines(*content);
-    const Place place = findKey(lines, sectionName, keyName);
+    const Place place = findKey(*content, sectionName, keyName);
     if (!place.keyLine) {
         return defaultValue;
     }
-    const std::string_view text = lines[*place.keyLine].text;
-    return cutToCharacters(decodedValue(text.substr(place.valueStart)), maxValueCharacters);
+    const std::string_view value = std::string_view(*content).substr(
+        place.valueStart, place.keyLine->textEnd - place.valueStart);
+    return cutToCharacters(decodedValue(value), maxValueCharacters);
 }
 
 void writeProfileString(const std::string& fileName, const std::string& section,

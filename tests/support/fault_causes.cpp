@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -56,16 +58,45 @@ void liftOpenFileLimit() {
     setSoftLimit(RLIMIT_NOFILE, hardLimit(RLIMIT_NOFILE));
 }
 
+bool canMakeHere(bool fullDisk, bool noDescriptorLeft) {
+    std::string reason;
+#if defined(__SANITIZE_ADDRESS__)
+    if (noDescriptorLeft) {
+        reason = "the sanitizers need a free descriptor to check types";
+    }
+#else
+    static_cast<void>(noDescriptorLeft);
+#endif
+    if (const std::string refusal = fullDisk ? TinyTmpfs::refusal() : ""; !refusal.empty()) {
+        reason = "no tmpfs to fill here (" + refusal + ")";
+    }
+    if (!reason.empty()) {
+        [&reason] { GTEST_SKIP() << reason; }();
+    }
+    return reason.empty();
+}
+
 void giveToOtherUser(const std::filesystem::path& path) {
     if (::chown(path.c_str(), otherUser, otherGroup) != 0) {
         throw std::runtime_error("chown " + path.string() + ": " + std::strerror(errno));
     }
 }
 
-void becomeOtherUser() {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(otherGroup) != 0 || ::setuid(otherUser) != 0) {
+AsOtherUser::AsOtherUser() : groups_(static_cast<std::size_t>(::getgroups(0, nullptr))) {
+    ::getgroups(static_cast<int>(groups_.size()), groups_.data());
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(otherGroup, otherGroup, 0) != 0 ||
+        ::setresuid(otherUser, otherUser, 0) != 0) {
         throw std::runtime_error(std::string("cannot become another user: ") +
                                  std::strerror(errno));
+    }
+    // A change of user makes the process undumpable, which closes its /proc entries to it.
+    ::prctl(PR_SET_DUMPABLE, 1);
+}
+
+AsOtherUser::~AsOtherUser() {
+    if (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0 ||
+        ::setgroups(groups_.size(), groups_.data()) != 0) {
+        std::perror("cannot become root again");
     }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace testsupport {
 
@@ -20,13 +21,30 @@ void liftFileSizeLimit();
 void limitOpenFiles();
 void liftOpenFileLimit();
 
+// Whether the fault can be made in this build and on this machine; the test is marked skipped,
+// with the reason, when not. A full disk needs a tmpfs mount; the sanitizers' checks of dynamic
+// types open a pipe, so with no descriptor left they report objects of a wrong type where there
+// are none.
+bool canMakeHere(bool fullDisk, bool noDescriptorLeft);
+
 // Tests run as root, which file modes do not stop; as this user they apply.
 inline constexpr uid_t otherUser = 65534;
 inline constexpr gid_t otherGroup = 65534;
 // Gives the file or folder to that user and group.
 void giveToOtherUser(const std::filesystem::path& path);
-// Becomes that user for good: supplementary groups dropped, then the group, then the user.
-void becomeOtherUser();
+
+// The process is that user and group, without supplementary groups, while the object lives;
+// only the saved user stays root, so that the process can clean up as root afterwards.
+class AsOtherUser {
+public:
+    AsOtherUser();
+    AsOtherUser(const AsOtherUser&) = delete;
+    AsOtherUser& operator=(const AsOtherUser&) = delete;
+    ~AsOtherUser();
+
+private:
+    std::vector<gid_t> groups_;
+};
 
 // A tmpfs of four pages mounted on a new folder at the given path; detached and the folder
 // removed when the object goes.

@@ -1,0 +1,237 @@
+// Input the observer should never give, at the main window: huge pastes and numbers out of
+// range in the delay box, and settings files of garbage or of 50 MB at start-up. Each gives a
+// clear error box or the defaults; the ctest timeout of these tests catches a hang.
+
+#include "support/config_home.h"
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using uitest::WindowTest;
+
+constexpr std::size_t tenMegabytes = 10 * 1024 * 1024;
+constexpr std::size_t fiftyMegabytes = 50 * 1024 * 1024;
+
+const QPoint upperArrow(8, 4);
+const QPoint lowerArrow(8, 17);
+
+// ---- The delay box
+
+struct Pasted {
+    const char* name;
+    std::string (*text)();
+    const char* boxAfter; // nullptr: the box keeps what it took, named by the error box
+    double delay;
+    std::uint32_t interval;
+};
+
+void PrintTo(const Pasted& p, std::ostream* os) {
+    *os << p.name;
+}
+
+class PastedIntoTheDelayBox : public WindowTest, public testing::WithParamInterface<Pasted> {};
+
+TEST_P(PastedIntoTheDelayBox, ThenAnArrowGivesTheErrorBoxOrTheDelay) {
+    const Pasted& p = GetParam();
+    const QString pasted = QString::fromStdString(p.text());
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(form.delayI, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form.delayI, Qt::Key_V, Qt::ControlModifier);
+    const QString taken = form.delayI->text();
+    ASSERT_FALSE(taken.isEmpty()) << p.name;
+    EXPECT_TRUE(pasted.startsWith(taken)) << p.name << ": the box takes the start of the text";
+
+    const auto shown = uitest::closeDialogs(
+        [this] { QTest::mouseClick(form.UpDown1, Qt::LeftButton, {}, upperArrow); });
+    if (p.boxAfter == nullptr) {
+        ASSERT_EQ(shown.size(), 1u) << p.name;
+        EXPECT_EQ(shown[0].text,
+                  u'\'' + taken + QStringLiteral("' is not a valid floating point value."))
+            << p.name;
+        EXPECT_TRUE(shown[0].stopIcon) << p.name;
+        EXPECT_EQ(form.delayI->text(), taken) << p.name;
+    } else {
+        EXPECT_TRUE(shown.empty()) << p.name << ": " << shown.front().text.toStdString();
+        EXPECT_EQ(form.delayI->text(), QString::fromUtf8(p.boxAfter)) << p.name;
+    }
+    EXPECT_DOUBLE_EQ(tally.delay, p.delay) << p.name;
+    EXPECT_EQ(form.checker->interval(), p.interval) << p.name;
+    EXPECT_TRUE(form.isVisible()) << p.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TenMegabytes, PastedIntoTheDelayBox,
+    testing::Values(
+        // Too large for a double: no number.
+        Pasted{"Digits", [] { return std::string(tenMegabytes, '1'); }, nullptr, 0, 75},
+        Pasted{"LinesOfText",
+               [] {
+                   std::string text;
+                   while (text.size() < tenMegabytes) {
+                       text += "задержка 0,5 сек\r\n";
+                   }
+                   return text;
+               },
+               nullptr, 0, 75},
+        // Blanks after a number are skipped: the arrow steps the number.
+        Pasted{"NumberThenBlanks", [] { return "0,5" + std::string(tenMegabytes, ' '); }, "0,55",
+               0.55, 550}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+struct Typed {
+    const char* name;
+    const char* text;
+    QPoint arrow;
+    const char* message;
+};
+
+void PrintTo(const Typed& t, std::ostream* os) {
+    *os << t.name;
+}
+
+class TypedIntoTheDelayBox : public WindowTest, public testing::WithParamInterface<Typed> {};
+
+TEST_P(TypedIntoTheDelayBox, OutOfRangeGivesTheErrorBoxAndChangesNothing) {
+    const Typed& t = GetParam();
+    QTest::keyClick(form.delayI, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form.delayI, QString::fromUtf8(t.text));
+    const auto shown =
+        uitest::closeDialogs([&] { QTest::mouseClick(form.UpDown1, Qt::LeftButton, {}, t.arrow); });
+    ASSERT_EQ(shown.size(), 1u) << t.name;
+    EXPECT_EQ(shown[0].text, QString::fromUtf8(t.message)) << t.name;
+    EXPECT_EQ(form.delayI->text(), QString::fromUtf8(t.text)) << t.name;
+    EXPECT_EQ(tally.delay, 0) << t.name;
+    EXPECT_EQ(form.checker->interval(), 75u) << t.name;
+    EXPECT_TRUE(form.checker->isActive()) << t.name;
+}
+
+// The lower arrow at the control's limit steps nothing and takes the box as it is.
+INSTANTIATE_TEST_SUITE_P(
+    Delay, TypedIntoTheDelayBox,
+    testing::Values(
+        Typed{"HugeStepped", "1e308", upperArrow, "'1E308' is not a valid delay value."},
+        Typed{"HugeTaken", "1e308", lowerArrow, "'1e308' is not a valid delay value."},
+        Typed{"NegativeStepped", "-5", upperArrow, "'-4,95' is not a valid delay value."},
+        Typed{"NegativeTaken", "-5", lowerArrow, "'-5' is not a valid delay value."}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// ---- The settings file at start-up
+
+struct Header {
+    std::string altitude, place, latitude, longitude, observer;
+};
+
+struct StartCase {
+    const char* name;
+    std::string (*content)();
+    const char* message; // nullptr: no error box
+    Header header;
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const Header defaults{"0", "", "55", "55", "Кевзор-4"};
+const Header designCaptions{"LAlt", "Llocation", "LLat", "LLong", "Lobserver"};
+
+std::string randomBytes(std::size_t count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string bytes(count, '\0');
+    for (char& c : bytes) {
+        c = static_cast<char>(byte(random));
+    }
+    return bytes;
+}
+
+// The most memory the process has held so far, in megabytes; each test runs in a process of
+// its own under ctest.
+long peakMegabytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+class StartWithSettings : public testing::TestWithParam<StartCase> {
+protected:
+    uitest::RussianLocale locale;
+    testsupport::TempCurrentDir folder;
+    testsupport::TempDir home;
+    testsupport::ConfigHome config{home.path()};
+    testsupport::FakeClock clock{testsupport::at(2024, 3, 5, 12, 34, 56)};
+    core::Tally tally;
+};
+
+TEST_P(StartWithSettings, GivesTheErrorBoxOrTheDefaultsAndTheWindowOpens) {
+    const StartCase& c = GetParam();
+    fs::create_directories(config.folder());
+    testsupport::writeBytes(config.file(), c.content());
+
+    TForm1 form(tally);
+    form.show();
+    const auto shown = uitest::closeDialogs();
+    if (c.message == nullptr) {
+        EXPECT_TRUE(shown.empty()) << c.name << ": " << shown.front().text.toStdString();
+    } else {
+        ASSERT_EQ(shown.size(), 1u) << c.name;
+        EXPECT_EQ(shown[0].text, QString::fromUtf8(c.message)) << c.name;
+        EXPECT_TRUE(shown[0].stopIcon) << c.name;
+    }
+    EXPECT_TRUE(form.isVisible()) << c.name;
+    EXPECT_EQ(form.LAlt->text().toStdString(), c.header.altitude) << c.name;
+    EXPECT_EQ(form.Llocation->text().toStdString(), c.header.place) << c.name;
+    EXPECT_EQ(form.LLat->text().toStdString(), c.header.latitude) << c.name;
+    EXPECT_EQ(form.LLong->text().toStdString(), c.header.longitude) << c.name;
+    EXPECT_EQ(form.Lobserver->text().toStdString(), c.header.observer) << c.name;
+    // A copy of each of 50 million lines took 4 GB once.
+    EXPECT_LT(peakMegabytes(), 1024) << c.name << ": the file is read without a copy of each line";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Garbage, StartWithSettings,
+    testing::Values(
+        StartCase{"BinaryMegabyte", [] { return randomBytes(1024 * 1024, 20240305); }, nullptr,
+                  defaults},
+        // Bytes that are no UTF-8 reach the box as replacement characters.
+        StartCase{
+            "BinaryValue",
+            [] { return "[observatory]\r\nlat=\x01\xff\xfe\x7f\x80\r\n" + randomBytes(4096, 1); },
+            "'\x01\xef\xbf\xbd\xef\xbf\xbd\x7f\xef\xbf\xbd' is not a valid floating point value.",
+            designCaptions}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+std::string observatory(const std::string& name) {
+    return "[observatory]\nalt=350\nlong=37,6\nlat=55,75\nname=" + name + "\nobserver=Иванов\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FiftyMegabytes, StartWithSettings,
+    testing::Values(StartCase{"BlankLines", [] { return std::string(fiftyMegabytes, '\n'); },
+                              nullptr, defaults},
+                    StartCase{"LinesBeforeTheSettings",
+                              [] {
+                                  std::string text = "[other]\n";
+                                  while (text.size() < fiftyMegabytes) {
+                                      text += "key=value\n";
+                                  }
+                                  return text + observatory("Москва");
+                              },
+                              nullptr, Header{"350", "Москва", "55,75", "37,6", "Иванов"}},
+                    // A value comes back cut to its first 2047 characters.
+                    StartCase{"OneValue",
+                              [] { return observatory(std::string(fiftyMegabytes, 'x')); }, nullptr,
+                              Header{"350", std::string(2047, 'x'), "55,75", "37,6", "Иванов"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+} // namespace

@@ -1,0 +1,258 @@
+// Faults of the log files met by the three writers of the main window: the registration of a
+// held signal, the sample of the sampling timer and the day summary of File -> "Выход". Each
+// case runs again in a fresh process of its own, which is the program: the fault comes, the
+// writer shows its error box, the program goes on, the fault goes, and the next write of the
+// same writer lands whole.
+
+#include "platform/file_append.h"
+#include "support/fault_causes.h"
+#include "support/fresh_process.h"
+#include "window_fixture.h"
+
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <tuple>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::readBytes;
+
+enum class Cause {
+    FileSizeLimit,    // stands for a full disk on any machine
+    FullDisk,         // a tiny tmpfs with not one byte free
+    TooManyOpenFiles, // no descriptor left to the process
+    ReadOnlyLog,      // the log marked read-only by its owner, the program running as that user
+    LockedLog,        // another process holds the log under an exclusive lock
+    VanishedFolder,   // the program's current folder removed under it
+};
+
+struct Fault {
+    const char* name;
+    Cause cause;
+    const char* failure; // the message up to the file's name
+    const char* reason;  // the system's text for the cause
+};
+
+const Fault faults[] = {
+    {"FileSizeLimit", Cause::FileSizeLimit, "Cannot write file", "File too large"},
+    {"FullDisk", Cause::FullDisk, "Cannot write file", "No space left on device"},
+    {"TooManyOpenFiles", Cause::TooManyOpenFiles, "Cannot open file", "Too many open files"},
+    {"ReadOnlyLog", Cause::ReadOnlyLog, "Cannot open file", "Permission denied"},
+    {"LockedLog", Cause::LockedLog, "Cannot open file", "Resource temporarily unavailable"},
+    {"VanishedFolder", Cause::VanishedFolder, "Cannot create file", "No such file or directory"},
+};
+
+enum class Writer { Registration, Sample, DaySummary };
+
+struct WriterCase {
+    const char* name;
+    Writer writer;
+};
+
+const WriterCase writers[] = {
+    {"Registration", Writer::Registration},
+    {"Sample", Writer::Sample},
+    {"DaySummary", Writer::DaySummary},
+};
+
+void PrintTo(const Fault& f, std::ostream* os) {
+    *os << f.name;
+}
+
+void PrintTo(const WriterCase& w, std::ostream* os) {
+    *os << w.name;
+}
+
+// A line the log held before the fault came.
+constexpr const char* earlierLine = "11:00:00\r\n";
+
+// One fault in the program's own process, made and taken away again.
+class FaultInProgram {
+public:
+    FaultInProgram(Cause cause, const testsupport::TinyTmpfs* disk) : cause_(cause), disk_(disk) {}
+
+    void make(const std::string& log) {
+        switch (cause_) {
+        case Cause::FileSizeLimit:
+            testsupport::writeBytes(log, earlierLine);
+            testsupport::limitFileSize(static_cast<off_t>(fs::file_size(log)));
+            break;
+        case Cause::FullDisk:
+            fs::current_path(disk_->path());
+            disk_->fill();
+            break;
+        case Cause::TooManyOpenFiles:
+            testsupport::limitOpenFiles();
+            break;
+        case Cause::ReadOnlyLog:
+            testsupport::writeBytes(log, earlierLine);
+            fs::permissions(log,
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            testsupport::giveToOtherUser(log);
+            testsupport::giveToOtherUser(fs::current_path());
+            user_.emplace();
+            break;
+        case Cause::LockedLog:
+            testsupport::writeBytes(log, earlierLine);
+            holder_ = std::make_unique<testsupport::LockHolder>(log);
+            break;
+        case Cause::VanishedFolder:
+            folder_ = fs::current_path();
+            fs::remove_all(folder_);
+            break;
+        }
+    }
+
+    void takeAway(const std::string& log) {
+        switch (cause_) {
+        case Cause::FileSizeLimit:
+            testsupport::liftFileSizeLimit();
+            break;
+        case Cause::FullDisk:
+            disk_->empty();
+            break;
+        case Cause::TooManyOpenFiles:
+            testsupport::liftOpenFileLimit();
+            break;
+        case Cause::ReadOnlyLog:
+            fs::permissions(log, fs::perms::owner_write, fs::perm_options::add);
+            break;
+        case Cause::LockedLog:
+            holder_->release();
+            break;
+        case Cause::VanishedFolder:
+            // A folder made again at the same path is another folder; the program reaches it
+            // only from there (VanishedFolderTest shows that the same path alone does not do).
+            fs::create_directory(folder_);
+            fs::current_path(folder_);
+            break;
+        }
+    }
+
+private:
+    Cause cause_;
+    const testsupport::TinyTmpfs* disk_;
+    std::unique_ptr<testsupport::LockHolder> holder_;
+    std::optional<testsupport::AsOtherUser> user_;
+    fs::path folder_;
+};
+
+class LogFaultTest : public uitest::WindowTest,
+                     public testing::WithParamInterface<std::tuple<Fault, WriterCase>> {
+protected:
+    void write(Writer writer) {
+        switch (writer) {
+        case Writer::Registration:
+            tickTimer1();
+            break;
+        case Writer::Sample:
+            ticks.tick(form.checker);
+            break;
+        case Writer::DaySummary:
+            form.N6->trigger();
+            break;
+        }
+    }
+
+    static const char* logOf(Writer writer) {
+        switch (writer) {
+        case Writer::Registration:
+            return registrationLog;
+        case Writer::Sample:
+            return samplingLog;
+        case Writer::DaySummary:
+            return daySummary;
+        }
+        return "";
+    }
+};
+
+// The clock stands at 12:34:56 (a Timer1 tick moves it by 55 ms); nothing has been registered
+// when the summary is written.
+std::string lineOf(Writer writer) {
+    return writer == Writer::DaySummary ? "12:34:56 0\r\n" : "12:34:56\r\n";
+}
+
+TEST_P(LogFaultTest, ShowsItsBoxGoesOnAndWritesWholeOnceTheFaultIsGone) {
+    const auto& [fault, writer] = GetParam();
+    if (!testsupport::canMakeHere(fault.cause == Cause::FullDisk,
+                                  fault.cause == Cause::TooManyOpenFiles) ||
+        !testsupport::continueInFreshProcess()) {
+        return;
+    }
+    std::optional<testsupport::TinyTmpfs> disk;
+    if (fault.cause == Cause::FullDisk) {
+        disk.emplace(folder / "disk");
+    }
+    // On screen before the fault, as the observer sees it: the toolkit starts its painting
+    // threads at the first paints, and with no descriptor left it could start none (GLib ends
+    // the process when a new thread's wakeup pipe cannot be made).
+    QCoreApplication::processEvents();
+    const std::string log = logOf(writer.writer);
+    if (writer.writer != Writer::DaySummary) {
+        QTest::mousePress(form.meteor, Qt::LeftButton, {}, QPoint(16, 16));
+    }
+    FaultInProgram inProgram(fault.cause, disk ? &*disk : nullptr);
+    inProgram.make(log);
+    const std::string before = readBytes(log);
+    // The folder is gone in one case: the name then has no folder to stand in.
+    const std::string path = platform::fullPath(log);
+
+    const auto failed = uitest::closeDialogs([&] { write(writer.writer); });
+    ASSERT_EQ(failed.size(), 1u) << "one error box";
+    EXPECT_EQ(failed[0].text.toStdString(),
+              std::string(fault.failure) + " \"" + path + "\". " + fault.reason + ".");
+    EXPECT_TRUE(failed[0].stopIcon);
+    EXPECT_EQ(readBytes(log), before) << "nothing of the failed line is in the log";
+    EXPECT_TRUE(form.isVisible()) << "the program goes on";
+    if (writer.writer == Writer::Registration) {
+        EXPECT_EQ(tally.slotHits[0], 1) << "counted before the append failed";
+        EXPECT_EQ(form.TimeLabel->text(), QStringLiteral("Сейчас 00:00:00"))
+            << "the rest of the tick is skipped";
+    }
+
+    inProgram.takeAway(log);
+    const auto succeeded = uitest::closeDialogs([&] { write(writer.writer); });
+    EXPECT_TRUE(succeeded.empty()) << succeeded.front().text.toStdString();
+    EXPECT_EQ(readBytes(log), before + lineOf(writer.writer));
+    EXPECT_EQ(form.isVisible(), writer.writer != Writer::DaySummary)
+        << "a written summary closes the window";
+}
+
+INSTANTIATE_TEST_SUITE_P(Logs, LogFaultTest,
+                         testing::Combine(testing::ValuesIn(faults), testing::ValuesIn(writers)),
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param).name) +
+                                    std::get<1>(test.param).name;
+                         });
+
+class VanishedFolderTest : public uitest::WindowTest {};
+
+// The process's current folder is the removed one, whatever is made at its path afterwards.
+TEST_F(VanishedFolderTest, MadeAgainAtTheSamePathIsNotWhereTheLogsGo) {
+    if (!testsupport::continueInFreshProcess()) {
+        return;
+    }
+    QTest::mousePress(form.meteor, Qt::LeftButton, {}, QPoint(16, 16));
+    const fs::path path = fs::current_path();
+    fs::remove_all(path);
+    const auto failed = uitest::closeDialogs([&] { tickTimer1(); });
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].text.toStdString(), std::string("Cannot create file \"") + registrationLog +
+                                                "\". No such file or directory.");
+    fs::create_directory(path);
+    const auto again = uitest::closeDialogs([&] { tickTimer1(); });
+    EXPECT_TRUE(again.empty()) << "the same failure opens no second box";
+    EXPECT_TRUE(fs::is_empty(path)) << "nothing reaches the folder made again";
+    EXPECT_EQ(tally.slotHits[0], 2) << "the registrations are still counted";
+    fs::current_path(path);
+    tickTimer1();
+    EXPECT_EQ(readBytes(path / registrationLog), "12:34:56\r\n");
+}
+
+} // namespace
