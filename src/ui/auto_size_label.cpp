@@ -16,10 +16,16 @@ AutoSizeLabel::AutoSizeLabel(const QString& text, const QColor& textColour,
     setPalette(colours);
     setAutoFillBackground(true);
     setTextFormat(Qt::PlainText);
-    setText(text);
+    QLabel::setText(text);
+    fitText();
 }
 
+// The clock label is set on every tick, mostly to the text it has; measuring that again would
+// cost a shaping of the text each time.
 void AutoSizeLabel::setText(const QString& text) {
+    if (text == QLabel::text()) {
+        return;
+    }
     QLabel::setText(text);
     fitText();
 }

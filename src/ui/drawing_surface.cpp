@@ -1,6 +1,5 @@
 #include "ui/drawing_surface.h"
 
-#include <QFontMetrics>
 #include <QPoint>
 #include <QPolygon>
 #include <algorithm>
@@ -16,17 +15,41 @@ constexpr QRgb black = 0xff000000;
 
 } // namespace
 
+TextLayouts::TextLayouts(const QFont& font) : font_(font), metrics_(font) {}
+
+const TextLayouts::Text& TextLayouts::operator[](const QString& text) {
+    auto it = texts_.find(text);
+    if (it == texts_.end()) {
+        QStaticText layout(text);
+        layout.setTextFormat(Qt::PlainText);
+        layout.prepare(QTransform(), font_);
+        it = texts_.insert(text, Text{layout, metrics_.horizontalAdvance(text)});
+    }
+    return *it;
+}
+
+DrawingSurface::DrawingSurface(QImage& picture, const QFont& font)
+    : ownTexts_(std::in_place, font), texts_(*ownTexts_), painter_(&picture), bits_(picture.bits()),
+      bytesPerLine_(static_cast<std::size_t>(picture.bytesPerLine())), width_(picture.width()),
+      height_(picture.height()) {
+    setUp(picture);
+}
+
+DrawingSurface::DrawingSurface(QImage& picture, TextLayouts& texts)
+    : texts_(texts), painter_(&picture), bits_(picture.bits()),
+      bytesPerLine_(static_cast<std::size_t>(picture.bytesPerLine())), width_(picture.width()),
+      height_(picture.height()) {
+    setUp(picture);
+}
+
 // The painter draws the text and the slanted lines; everything else sets the picture's pixels
 // directly: a chart's bars are 8 pixels wide, and the painter's cost for each call and each
 // row would outweigh the pixels themselves.
-DrawingSurface::DrawingSurface(QImage& picture, const QFont& font)
-    : painter_(&picture), bits_(picture.bits()),
-      bytesPerLine_(static_cast<std::size_t>(picture.bytesPerLine())), width_(picture.width()),
-      height_(picture.height()) {
+void DrawingSurface::setUp(const QImage& picture) {
     if (picture.format() != QImage::Format_RGB32) {
         throw std::invalid_argument("the drawing surface draws on 32-bit RGB pictures only");
     }
-    painter_.setFont(font);
+    painter_.setFont(texts_.font());
     painter_.setPen(Qt::black);
 }
 
@@ -145,10 +168,12 @@ void DrawingSurface::lineTo(int x, int y) {
     painter_.drawPoints(pixels);
 }
 
+// The laid-out text puts its baseline at the font's ascent below the point, as drawing the text
+// at that baseline would.
 void DrawingSurface::textOut(int x, int y, const QString& text) {
-    const QFontMetrics metrics(painter_.font());
-    fillPixels(x, y, x + metrics.horizontalAdvance(text) - 1, y + textBoxHeight - 1, fill_);
-    painter_.drawText(x, y + metrics.ascent(), text);
+    const TextLayouts::Text& laidOut = texts_[text];
+    fillPixels(x, y, x + laidOut.width - 1, y + textBoxHeight - 1, fill_);
+    painter_.drawStaticText(x, y, laidOut.layout);
 }
 
 } // namespace ui

@@ -2,12 +2,36 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QStaticText>
 #include <QString>
 #include <cstddef>
+#include <optional>
 
 namespace ui {
+
+// Texts in one font, each laid out and measured once: the chart draws the same few labels on
+// every redraw, and laying a text out (shaping it) costs more than drawing it.
+class TextLayouts {
+public:
+    explicit TextLayouts(const QFont& font);
+
+    struct Text {
+        QStaticText layout;
+        int width; // the text's advance, as QFontMetrics gives it
+    };
+
+    const QFont& font() const { return font_; }
+    const Text& operator[](const QString& text);
+
+private:
+    QFont font_;
+    QFontMetrics metrics_;
+    QHash<QString, Text> texts_;
+};
 
 // Drawing on a picture with the pixel rules of the chart: a solid black 1-pixel pen that never
 // changes, a fill colour, rectangles covering x1..x2-1 and y1..y2-1, lines that leave out their
@@ -16,8 +40,10 @@ namespace ui {
 // only through it.
 class DrawingSurface {
 public:
-    // The picture is 32-bit RGB (QImage::Format_RGB32).
+    // The picture is 32-bit RGB (QImage::Format_RGB32). The surface lays out its texts itself,
+    // or keeps them in layouts its caller holds from one redraw to the next.
     DrawingSurface(QImage& picture, const QFont& font);
+    DrawingSurface(QImage& picture, TextLayouts& texts);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -35,10 +61,13 @@ public:
     static constexpr int textBoxHeight = 13;
 
 private:
+    void setUp(const QImage& picture);
     void fillPixels(int x1, int y1, int x2, int y2, QRgb colour);
     QRgb* row(int y) const;
     void copyDown(QRgb* first, std::size_t count, int rows) const;
 
+    std::optional<TextLayouts> ownTexts_;
+    TextLayouts& texts_;
     QPainter painter_;
     uchar* bits_;
     std::size_t bytesPerLine_;

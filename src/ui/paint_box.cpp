@@ -16,7 +16,10 @@ void PaintBox::redraw(const std::function<void()>& draw) {
     if (picture_.size() != size()) {
         picture_ = QImage(size(), QImage::Format_RGB32);
     }
-    canvas_.emplace(picture_, font());
+    if (!texts_ || texts_->font() != font()) {
+        texts_.emplace(font());
+    }
+    canvas_.emplace(picture_, *texts_);
     draw();
     canvas_.reset();
     showingRedraw_ = true;

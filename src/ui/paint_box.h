@@ -29,6 +29,7 @@ protected:
 
 private:
     QImage picture_;
+    std::optional<TextLayouts> texts_;
     std::optional<DrawingSurface> canvas_;
     bool showingRedraw_ = false;
 };

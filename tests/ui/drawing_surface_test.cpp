@@ -1,6 +1,7 @@
 #include "ui/drawing_surface.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <gtest/gtest.h>
 #include <set>
 #include <stdexcept>
@@ -207,5 +208,36 @@ TEST(DrawingSurface, TextFillsABoxAsWideAsTheTextAnd13High) {
     }
     EXPECT_GT(dark, 5) << "the digits in the window-text colour";
 }
+
+class TextLikeThePainter : public testing::TestWithParam<const char*> {};
+
+// Texts are laid out once and drawn from the layout on every redraw; the pixels are those of the
+// painter drawing the text at the baseline one ascent below the point, on the filled box.
+TEST_P(TextLikeThePainter, DrawsTheSamePixelsEveryTime) {
+    const QString text = QString::fromUtf8(GetParam());
+    const QFont font = font11();
+    QImage expected(40, 20, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&expected);
+        const QFontMetrics metrics(font);
+        painter.fillRect(3, 2, metrics.horizontalAdvance(text), 13, QColor(fill));
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(3, 2 + metrics.ascent(), text);
+    }
+    ui::TextLayouts layouts(font);
+    for (int redraw = 0; redraw < 2; ++redraw) {
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        ui::DrawingSurface surface(image, layouts);
+        surface.setFill(QColor(fill));
+        surface.textOut(3, 2, text);
+        EXPECT_TRUE(image == expected) << GetParam() << ", redraw " << redraw;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DrawingSurface, TextLikeThePainter,
+                         testing::Values("0", "10", "160", "9:5", "23:59", "|", "Ж"));
 
 } // namespace
