@@ -13,9 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <sys/stat.h>
 #include <tuple>
-#include <unistd.h>
 
 namespace {
 
@@ -127,7 +125,7 @@ public:
             break;
         case Cause::VanishedFolder:
             // A folder made again at the same path is another folder; the program reaches it
-            // only from there (VanishedFolderTest shows that the same path alone does not do).
+            // by going into it (VanishedFolderTest shows that the same path alone is not enough).
             fs::create_directory(folder_);
             fs::current_path(folder_);
             break;
