@@ -121,7 +121,8 @@ TEST(KilledTest, EveryRegistrationBeforeAKillIsInTheLogAsAWholeLine) {
         std::uint64_t lines = 0;
         for (const fs::directory_entry& log : fs::directory_iterator(dir.path())) {
             const std::string bytes = readBytes(log.path());
-            ASSERT_TRUE(bytes.ends_with("\r\n"))
+            // A kill between creating the file and writing to it leaves it empty, not torn.
+            ASSERT_TRUE(bytes.empty() || bytes.ends_with("\r\n"))
                 << log.path() << " ends in a torn line, seed " << seed << ", run " << run;
             for (std::size_t start = 0; start < bytes.size(); ++lines) {
                 const std::size_t end = bytes.find("\r\n", start);
