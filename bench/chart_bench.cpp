@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     ui::Application app(qtArgc, argv);
 
-    // Every slot counted, some bars beyond the top edge.
+    // Every slot counted, 1 to 400 registrations: the bars in sight average some 190 pixels, and
+    // a quarter of them are cut at the top edge.
     core::Tally& tally = benchTally();
     for (std::size_t i = 0; i < tally.slotHits.size(); ++i) {
         tally.slotHits[i] = static_cast<std::int32_t>(1 + i * 37 % 400);
@@ -49,6 +50,9 @@ int main(int argc, char** argv) {
     window.sgraf();
 
     const auto& r = bench::runAll(argc, argv);
+    // From 150 on, the 65 bars that fit the width are drawn whatever the length of the run.
+    bench::RatioReporter::info("chart redraw: curSlot 32000 / 150",
+                               r.fastest("chartRedraw/32000") / r.fastest("chartRedraw/150"));
     const double ratio = r.fastest("chartRedraw/32000") / r.fastest("chartRedraw/0");
     return bench::RatioReporter::figure("chart redraw: curSlot 32000 / 0", ratio, "<=", 1.2) ? 0
                                                                                              : 1;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -37,6 +38,10 @@ bool RatioReporter::figure(const std::string& what, double value, const char* op
     return ok;
 }
 
+void RatioReporter::info(const std::string& what, double value) {
+    std::printf("INFO   %-44s %8.3f\n", what.c_str(), value);
+}
+
 void repeated(benchmark::internal::Benchmark* b) {
     b->Repetitions(repetitions)
         ->ReportAggregatesOnly()
@@ -47,7 +52,12 @@ void repeated(benchmark::internal::Benchmark* b) {
 
 RatioReporter& runAll(int argc, char** argv) {
     static RatioReporter reporter;
-    benchmark::Initialize(&argc, argv);
+    // The interleaving goes before the caller's arguments, which may turn it off again.
+    static char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args{argv[0], interleaved};
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return reporter;

@@ -11,6 +11,9 @@ namespace bench {
 // ratios against a floor measured in the same run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Without colours, so that the figures' lines can be picked out of the output.
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override;
 
     // Time per iteration in nanoseconds of the named benchmark (its full name, "_min" and the
@@ -21,6 +24,8 @@ public:
 
     // Prints "FIGURE what value (target op limit) ok|MISSED" and tells whether the target holds.
     static bool figure(const std::string& what, double value, const char* op, double limit);
+    // Prints "INFO what value": a figure without a target of its own.
+    static void info(const std::string& what, double value);
 
 private:
     std::map<std::string, double> times_;
@@ -32,7 +37,9 @@ inline constexpr int repetitions = 9;
 // other processes only ever add time, so the fastest is the closest to what the code costs.
 void repeated(benchmark::internal::Benchmark* b);
 
-// Runs the registered benchmarks with the reporter; returns the reporter for the figures.
+// Runs the registered benchmarks with the reporter, the repetitions of all of them interleaved
+// in random order so that a floor and what it is compared with meet the same conditions;
+// returns the reporter for the figures.
 RatioReporter& runAll(int argc, char** argv);
 
 } // namespace bench

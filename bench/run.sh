@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs every benchmark of bench/, each against a floor measured in the same run: installs what
+# they need, builds the program and the benchmarks with Release into build-perf, runs them and
+# prints the table of their figures. Exits non-zero when a target is missed or a run fails.
+# Usage: bench/run.sh
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$ROOT/scripts/lib/setup.sh"
+BUILD=$ROOT/build-perf
+
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" libx11-dev
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DRADIOMETEOR_BENCH=ON >/dev/null
+cmake --build "$BUILD" -j "$(nproc)" --target radiometeor chart_bench append_bench viewer_bench \
+  bare_window repaint_floor startup_probe >/dev/null
+
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
+status=0
+run() {
+  echo "== $(basename "$1")"
+  if ! "$@" 2>&1 | grep -v -e 'XDG_RUNTIME_DIR' -e 'propagateSizeHints' | tee -a "$output"; then
+    status=1
+  fi
+}
+run "$BUILD/bench/chart_bench"
+run "$ROOT/bench/cadence.sh" "$BUILD"
+run "$ROOT/bench/idle.sh" "$BUILD"
+run "$ROOT/bench/startup.sh" "$BUILD"
+run "$BUILD/bench/append_bench"
+run "$BUILD/bench/viewer_bench"
+
+echo
+echo "| Figure | Value | Target | |"
+echo "|---|---:|---|---|"
+sed -nE 's/^FIGURE (.*[^ ]) +([0-9.]+) +\(target (.*)\) (ok|MISSED)$/| \1 | \2 | \3 | \4 |/p;
+         s/^INFO +(.*[^ ]) +([0-9.]+)$/| \1 | \2 | — | |/p' "$output"
+grep -q 'MISSED' "$output" && status=1
+exit $status

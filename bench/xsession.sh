@@ -1,0 +1,92 @@
+# Shared by the benchmarks that run the program under a real X server (Xvfb), sourced by them.
+# They print their figures as the C++ benchmarks do: "FIGURE what value (target op limit) ok".
+
+# The build folder, given as the benchmark's argument.
+build=$(realpath "${1:?usage: $0 BUILD_DIR}")
+bench_work=$(mktemp -d)
+bench_pids=()
+bench_cleanup() {
+  local pid
+  for pid in "${bench_pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  rm -rf "$bench_work"
+}
+trap bench_cleanup EXIT
+
+# The program's main window is placed at 209,100 and 688 pixels wide; the chart field starts
+# 300 pixels into it.
+window_left=209
+window_top=100
+window_width=688
+window_title="Радионаблюдения метеоров"
+
+# start_x: an X server on a free display, told by the server itself; exports DISPLAY.
+start_x() {
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$bench_work/display" \
+    2>"$bench_work/xvfb.log" &
+  bench_pids+=($!)
+  local _
+  for _ in $(seq 100); do
+    [[ -s $bench_work/display ]] && break
+    sleep 0.05
+  done
+  [[ -s $bench_work/display ]] || { echo "Xvfb did not start: $(cat "$bench_work/xvfb.log")" >&2; exit 2; }
+  export DISPLAY=":$(head -n1 "$bench_work/display")"
+}
+
+# fresh_folder NAME: an empty folder for one run: its logs and its settings.
+fresh_folder() {
+  rm -rf "${bench_work:?}/$1"
+  mkdir -p "$bench_work/$1/config"
+  echo "$bench_work/$1"
+}
+
+# launch FOLDER PROGRAM [ARGS...]: starts the program in FOLDER on the X server; sets launched.
+launch() {
+  local folder=$1
+  shift
+  (cd "$folder" && exec env XDG_CONFIG_HOME="$folder/config" QT_QPA_PLATFORM=xcb "$@") \
+    >"$folder/output.log" 2>&1 &
+  launched=$!
+  bench_pids+=("$launched")
+}
+
+# stop PID: ends a program started by launch.
+stop() {
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
+# visible_window NAME: the id of the first visible window of that name, once it is there.
+visible_window() {
+  timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n1
+}
+
+# cpu_ticks PID: the user and system time the process has used, in clock ticks.
+cpu_ticks() {
+  local fields
+  read -ra fields <<<"$(sed 's/.*) //' "/proc/$1/stat")"
+  # After the name: state is field 3, utime 14 and stime 15 of the whole line.
+  echo $((fields[11] + fields[12]))
+}
+
+# now_us: the wall clock in microseconds.
+now_us() {
+  echo "${EPOCHREALTIME/./}"
+}
+
+# info WHAT VALUE: prints a figure that has no target of its own.
+info() {
+  printf "INFO   %-44s %8.3f\n" "$1" "$2"
+}
+
+# figure WHAT VALUE OP LIMIT: prints the figure; fails when the target is missed.
+figure() {
+  local verdict=MISSED
+  if awk -v v="$2" -v l="$4" -v op="$3" 'BEGIN { exit !(op == "<=" ? v <= l : v >= l) }'; then
+    verdict=ok
+  fi
+  printf "FIGURE %-44s %8.3f   (target %s %.2f) %s\n" "$1" "$2" "$3" "$4" "$verdict"
+  [[ $verdict == ok ]]
+}
