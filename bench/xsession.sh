@@ -21,18 +21,12 @@ window_top=100
 window_width=688
 window_title="Радионаблюдения метеоров"
 
-# start_x: an X server on a free display, told by the server itself; exports DISPLAY.
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/xvfb.sh"
+
+# start_x: an X server on a free display; exports DISPLAY.
 start_x() {
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$bench_work/display" \
-    2>"$bench_work/xvfb.log" &
-  bench_pids+=($!)
-  local _
-  for _ in $(seq 100); do
-    [[ -s $bench_work/display ]] && break
-    sleep 0.05
-  done
-  [[ -s $bench_work/display ]] || { echo "Xvfb did not start: $(cat "$bench_work/xvfb.log")" >&2; exit 2; }
-  export DISPLAY=":$(head -n1 "$bench_work/display")"
+  start_xvfb "$bench_work" || exit 2
+  bench_pids+=("$xvfb_pid")
 }
 
 # fresh_folder NAME: an empty folder for one run: its logs and its settings.

@@ -56,15 +56,8 @@ wait_for_value() {
   fail "\"$2\" in [$1] is \"$(value "$1" "$2")\", not \"$3\""
 }
 
-# A free display, told by the server itself.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
+start_xvfb "$work" || fail "no X server"
 mkdir -p "$work/run" "$work/config"
 cd "$work/run"
 
