@@ -2,8 +2,8 @@
 
 #include "platform/row_store.h"
 
+#include <QAbstractItemView>
 #include <QAbstractListModel>
-#include <QListView>
 #include <functional>
 #include <string_view>
 
@@ -34,7 +34,9 @@ private:
 
 // A list box of text rows over the chart: one row selectable at a time, not sorted, rows 13
 // pixels high, the parent's font, no horizontal scrolling (long rows are cut at the edge).
-class LogListBox : public QListView {
+// Every row has the same height and the whole width, so rows are placed by arithmetic: showing,
+// scrolling and painting cost the rows in sight, not the rows in the list.
+class LogListBox : public QAbstractItemView {
     Q_OBJECT
 public:
     static constexpr int rowHeight = 13;
@@ -45,6 +47,10 @@ public:
     void appendFile(const QString& name);
     const LogRowsModel& rows() const { return rows_; }
 
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+
 Q_SIGNALS:
     // A key pressed while the list has the focus, as a virtual key code (0 for keys without
     // one), before the list handles it. A handler that sets a key to 0 takes it from the list.
@@ -52,8 +58,24 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
 
 private:
+    // The row under the viewport's line y, clamped to the rows there are.
+    int rowAt(int y) const;
+    // The viewport rectangle of the rows first to last.
+    QRect rowsRect(int first, int last) const;
+
     LogRowsModel rows_;
 };
 

@@ -134,6 +134,124 @@ TEST(LogListBoxTest, OneRowIsSelectableAtATime) {
     EXPECT_EQ(selected.at(0).row(), 5);
 }
 
+// The rows wholly in sight: what a page key moves by.
+int pageRows(const ui::LogListBox& list) {
+    return list.viewport()->height() / ui::LogListBox::rowHeight;
+}
+
+bool wholeInSight(const ui::LogListBox& list, int row) {
+    return list.viewport()->rect().contains(list.visualRect(list.model()->index(row, 0)));
+}
+
+struct MoveCase {
+    Qt::Key key;
+    int from;
+    int to;    // the row reached, before the pages
+    int pages; // pages of pageRows() added to it
+};
+
+class LogListBoxMoveTest : public testing::TestWithParam<MoveCase> {};
+
+TEST_P(LogListBoxMoveTest, TheKeyMovesTheCurrentRowIntoSight) {
+    const MoveCase& c = GetParam();
+    ListOnWindow shown(40);
+    shown.list.setCurrentIndex(shown.list.model()->index(c.from, 0));
+    QTest::keyClick(&shown.list, c.key);
+    const int expected = c.to + c.pages * pageRows(shown.list);
+    const int reached = shown.list.currentIndex().row();
+    EXPECT_EQ(reached, expected) << "key " << c.key << " from row " << c.from;
+    EXPECT_TRUE(wholeInSight(shown.list, reached)) << "row " << reached << " is scrolled to";
+    const QModelIndexList selected = shown.list.selectionModel()->selectedIndexes();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.at(0).row(), expected) << "the current row is the selected one";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LogListBoxMoveTest,
+    testing::Values(MoveCase{Qt::Key_Down, 5, 6, 0}, MoveCase{Qt::Key_Up, 5, 4, 0},
+                    MoveCase{Qt::Key_Up, 0, 0, 0}, MoveCase{Qt::Key_Down, 39, 39, 0},
+                    MoveCase{Qt::Key_PageDown, 5, 5, 1}, MoveCase{Qt::Key_PageDown, 35, 39, 0},
+                    MoveCase{Qt::Key_PageUp, 38, 38, -1}, MoveCase{Qt::Key_PageUp, 5, 0, 0},
+                    MoveCase{Qt::Key_Home, 20, 0, 0}, MoveCase{Qt::Key_End, 5, 39, 0},
+                    MoveCase{Qt::Key_Left, 5, 5, 0}, MoveCase{Qt::Key_Right, 5, 5, 0}));
+
+struct ClickCase {
+    int scrolled; // pixels the list is scrolled down by
+    int y;        // of the click in the rows' area
+    int row;      // selected by it
+};
+
+class LogListBoxClickTest : public testing::TestWithParam<ClickCase> {};
+
+TEST_P(LogListBoxClickTest, AClickSelectsTheRowUnderThePointer) {
+    const ClickCase& c = GetParam();
+    ListOnWindow shown(40);
+    shown.list.verticalScrollBar()->setValue(c.scrolled);
+    QTest::mouseClick(shown.list.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, c.y));
+    const QModelIndexList selected = shown.list.selectionModel()->selectedIndexes();
+    ASSERT_EQ(selected.size(), 1) << "scrolled " << c.scrolled << ", y " << c.y;
+    EXPECT_EQ(selected.at(0).row(), c.row) << "scrolled " << c.scrolled << ", y " << c.y;
+    EXPECT_EQ(shown.list.currentIndex().row(), c.row);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, LogListBoxClickTest,
+                         testing::Values(ClickCase{0, 0, 0}, ClickCase{0, 12, 0},
+                                         ClickCase{0, 13, 1}, ClickCase{100, 0, 7},
+                                         ClickCase{100, 5, 8}, ClickCase{100, 30, 10},
+                                         ClickCase{100, 150, 19}));
+
+TEST(LogListBoxTest, AClickBelowTheLastRowSelectsNoOtherRow) {
+    ListOnWindow shown(3);
+    shown.list.setCurrentIndex(shown.list.model()->index(1, 0));
+    QTest::mouseClick(shown.list.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 100));
+    for (const QModelIndex& index : shown.list.selectionModel()->selectedIndexes()) {
+        EXPECT_EQ(index.row(), 1) << "no row lies under the pointer";
+    }
+}
+
+TEST(LogListBoxTest, TheScrollBarReachesTheLastRowAndGrowsWithAppendedRows) {
+    ListOnWindow shown(40);
+    QScrollBar& bar = *shown.list.verticalScrollBar();
+    const int height = shown.list.viewport()->height();
+    EXPECT_EQ(bar.maximum(), 40 * 13 - height) << "at the end the last row ends the view";
+    EXPECT_EQ(bar.pageStep(), height);
+
+    shown.list.scrollTo(shown.list.model()->index(39, 0), QAbstractItemView::PositionAtTop);
+    EXPECT_EQ(bar.value(), bar.maximum()) << "the last row cannot be scrolled to the top";
+    const QRect last = shown.list.visualRect(shown.list.model()->index(39, 0));
+    EXPECT_EQ(last.bottom() + 1, height);
+    EXPECT_EQ(shown.list.indexAt(QPoint(10, height - 1)).row(), 39);
+
+    shown.list.appendFile(QString::fromStdString((shown.dir / "rows.log").string()));
+    EXPECT_EQ(bar.maximum(), 80 * 13 - height) << "the appended rows are scrolled to as well";
+    shown.list.scrollTo(shown.list.model()->index(0, 0));
+    EXPECT_EQ(bar.value(), 0);
+}
+
+TEST(LogListBoxTest, FewRowsDoNotScroll) {
+    ListOnWindow shown(3);
+    EXPECT_EQ(shown.list.verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(shown.list.indexAt(QPoint(10, 3 * 13)).isValid()) << "below the rows";
+    EXPECT_FALSE(shown.list.indexAt(QPoint(-1, 0)).isValid()) << "left of the rows";
+}
+
+// The list draws the rows where they lie after scrolling: the selected row, scrolled to the
+// bottom, stands out from the others in sight.
+TEST(LogListBoxTest, TheSelectedRowIsDrawnWhereItLies) {
+    ListOnWindow shown(40);
+    shown.list.setCurrentIndex(shown.list.model()->index(30, 0));
+    ASSERT_GT(shown.list.verticalScrollBar()->value(), 0) << "row 30 lies below the first page";
+    const QImage picture = shown.list.viewport()->grab().toImage();
+    const auto rightEnd = [&](int row) {
+        const QRect place = shown.list.visualRect(shown.list.model()->index(row, 0));
+        return picture.pixel(place.right() - 3, place.center().y());
+    };
+    const QRgb base = shown.list.viewport()->palette().color(QPalette::Base).rgb();
+    EXPECT_NE(rightEnd(30), base) << "the selected row is highlighted";
+    EXPECT_EQ(rightEnd(29), base) << "the row above it is not";
+    EXPECT_EQ(rightEnd(30 - pageRows(shown.list) + 1), base) << "nor the first row in sight";
+}
+
 struct KeyCase {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
