@@ -63,6 +63,9 @@ public:
 
     // False once the text has ended; later bytes do not count.
     bool feed(const char* begin, const char* end) {
+        end_ = end;
+        cr_ = find(begin, '\r');
+        endOfText_ = find(begin, endOfText);
         const char* p = begin;
         while (p < end && state_ != State::Ended) {
             const char* lf =
@@ -98,16 +101,31 @@ public:
 private:
     enum class State { LineStart, InLine, Skipping, Ended };
 
-    // Bytes of one line before its LF: CRs dropped, a byte 26 ends the row.
+    // The first byte c from p on in the piece being fed, or the piece's end.
+    const char* find(const char* p, char c) const {
+        const void* at = std::memchr(p, c, static_cast<std::size_t>(end_ - p));
+        return at == nullptr ? end_ : static_cast<const char*>(at);
+    }
+
+    // Bytes of one line before its LF: CRs dropped, a byte 26 ends the row. The next CR and
+    // byte 26 of the piece are searched for only once they are passed, so each byte of the
+    // piece is looked at about once whatever the lines' lengths.
     void takeRowBytes(const char* p, const char* stop) {
         for (;;) {
-            const char* mark =
-                std::find_if(p, stop, [](char c) { return c == '\r' || c == endOfText; });
-            rows_.extend(std::string_view(p, static_cast<std::size_t>(mark - p)));
+            if (cr_ < p) {
+                cr_ = find(p, '\r');
+            }
+            if (endOfText_ < p) {
+                endOfText_ = find(p, endOfText);
+            }
+            const char* mark = std::min({cr_, endOfText_, stop});
+            if (mark != p) {
+                rows_.extend(std::string_view(p, static_cast<std::size_t>(mark - p)));
+            }
             if (mark == stop) {
                 return;
             }
-            if (*mark == endOfText) {
+            if (mark == endOfText_) {
                 rows_.endRow();
                 state_ = State::Skipping;
                 return;
@@ -118,6 +136,9 @@ private:
 
     RowStore& rows_;
     State state_ = State::LineStart;
+    const char* end_ = nullptr;       // of the piece being fed
+    const char* cr_ = nullptr;        // the piece's next CR, or its end
+    const char* endOfText_ = nullptr; // the piece's next byte 26, or its end
 };
 
 } // namespace

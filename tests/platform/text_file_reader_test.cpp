@@ -156,6 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
                  beforeBoundary + "\n\x1a"
                                   "z\n",
                  {beforeBoundary}},
+        LineCase{"CrsAnd26sInLaterLines",
+                 "a\r\nb\rc\nd\x1a"
+                 "e\r\nf\r\n",
+                 {"a", "bc", "d", "f"}},
+        LineCase{"Byte26InsideALineOfTheNextRead",
+                 beforeBoundary + "\nab\x1a"
+                                  "c\r\nd",
+                 {beforeBoundary, "ab", "d"}},
         LineCase{"SkippedRestAcrossReads", "a\x1a" + longLine + "\nb", {"a", "b"}}),
     titleOf<LineCase>);
 
