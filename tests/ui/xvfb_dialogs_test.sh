@@ -9,12 +9,8 @@ set -euo pipefail
 
 program=$(realpath "$1")
 
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (Debian packages xvfb and xdotool)"
-    exit 77
-  fi
-done
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
+require_x_tools
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -56,7 +52,6 @@ wait_for_value() {
   fail "\"$2\" in [$1] is \"$(value "$1" "$2")\", not \"$3\""
 }
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 start_xvfb "$work" || fail "no X server"
 mkdir -p "$work/run" "$work/config"
 cd "$work/run"

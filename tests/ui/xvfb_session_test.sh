@@ -8,12 +8,8 @@ set -euo pipefail
 program=$(realpath "$1")
 screenshot=${2:+$(realpath -m "$2")}
 
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (Debian packages xvfb and xdotool)"
-    exit 77
-  fi
-done
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
+require_x_tools
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -36,7 +32,6 @@ count_lines() {
   if [[ -f $1 ]]; then grep -c $'\r$' "$1" || true; else echo 0; fi
 }
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 start_xvfb "$work" || fail "no X server"
 
 mkdir -p "$work/run" "$work/config"
