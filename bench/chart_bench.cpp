@@ -6,6 +6,8 @@
 #include "ui/Unit1.h"
 #include "ui/application.h"
 
+#include <QTest>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -41,6 +43,11 @@ int main(int argc, char** argv) {
     }
     TForm1 window(tally);
     window.show();
+    // A redraw draws on the window's surface, which the window has once it is exposed.
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::fprintf(stderr, "the window was not exposed\n");
+        return 2;
+    }
     if (window.graf->size() != QSize(684, 333)) {
         std::fprintf(stderr, "the chart is %dx%d, not 684x333\n", window.graf->width(),
                      window.graf->height());

@@ -16,9 +16,9 @@ const QRgb red = qRgb(255, 0, 0);
 // The chart at the design size, 684 x 333: baseline 303.
 class Chart : public WindowTest {
 protected:
-    const QImage& redraw() {
+    QImage redraw() {
         form.sgraf();
-        return form.graf->picture();
+        return uitest::shownOnScreen(form.graf);
     }
 };
 
@@ -27,7 +27,7 @@ TEST_F(Chart, DrawsAtTheDesignSize) {
 }
 
 TEST_F(Chart, FieldIsGreyInsideABlackFrame) {
-    const QImage& chart = redraw();
+    const QImage chart = redraw();
     for (const QPoint p : {QPoint(0, 0), QPoint(683, 0), QPoint(0, 332), QPoint(683, 332),
                            QPoint(300, 0), QPoint(300, 332), QPoint(0, 150), QPoint(683, 150)}) {
         EXPECT_EQ(chart.pixel(p), black) << p.x() << "," << p.y();
@@ -38,7 +38,7 @@ TEST_F(Chart, FieldIsGreyInsideABlackFrame) {
 }
 
 TEST_F(Chart, AxesRunDownColumn30AndAlongTheBaseline) {
-    const QImage& chart = redraw();
+    const QImage chart = redraw();
     for (int y = 0; y < 303; ++y) {
         ASSERT_EQ(chart.pixel(30, y), black) << "row " << y;
     }
@@ -50,7 +50,7 @@ TEST_F(Chart, AxesRunDownColumn30AndAlongTheBaseline) {
 }
 
 TEST_F(Chart, GridLinesLieEvery20RowsUpFromTheBaseline) {
-    const QImage& chart = redraw();
+    const QImage chart = redraw();
     for (int y = 1; y < 332; ++y) {
         const bool gridRow = y <= 303 && (303 - y) % 20 == 0;
         ASSERT_EQ(chart.pixel(400, y), gridRow ? black : grey) << "row " << y;
@@ -78,7 +78,7 @@ int darkPixels(const QImage& image, const QRect& where) {
 }
 
 TEST_F(Chart, ValueLabelsReadAsCountsFourPixelsAboveTheirLines) {
-    const QImage& chart = redraw();
+    const QImage chart = redraw();
     for (int i = 0; i < 16; ++i) {
         const QImage label = textAlone(QString::number(20 * i), form.graf->font());
         const QRect box(5, 333 - 34 - 20 * i, label.width(), 13);
@@ -95,7 +95,7 @@ TEST_F(Chart, TimeTickStandsUnderTheAxisAtSlot0) {
 
 TEST_F(Chart, TimeLabelShowsHourAndMinuteWithoutLeadingZeros) {
     tally.slotTimes[0] = platform::dayFraction(testsupport::at(2024, 3, 5, 9, 5, 0));
-    const QImage& chart = redraw();
+    const QImage chart = redraw();
     const QImage label = textAlone(QStringLiteral("9:5"), form.graf->font());
     const QRect box(25, 313, label.width(), 13);
     // The tick's box, drawn after the label, covers its top rows from column 30 on.
@@ -115,7 +115,7 @@ TEST_P(BarOfCount, IsAnOutlineBelow3AndRedFrom3) {
     const Bar& bar = GetParam();
     tally.curSlot = 3;
     tally.slotHits[2] = bar.count;
-    const QImage& chart = redraw();
+    const QImage chart = redraw();
     const int top = 303 - bar.count;
     for (int x = 50; x < 60; ++x) {
         EXPECT_EQ(chart.pixel(x, top), black) << "top outline, column " << x;
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Chart, BarOfCount,
                                          Bar{250, true}));
 
 TEST_F(Chart, NoBarAtTheStartOfTheRun) {
-    const QImage& chart = redraw();
+    const QImage chart = redraw();
     EXPECT_EQ(chart.pixel(35, 302), grey);
 }
 
@@ -142,7 +142,7 @@ TEST_F(Chart, Bar64IsWholeAndBar65IsCutAtTheRightEdge) {
     tally.slotHits[64] = 5;
     tally.slotHits[65] = 5;
     tally.slotHits[66] = 5;
-    const QImage& chart = redraw();
+    const QImage chart = redraw();
     EXPECT_EQ(chart.pixel(670, 300), black) << "bar 64's left outline";
     EXPECT_EQ(chart.pixel(675, 300), red);
     EXPECT_EQ(chart.pixel(679, 300), black) << "bar 64's right outline";
@@ -154,7 +154,7 @@ TEST_F(Chart, Bar64IsWholeAndBar65IsCutAtTheRightEdge) {
 
 TEST_F(Chart, BarTallerThanTheBaselineIsCutAtTheTop) {
     tally.slotHits[0] = 1000;
-    const QImage& chart = redraw();
+    const QImage chart = redraw();
     EXPECT_EQ(chart.pixel(35, 0), red) << "no top outline: it lies above the edge";
     EXPECT_EQ(chart.pixel(30, 0), black);
     EXPECT_EQ(chart.pixel(39, 0), black);
@@ -171,7 +171,7 @@ TEST_F(Chart, BarsBeyondTheRightEdgeChangeNothingSeen) {
 TEST_F(Chart, ResizeTakesEffectAtTheNextRedraw) {
     redraw();
     form.resize(form.width() + 100, form.height() + 60);
-    const QImage& chart = redraw();
+    const QImage chart = redraw();
     ASSERT_EQ(chart.size(), QSize(784, 393));
     EXPECT_EQ(chart.pixel(700, 363), black) << "the new baseline";
     EXPECT_EQ(chart.pixel(700, 343), black) << "the first grid line above it";
@@ -188,9 +188,10 @@ TEST_F(Chart, TickRedrawsTheCountsAsTheyWereBeforeIt) {
     QTest::mousePress(form.meteor, Qt::LeftButton, {}, QPoint(16, 16));
     tally.slotHits[0] = 2;
     tickTimer1();
-    EXPECT_EQ(form.graf->picture().pixel(35, 301), black) << "2 drawn, then counted to 3";
+    EXPECT_EQ(uitest::shownOnScreen(form.graf).pixel(35, 301), black)
+        << "2 drawn, then counted to 3";
     tickTimer1();
-    EXPECT_EQ(form.graf->picture().pixel(35, 301), red);
+    EXPECT_EQ(uitest::shownOnScreen(form.graf).pixel(35, 301), red);
 }
 
 } // namespace

@@ -236,11 +236,12 @@ TEST_F(ViewerTest, TheListKeepsItsPlaceAndSizeAndIsNotPaintedOver) {
         EXPECT_EQ(form.ListBox1->geometry(), placed) << size.width() << " x " << size.height();
     }
     tickTimer1();
-    const QPoint inside = form.ListBox1->geometry().center() + QPoint(0, 40);
-    const QImage area = form.ScrollBox1->grab().toImage();
-    const QImage list = form.ListBox1->grab().toImage();
-    EXPECT_EQ(area.pixel(inside), list.pixel(inside - form.ListBox1->pos()))
+    const QImage area = uitest::shownOnScreen(form.ScrollBox1);
+    const QImage list = form.ListBox1->grab().toImage().convertToFormat(area.format());
+    EXPECT_EQ(area.copy(form.ListBox1->geometry()), list)
         << "the chart's redraw does not cover the list";
+    const QPoint beside = form.ListBox1->geometry().topRight() + QPoint(100, 40);
+    EXPECT_EQ(area.pixel(beside), qRgb(200, 200, 200)) << "the chart is drawn around it";
 }
 
 TEST_F(ViewerTest, EscHidesTheListOnlyWhileItHasTheFocus) {

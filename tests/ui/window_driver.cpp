@@ -1,11 +1,13 @@
 #include "window_driver.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTimerEvent>
+#include <gtest/gtest.h>
 
 namespace uitest {
 
@@ -24,6 +26,17 @@ void ManualTicks::tick(ui::IntervalTimer* timer) {
 
 bool ManualTicks::eventFilter(QObject*, QEvent* event) {
     return event->type() == QEvent::Timer && !delivering_;
+}
+
+QImage shownOnScreen(const QWidget* widget) {
+    QBackingStore* const store = widget->window()->backingStore();
+    const auto* const surface =
+        store == nullptr ? nullptr : dynamic_cast<QImage*>(store->paintDevice());
+    if (surface == nullptr) {
+        ADD_FAILURE() << "the window has no surface to read";
+        return {};
+    }
+    return surface->copy(QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()));
 }
 
 std::vector<ShownDialog> closeDialogs(const std::function<void()>& action,

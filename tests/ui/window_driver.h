@@ -3,6 +3,7 @@
 #include "ui/Unit1.h"
 #include "ui/interval_timer.h"
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -23,6 +24,9 @@ protected:
 private:
     bool delivering_ = false;
 };
+
+// What the widget shows now: its pixels on its window's surface, without repainting it.
+QImage shownOnScreen(const QWidget* widget);
 
 // A dialog as it was seen on screen.
 struct ShownDialog {

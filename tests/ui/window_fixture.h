@@ -8,6 +8,7 @@
 #include "ui/Unit1.h"
 #include "window_driver.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -24,7 +25,11 @@ public:
 // standing at 12:34:56 on 5 March 2024, with its timers ticking only when told.
 class WindowTest : public testing::Test {
 protected:
-    WindowTest() { form.show(); }
+    // The chart is drawn on the window's surface, which exists once the window is exposed.
+    WindowTest() {
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
 
     // The number of lines in a log of the current folder.
     int lines(const std::string& fileName) const {
