@@ -57,12 +57,14 @@ QString fromStd(const std::string& text) {
 
 TForm1::TForm1(core::Tally& tally) : cycle_(tally, *this) {
     Form1 = this;
+    // The timers run from their creation, and the chart is first drawn at Timer1's first tick:
+    // created first, they do not wait for the controls.
+    createTimers();
     setWindowTitle(QStringLiteral("Радионаблюдения метеоров"));
     setWindowIcon(QPixmap::fromImage(ui::signalPicture()));
     setFont(ui::windowFont(11));
     createControls();
     createMenu();
-    createTimers();
     nameMembers();
     move(209, 100);
     resize(clientWidth, clientHeight + MainMenu1->sizeHint().height());
