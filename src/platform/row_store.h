@@ -5,6 +5,7 @@
 #include <deque>
 #include <limits>
 #include <new>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -51,20 +52,15 @@ public:
 
     // Throws InsertError ("Unable to insert a line") when the store is full or out of memory;
     // the rows before stay.
-    void endRow() {
-        if (ends_.size() >= maxRows_) {
-            detail::refuseRow();
-        }
-        const std::uint64_t total = bytes_.size();
-        const std::uint64_t upper = total >> offsetBits;
-        detail::growOrRefuse([&] { ends_.push_back(static_cast<Offset>(total)); });
-        if (upper != (uppers_.empty() ? 0 : uppers_.back().upper)) {
-            try {
-                detail::growOrRefuse([&] { uppers_.push_back({ends_.size() - 1, upper}); });
-            } catch (...) {
-                ends_.pop_back();
-                throw;
-            }
+    void endRow() { endRowAt(bytes_.size()); }
+
+    // Extends the row being read by bytes, ending a row at each of the offsets into them (in
+    // increasing order), as extend and endRow would piece by piece, without a call per row.
+    void extend(std::string_view bytes, std::span<const std::uint32_t> rowEnds) {
+        const std::uint64_t start = bytes_.size();
+        extend(bytes);
+        for (const std::uint32_t end : rowEnds) {
+            endRowAt(start + end);
         }
     }
 
@@ -80,6 +76,22 @@ public:
 
 private:
     static constexpr int offsetBits = std::numeric_limits<Offset>::digits;
+
+    void endRowAt(std::uint64_t total) {
+        if (ends_.size() >= maxRows_) {
+            detail::refuseRow();
+        }
+        const std::uint64_t upper = total >> offsetBits;
+        detail::growOrRefuse([&] { ends_.push_back(static_cast<Offset>(total)); });
+        if (upper != (uppers_.empty() ? 0 : uppers_.back().upper)) {
+            try {
+                detail::growOrRefuse([&] { uppers_.push_back({ends_.size() - 1, upper}); });
+            } catch (...) {
+                ends_.pop_back();
+                throw;
+            }
+        }
+    }
 
     // From row firstRow on, the ends lie at upper * 2^offsetBits and above.
     struct Upper {

@@ -3,13 +3,14 @@
 #include "platform/descriptor.h"
 #include "platform/errors.h"
 
-#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -56,89 +57,84 @@ int openShared(const std::string& name) {
     return fd;
 }
 
-// Splits bytes, arriving in pieces of any size, into rows by the line rules.
+// Whether any of the eight bytes of a word is below 27, where LF, CR and byte 26 lie.
+bool anyBelow27(std::uint64_t word) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    return ((word - ones * 27) & ~word & ones * 0x80) != 0;
+}
+
+// Splits bytes, arriving in pieces of at most readSize, into rows by the line rules. A piece's
+// row bytes and row ends are gathered first and handed to the rows in one call: a log's lines are
+// a few bytes long, and a call for each would cost more than its bytes. Eight bytes none of which
+// can end or leave out anything are copied at once.
 class LineSplitter {
 public:
-    explicit LineSplitter(RowStore& rows) : rows_(rows) {}
+    explicit LineSplitter(RowStore& rows)
+        : rows_(rows), out_(std::make_unique_for_overwrite<char[]>(readSize)) {}
 
     // False once the text has ended; later bytes do not count.
-    bool feed(const char* begin, const char* end) {
-        end_ = end;
-        cr_ = find(begin, '\r');
-        endOfText_ = find(begin, endOfText);
-        const char* p = begin;
-        while (p < end && state_ != State::Ended) {
-            const char* lf =
-                static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-            const char* stop = lf == nullptr ? end : lf;
-            if (state_ == State::LineStart && *p == endOfText) {
-                state_ = State::Ended;
-                break;
-            }
-            if (state_ != State::Skipping) {
-                state_ = State::InLine;
-                takeRowBytes(p, stop);
-            }
-            if (lf == nullptr) {
-                break;
-            }
-            if (state_ == State::InLine) {
-                rows_.endRow();
-            }
-            state_ = State::LineStart;
-            p = lf + 1;
+    bool feed(const char* p, const char* end) {
+        char* const first = out_.get();
+        char* out = first;
+        ends_.clear();
+        if (skipping_) {
+            p = pastLine(p, end);
         }
-        return state_ != State::Ended;
+        // Where the line being read began in this piece; before the piece when null.
+        const char* lineBegin = lineBegun_ ? nullptr : p;
+        while (p < end) {
+            std::uint64_t word;
+            if (end - p >= 8 && (std::memcpy(&word, p, 8), !anyBelow27(word))) {
+                std::memcpy(out, &word, 8);
+                out += 8;
+                p += 8;
+                continue;
+            }
+            const char c = *p;
+            if (c == '\n') {
+                ends_.push_back(static_cast<std::uint32_t>(out - first));
+                lineBegin = ++p;
+            } else if (c == endOfText) {
+                if (p == lineBegin) {
+                    ended_ = true;
+                    break;
+                }
+                ends_.push_back(static_cast<std::uint32_t>(out - first));
+                p = pastLine(p, end);
+                lineBegin = p;
+            } else {
+                if (c != '\r') {
+                    *out++ = c;
+                }
+                ++p;
+            }
+        }
+        lineBegun_ = !ended_ && !skipping_ && lineBegin != end;
+        rows_.extend(std::string_view(first, static_cast<std::size_t>(out - first)), ends_);
+        return !ended_;
     }
 
     // The end of the file ends a line that has begun.
     void finish() {
-        if (state_ == State::InLine) {
+        if (lineBegun_) {
             rows_.endRow();
         }
     }
 
 private:
-    enum class State { LineStart, InLine, Skipping, Ended };
-
-    // The first byte c from p on in the piece being fed, or the piece's end.
-    const char* find(const char* p, char c) const {
-        const void* at = std::memchr(p, c, static_cast<std::size_t>(end_ - p));
-        return at == nullptr ? end_ : static_cast<const char*>(at);
-    }
-
-    // Bytes of one line before its LF: CRs dropped, a byte 26 ends the row. The next CR and
-    // byte 26 of the piece are searched for only once they are passed, so each byte of the
-    // piece is looked at about once whatever the lines' lengths.
-    void takeRowBytes(const char* p, const char* stop) {
-        for (;;) {
-            if (cr_ < p) {
-                cr_ = find(p, '\r');
-            }
-            if (endOfText_ < p) {
-                endOfText_ = find(p, endOfText);
-            }
-            const char* mark = std::min({cr_, endOfText_, stop});
-            if (mark != p) {
-                rows_.extend(std::string_view(p, static_cast<std::size_t>(mark - p)));
-            }
-            if (mark == stop) {
-                return;
-            }
-            if (mark == endOfText_) {
-                rows_.endRow();
-                state_ = State::Skipping;
-                return;
-            }
-            p = mark + 1;
-        }
+    // Past the next LF, or at the end with the rest of the line still to be skipped.
+    const char* pastLine(const char* p, const char* end) {
+        const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        skipping_ = lf == nullptr;
+        return skipping_ ? end : static_cast<const char*>(lf) + 1;
     }
 
     RowStore& rows_;
-    State state_ = State::LineStart;
-    const char* end_ = nullptr;       // of the piece being fed
-    const char* cr_ = nullptr;        // the piece's next CR, or its end
-    const char* endOfText_ = nullptr; // the piece's next byte 26, or its end
+    bool lineBegun_ = false; // bytes of a line without its LF yet
+    bool skipping_ = false;  // the rest of a line after a byte 26
+    bool ended_ = false;
+    std::unique_ptr<char[]> out_;     // the row bytes of the piece being fed
+    std::vector<std::uint32_t> ends_; // and where its rows end in them
 };
 
 } // namespace

@@ -146,6 +146,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"BytesAsTheyStand",
                  std::string("\xff\0\x7f\t \n", 6),
                  {std::string("\xff\0\x7f\t ", 5)}},
+        LineCase{"ControlBytesAmongLongRuns",
+                 std::string("abcdefgh\t\0\x01\x1b\x19ijklmnopq\n", 23),
+                 {std::string("abcdefgh\t\0\x01\x1b\x19ijklmnopq", 22)}},
+        LineCase{"EightBitTextAsItStands",
+                 "\xd0\x9c\xd0\xb5\xd1\x82\xd0\xb5\xd0\xbe\xd1\x80\xfe\xff\r\n",
+                 {"\xd0\x9c\xd0\xb5\xd1\x82\xd0\xb5\xd0\xbe\xd1\x80\xfe\xff"}},
         LineCase{"OneMegabyteLine",
                  std::string(1'000'000, 'z') + "\r\nend",
                  {std::string(1'000'000, 'z'), "end"}},
@@ -164,6 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
                  beforeBoundary + "\nab\x1a"
                                   "c\r\nd",
                  {beforeBoundary, "ab", "d"}},
+        LineCase{"Byte26StartingAReadInsideALine",
+                 std::string(readSize, 'w') + "\x1az\nq",
+                 {std::string(readSize, 'w'), "q"}},
         LineCase{"SkippedRestAcrossReads", "a\x1a" + longLine + "\nb", {"a", "b"}}),
     titleOf<LineCase>);
 
