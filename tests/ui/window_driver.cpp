@@ -1,5 +1,6 @@
 #include "window_driver.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QBackingStore>
 #include <QDialog>
@@ -11,9 +12,26 @@
 
 namespace uitest {
 
+namespace {
+
+// The timer keeps its id, so it stays active and stops as before, but the event loop ticks it
+// once a day: a tick dropped by the filter would still reach the dispatch, which takes it for a
+// handler that completed.
+void stopRealTicks(ui::IntervalTimer* timer) {
+    QAbstractEventDispatcher* const loop = QAbstractEventDispatcher::instance(timer->thread());
+    const int id = timer->timerId();
+    if (id > 0 && loop->unregisterTimer(id)) {
+        constexpr qint64 day = 24 * 60 * 60 * 1000;
+        loop->registerTimer(id, day, Qt::CoarseTimer, timer);
+    }
+}
+
+} // namespace
+
 ManualTicks::ManualTicks(TForm1& form) : QObject(&form) {
     for (ui::IntervalTimer* timer : {form.Timer1, form.checker, form.tenMin}) {
         timer->installEventFilter(this);
+        stopRealTicks(timer);
     }
 }
 
@@ -24,8 +42,13 @@ void ManualTicks::tick(ui::IntervalTimer* timer) {
     delivering_ = false;
 }
 
-bool ManualTicks::eventFilter(QObject*, QEvent* event) {
-    return event->type() == QEvent::Timer && !delivering_;
+// A timer given a new interval ticks again; its first real tick is dropped and the rest stopped.
+bool ManualTicks::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Timer || delivering_) {
+        return false;
+    }
+    stopRealTicks(static_cast<ui::IntervalTimer*>(watched));
+    return true;
 }
 
 QImage shownOnScreen(const QWidget* widget) {

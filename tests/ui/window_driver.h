@@ -11,7 +11,7 @@
 
 namespace uitest {
 
-// Takes the window's timers off the wall clock: their own ticks are dropped, and a test
+// Takes the window's timers off the wall clock: the event loop no longer ticks them, and a test
 // delivers a tick through the application's dispatch, as the event loop would.
 class ManualTicks : public QObject {
 public:
