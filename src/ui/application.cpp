@@ -1,12 +1,17 @@
 #include "ui/application.h"
 
 #include "ui/error_box.h"
+#include "ui/window_font.h"
 
 #include <QFileInfo>
 
 namespace ui {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+// Every window, the toolkit's own dialogs and menus too, in the one window font: widgets laid out
+// before their window's font reaches them then load no other font.
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    setFont(windowFont(11));
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     // The handler may delete the event; its type names the handler for the error box.
