@@ -28,6 +28,54 @@ const TextLayouts::Text& TextLayouts::operator[](const QString& text) {
     return *it;
 }
 
+// Drawn with a margin as wide as a box is high around the box, on a background that is white or
+// black: ink beyond the box shows as a difference between the two.
+QImage TextLayouts::drawnOn(const Text& laidOut, QRgb around, QRgb fill) const {
+    constexpr int margin = DrawingSurface::textBoxHeight;
+    QImage image(laidOut.width + 2 * margin, DrawingSurface::textBoxHeight + 2 * margin,
+                 QImage::Format_RGB32);
+    image.fill(around);
+    QPainter painter(&image);
+    painter.fillRect(margin, margin, laidOut.width, DrawingSurface::textBoxHeight, QColor(fill));
+    painter.setFont(font_);
+    painter.setPen(Qt::black);
+    painter.drawStaticText(margin, margin, laidOut.layout);
+    return image;
+}
+
+const QImage* TextLayouts::box(const QString& text, QRgb fill) {
+    const std::pair key(text, fill);
+    auto it = boxes_.find(key);
+    if (it == boxes_.end()) {
+        const Text& laidOut = (*this)[text];
+        const QImage onWhite = drawnOn(laidOut, qRgb(255, 255, 255), fill);
+        const QImage onBlack = drawnOn(laidOut, qRgb(0, 0, 0), fill);
+        const bool inkInside = laidOut.width > 0 && [&] {
+            for (int y = 0; y < onWhite.height(); ++y) {
+                for (int x = 0; x < onWhite.width(); ++x) {
+                    const bool inBox = x >= DrawingSurface::textBoxHeight &&
+                                       x < DrawingSurface::textBoxHeight + laidOut.width &&
+                                       y >= DrawingSurface::textBoxHeight &&
+                                       y < 2 * DrawingSurface::textBoxHeight;
+                    if (!inBox && onWhite.pixel(x, y) != qRgb(255, 255, 255)) {
+                        return false;
+                    }
+                    if (!inBox && onBlack.pixel(x, y) != qRgb(0, 0, 0)) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        }();
+        it = boxes_.insert(key, inkInside
+                                    ? onWhite.copy(DrawingSurface::textBoxHeight,
+                                                   DrawingSurface::textBoxHeight, laidOut.width,
+                                                   DrawingSurface::textBoxHeight)
+                                    : QImage());
+    }
+    return it->isNull() ? nullptr : &*it;
+}
+
 DrawingSurface::DrawingSurface(QImage& picture, const QFont& font)
     : ownTexts_(std::in_place, font), texts_(*ownTexts_), painter_(&picture), bits_(picture.bits()),
       bytesPerLine_(static_cast<std::size_t>(picture.bytesPerLine())), width_(picture.width()),
@@ -171,9 +219,27 @@ void DrawingSurface::lineTo(int x, int y) {
 // The laid-out text puts its baseline at the font's ascent below the point, as drawing the text
 // at that baseline would.
 void DrawingSurface::textOut(int x, int y, const QString& text) {
+    if (const QImage* box = texts_.box(text, fill_)) {
+        copyBox(*box, x, y);
+        return;
+    }
     const TextLayouts::Text& laidOut = texts_[text];
     fillPixels(x, y, x + laidOut.width - 1, y + textBoxHeight - 1, fill_);
     painter_.drawStaticText(x, y, laidOut.layout);
+}
+
+// The box's rows that fall inside the picture, cut to it.
+void DrawingSurface::copyBox(const QImage& box, int x, int y) {
+    const int from = std::max(x, 0);
+    const int to = std::min(x + box.width(), width_);
+    if (from >= to) {
+        return;
+    }
+    const auto count = static_cast<std::size_t>(to - from);
+    for (int row = std::max(y, 0); row < std::min(y + box.height(), height_); ++row) {
+        const auto* source = reinterpret_cast<const QRgb*>(box.constScanLine(row - y));
+        std::memcpy(this->row(row) + from, source + (from - x), count * sizeof(QRgb));
+    }
 }
 
 } // namespace ui

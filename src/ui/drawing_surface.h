@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 namespace ui {
 
@@ -26,11 +27,18 @@ public:
 
     const QFont& font() const { return font_; }
     const Text& operator[](const QString& text);
+    // The text's box filled with the fill colour and the text drawn on it in black, when none of
+    // the text's ink falls outside the box: such a box is the same wherever it is drawn, and
+    // copying it costs less than drawing the text. Null otherwise.
+    const QImage* box(const QString& text, QRgb fill);
 
 private:
+    QImage drawnOn(const Text& laidOut, QRgb around, QRgb fill) const;
+
     QFont font_;
     QFontMetrics metrics_;
     QHash<QString, Text> texts_;
+    QHash<std::pair<QString, QRgb>, QImage> boxes_; // a null image: the ink leaves the box
 };
 
 // Drawing on a picture with the pixel rules of the chart: a solid black 1-pixel pen that never
@@ -65,6 +73,7 @@ private:
     void fillPixels(int x1, int y1, int x2, int y2, QRgb colour);
     QRgb* row(int y) const;
     void copyDown(QRgb* first, std::size_t count, int rows) const;
+    void copyBox(const QImage& box, int x, int y);
 
     std::optional<TextLayouts> ownTexts_;
     TextLayouts& texts_;

@@ -209,35 +209,60 @@ TEST(DrawingSurface, TextFillsABoxAsWideAsTheTextAnd13High) {
     EXPECT_GT(dark, 5) << "the digits in the window-text colour";
 }
 
-class TextLikeThePainter : public testing::TestWithParam<const char*> {};
+struct TextCase {
+    const char* text;
+    QPoint at;
+};
 
-// Texts are laid out once and drawn from the layout on every redraw; the pixels are those of the
-// painter drawing the text at the baseline one ascent below the point, on the filled box.
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.text << " at " << c.at.x() << "," << c.at.y();
+}
+
+// A background of stripes, so that ink falling beyond a text's box shows against it.
+QImage striped() {
+    QImage image(40, 20, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixel(x, y, (x + y) % 3 == 0 ? qRgb(0, 0, 255) : qRgb(255, 255, 255));
+        }
+    }
+    return image;
+}
+
+class TextLikeThePainter : public testing::TestWithParam<TextCase> {};
+
+// A text is laid out once, and drawn the first time and copied after when its ink stays in its
+// box; the pixels are always those of the painter drawing the text at the baseline one ascent
+// below the point, on the filled box, cut to the picture.
 TEST_P(TextLikeThePainter, DrawsTheSamePixelsEveryTime) {
-    const QString text = QString::fromUtf8(GetParam());
+    const TextCase& c = GetParam();
+    const QString text = QString::fromUtf8(c.text);
     const QFont font = font11();
-    QImage expected(40, 20, QImage::Format_RGB32);
-    expected.fill(Qt::white);
+    QImage expected = striped();
     {
         QPainter painter(&expected);
         const QFontMetrics metrics(font);
-        painter.fillRect(3, 2, metrics.horizontalAdvance(text), 13, QColor(fill));
+        painter.fillRect(c.at.x(), c.at.y(), metrics.horizontalAdvance(text), 13, QColor(fill));
         painter.setFont(font);
         painter.setPen(Qt::black);
-        painter.drawText(3, 2 + metrics.ascent(), text);
+        painter.drawText(c.at.x(), c.at.y() + metrics.ascent(), text);
     }
     ui::TextLayouts layouts(font);
     for (int redraw = 0; redraw < 2; ++redraw) {
-        QImage image(40, 20, QImage::Format_RGB32);
-        image.fill(Qt::white);
+        QImage image = striped();
         ui::DrawingSurface surface(image, layouts);
         surface.setFill(QColor(fill));
-        surface.textOut(3, 2, text);
-        EXPECT_TRUE(image == expected) << GetParam() << ", redraw " << redraw;
+        surface.textOut(c.at.x(), c.at.y(), text);
+        EXPECT_TRUE(image == expected) << c.text << ", redraw " << redraw;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(DrawingSurface, TextLikeThePainter,
-                         testing::Values("0", "10", "160", "9:5", "23:59", "|", "Ж"));
+                         testing::Values(TextCase{"0", {3, 2}}, TextCase{"10", {3, 2}},
+                                         TextCase{"160", {3, 2}}, TextCase{"9:5", {3, 2}},
+                                         TextCase{"23:59", {3, 2}}, TextCase{"|", {3, 2}},
+                                         TextCase{"Ж", {3, 2}}, TextCase{"300", {5, -1}},
+                                         TextCase{"280", {-4, 10}}, TextCase{"12:34", {25, 12}},
+                                         TextCase{"jfj", {8, 3}}, TextCase{"", {3, 2}}));
 
 } // namespace
