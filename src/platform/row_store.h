@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <limits>
+#include <memory>
 #include <new>
 #include <span>
 #include <stdexcept>
@@ -27,6 +27,41 @@ template <typename Grow> void growOrRefuse(Grow grow) {
         refuseRow();
     }
 }
+} // namespace detail
+
+namespace detail {
+// Values in blocks of 64 Ki: growing never copies them or needs twice their room, and appending
+// is a store into the last block.
+template <typename T> class BlockArray {
+public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const T& operator[](std::size_t index) const {
+        return blocks_[index >> blockBits][index & blockMask];
+    }
+    // Throws std::bad_alloc when a new block cannot be had; nothing changes then.
+    void push_back(T value) {
+        if ((size_ & blockMask) == 0) {
+            auto block = std::make_unique_for_overwrite<T[]>(blockMask + 1);
+            blocks_.push_back(std::move(block));
+        }
+        blocks_.back()[size_ & blockMask] = value;
+        ++size_;
+    }
+    void pop_back() {
+        --size_;
+        if ((size_ & blockMask) == 0) {
+            blocks_.pop_back();
+        }
+    }
+
+private:
+    static constexpr int blockBits = 16;
+    static constexpr std::size_t blockMask = (std::size_t(1) << blockBits) - 1;
+
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    std::size_t size_ = 0;
+};
 } // namespace detail
 
 // Rows of text held compactly: the bytes of all rows one after another and where each row
@@ -109,7 +144,7 @@ private:
 
     std::size_t maxRows_;
     std::string bytes_;
-    std::deque<Offset> ends_; // in blocks: growing never copies it or needs twice its room
+    detail::BlockArray<Offset> ends_;
     std::vector<Upper> uppers_;
 };
 

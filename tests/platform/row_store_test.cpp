@@ -66,4 +66,28 @@ TEST(RowStoreTest, AFullStoreRefusesTheRow) {
     EXPECT_EQ(rows.row(0), "a");
 }
 
+// Rows run on across the blocks their ends are kept in, and rows ended in one call keep the
+// ends they were given.
+TEST(RowStoreTest, RowsEndedTogetherRunOnAcrossBlocksOfEnds) {
+    platform::RowStore rows(std::size_t(-1));
+    std::string bytes;
+    std::vector<std::uint32_t> ends;
+    constexpr std::uint32_t count = 3 * 65536 + 5;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        bytes += static_cast<char>('a' + i % 26);
+        bytes.append(i % 3, 'x');
+        ends.push_back(static_cast<std::uint32_t>(bytes.size()));
+    }
+    rows.extend(bytes + "open", ends);
+    rows.dropOpenRow();
+    ASSERT_EQ(rows.size(), count);
+    for (const std::uint32_t i : {0u, 1u, 65535u, 65536u, 65537u, 2u * 65536u, count - 1}) {
+        EXPECT_EQ(rows.row(i), static_cast<char>('a' + i % 26) + std::string(i % 3, 'x'))
+            << "row " << i;
+    }
+    rows.extend("last");
+    rows.endRow();
+    EXPECT_EQ(rows.row(count), "last") << "the open row was dropped";
+}
+
 } // namespace
