@@ -77,28 +77,36 @@ const QImage* TextLayouts::box(const QString& text, QRgb fill) {
 }
 
 DrawingSurface::DrawingSurface(QImage& picture, const QFont& font)
-    : ownTexts_(std::in_place, font), texts_(*ownTexts_), painter_(&picture), bits_(picture.bits()),
+    : ownTexts_(std::in_place, font), texts_(*ownTexts_), picture_(picture), bits_(picture.bits()),
       bytesPerLine_(static_cast<std::size_t>(picture.bytesPerLine())), width_(picture.width()),
       height_(picture.height()) {
     setUp(picture);
 }
 
 DrawingSurface::DrawingSurface(QImage& picture, TextLayouts& texts)
-    : texts_(texts), painter_(&picture), bits_(picture.bits()),
+    : texts_(texts), picture_(picture), bits_(picture.bits()),
       bytesPerLine_(static_cast<std::size_t>(picture.bytesPerLine())), width_(picture.width()),
       height_(picture.height()) {
     setUp(picture);
 }
 
-// The painter draws the text and the slanted lines; everything else sets the picture's pixels
-// directly: a chart's bars are 8 pixels wide, and the painter's cost for each call and each
-// row would outweigh the pixels themselves.
 void DrawingSurface::setUp(const QImage& picture) {
     if (picture.format() != QImage::Format_RGB32) {
         throw std::invalid_argument("the drawing surface draws on 32-bit RGB pictures only");
     }
-    painter_.setFont(texts_.font());
-    painter_.setPen(Qt::black);
+}
+
+// The painter draws the texts that are not copied and the slanted lines; everything else sets
+// the picture's pixels directly: a chart's bars are 8 pixels wide, and the painter's cost for
+// each call and each row would outweigh the pixels themselves. It is begun only when needed,
+// which for a chart is never once its texts are kept.
+QPainter& DrawingSurface::painter() {
+    if (!painter_) {
+        painter_.emplace(&picture_);
+        painter_->setFont(texts_.font());
+        painter_->setPen(Qt::black);
+    }
+    return *painter_;
 }
 
 QRgb* DrawingSurface::row(int y) const {
@@ -213,7 +221,7 @@ void DrawingSurface::lineTo(int x, int y) {
             py += sy;
         }
     }
-    painter_.drawPoints(pixels);
+    painter().drawPoints(pixels);
 }
 
 // The laid-out text puts its baseline at the font's ascent below the point, as drawing the text
@@ -225,7 +233,7 @@ void DrawingSurface::textOut(int x, int y, const QString& text) {
     }
     const TextLayouts::Text& laidOut = texts_[text];
     fillPixels(x, y, x + laidOut.width - 1, y + textBoxHeight - 1, fill_);
-    painter_.drawStaticText(x, y, laidOut.layout);
+    painter().drawStaticText(x, y, laidOut.layout);
 }
 
 // The box's rows that fall inside the picture, cut to it.

@@ -70,6 +70,7 @@ public:
 
 private:
     void setUp(const QImage& picture);
+    QPainter& painter();
     void fillPixels(int x1, int y1, int x2, int y2, QRgb colour);
     QRgb* row(int y) const;
     void copyDown(QRgb* first, std::size_t count, int rows) const;
@@ -77,7 +78,8 @@ private:
 
     std::optional<TextLayouts> ownTexts_;
     TextLayouts& texts_;
-    QPainter painter_;
+    QImage& picture_;
+    std::optional<QPainter> painter_;
     uchar* bits_;
     std::size_t bytesPerLine_;
     int width_;
