@@ -96,6 +96,27 @@ TEST_F(ViewerTest, ATypedNameIsReadAndTheListShownWithoutTakingTheFocus) {
     EXPECT_EQ(QDir::currentPath(), before);
 }
 
+// The proposals under the name box close with the dialog: left on screen, they would take the
+// observer's next press on the signal picture.
+TEST_F(ViewerTest, TheNameBoxProposalsCloseWithTheDialog) {
+    write("notes.log", "09:05:07\r\n");
+    QAbstractItemView* proposals = nullptr;
+    whenDialogShows(form.OpenDialog1, [&proposals](QFileDialog& d) {
+        auto* edit = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("notes.log"));
+        proposals = edit->completer()->popup();
+        EXPECT_TRUE(QTest::qWaitFor([proposals] { return proposals->isVisible(); }))
+            << "the dialog proposes the file";
+        static_cast<QDialog&>(d).accept(); // as the dialog's own Open button does
+    });
+    form.N2->trigger();
+    EXPECT_EQ(rows(), texts({"09:05:07"}));
+    ASSERT_NE(proposals, nullptr);
+    EXPECT_FALSE(proposals->isVisible());
+}
+
 // Choosing a file in another folder leaves the current folder, where the logs go, as it was.
 TEST_F(ViewerTest, TheDialogLeavesTheCurrentFolder) {
     const testsupport::TempDir elsewhere;
