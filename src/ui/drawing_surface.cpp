@@ -80,17 +80,17 @@ DrawingSurface::DrawingSurface(QImage& picture, const QFont& font)
     : ownTexts_(std::in_place, font), texts_(*ownTexts_), picture_(picture), bits_(picture.bits()),
       bytesPerLine_(static_cast<std::size_t>(picture.bytesPerLine())), width_(picture.width()),
       height_(picture.height()) {
-    setUp(picture);
+    requireRgb32(picture);
 }
 
 DrawingSurface::DrawingSurface(QImage& picture, TextLayouts& texts)
     : texts_(texts), picture_(picture), bits_(picture.bits()),
       bytesPerLine_(static_cast<std::size_t>(picture.bytesPerLine())), width_(picture.width()),
       height_(picture.height()) {
-    setUp(picture);
+    requireRgb32(picture);
 }
 
-void DrawingSurface::setUp(const QImage& picture) {
+void DrawingSurface::requireRgb32(const QImage& picture) {
     if (picture.format() != QImage::Format_RGB32) {
         throw std::invalid_argument("the drawing surface draws on 32-bit RGB pictures only");
     }

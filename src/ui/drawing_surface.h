@@ -69,7 +69,7 @@ public:
     static constexpr int textBoxHeight = 13;
 
 private:
-    void setUp(const QImage& picture);
+    static void requireRgb32(const QImage& picture);
     QPainter& painter();
     void fillPixels(int x1, int y1, int x2, int y2, QRgb colour);
     QRgb* row(int y) const;
