@@ -2,6 +2,7 @@
 
 #include "ui/error_box.h"
 #include "ui/window_font.h"
+#include "version/version.h"
 
 #include <QFileInfo>
 
@@ -11,6 +12,7 @@ namespace ui {
 // before their window's font reaches them then load no other font.
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setFont(windowFont(11));
+    setApplicationVersion(QString::fromLatin1(radiometeor::version));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
