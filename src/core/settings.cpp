@@ -5,7 +5,31 @@
 #include "platform/integer_text.h"
 #include "platform/profile_file.h"
 
+#include <string_view>
+
 namespace core {
+namespace {
+
+// The notes on the one line of "memo", in the form the program has always given them: a
+// backslash as "\\", CR as "\r", LF as "\n" (a backslash before any other letter never comes
+// from here, so a reader takes it as itself).
+std::string notesLine(std::string_view notes) {
+    std::string line;
+    for (const char c : notes) {
+        if (c == '\\') {
+            line += "\\\\";
+        } else if (c == '\r') {
+            line += "\\r";
+        } else if (c == '\n') {
+            line += "\\n";
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
+} // namespace
 
 ObservIni::ObservIni(std::string fileName) : fileName_(std::move(fileName)) {}
 
@@ -52,12 +76,20 @@ void saveObservatory(SettingsFields& fields, const std::string& altitudeText,
                      const std::string& notes) {
     fields.observIni = std::make_unique<ObservIni>(settingsFileName);
     const ObservIni& ini = *fields.observIni;
-    ini.writeInteger("observatory", "alt", platform::parseInteger(altitudeText));
+    const std::int32_t altitude = platform::parseInteger(altitudeText);
+    const std::string memo = notesLine(notes);
+    // A line break pasted into a one-line field, or a character that the file's encoding
+    // lacks, stops the save before its first write rather than halfway.
+    if (!platform::canStoreProfileStrings(
+            ini.fileName(), {longitudeText, latitudeText, placeName, observerName, memo})) {
+        throw platform::FileError("Unable to write to " + ini.fileName());
+    }
+    ini.writeInteger("observatory", "alt", altitude);
     ini.writeString("observatory", "long", longitudeText);
     ini.writeString("observatory", "lat", latitudeText);
     ini.writeString("observatory", "name", placeName);
     ini.writeString("observatory", "observer", observerName);
-    ini.writeString("observatory", "memo", notes);
+    ini.writeString("observatory", "memo", memo);
 }
 
 void savePort(const SettingsFields& fields, std::int32_t portPosition,

@@ -48,7 +48,10 @@ struct SettingsFields {
 // the load where it happened (the exception leaves, the fields read so far stay).
 void loadSettings(SettingsFields& fields);
 
-// Re-creates observIni and writes the six keys of "observatory" ("alt" as integer text).
+// Re-creates observIni and writes the six keys of "observatory" ("alt" as integer text, the
+// notes with their line breaks and backslashes escaped, every other text as it is). Throws
+// platform::FileError "Unable to write to observ.inf" before the first write when a text cannot
+// be stored: a line break in any but the notes, a character that the file's encoding lacks.
 void saveObservatory(SettingsFields& fields, const std::string& altitudeText,
                      const std::string& longitudeText, const std::string& latitudeText,
                      const std::string& placeName, const std::string& observerName,

@@ -1,30 +1,25 @@
 #include "platform/profile_file.h"
 
+#include "platform/atomic_file.h"
 #include "platform/errors.h"
+#include "platform/text_encoding.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <pwd.h>
 #include <string_view>
-#include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
-#include <vector>
 
 namespace platform {
 namespace {
 
 constexpr std::size_t maxValueCharacters = 2047;
-
-std::function<void()>& beforeReplaceHook() {
-    static std::function<void()> hook;
-    return hook;
-}
 
 [[noreturn]] void unableToWrite(const std::string& fileName) {
     throw FileError("Unable to write to " + fileName);
@@ -150,54 +145,24 @@ Place findKey(std::string_view content, std::string_view section, std::string_vi
     return place;
 }
 
-char unescaped(char c) {
-    switch (c) {
-    case '\\':
-        return '\\';
-    case 'r':
-        return '\r';
-    case 'n':
-        return '\n';
-    default:
-        return '\0';
-    }
-}
-
 std::string decodedValue(std::string_view stored) {
     std::string_view text = trimmed(stored);
     if (inQuotes(text)) {
         text = text.substr(1, text.size() - 2);
     }
-    std::string value;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char next = text[i] == '\\' && i + 1 < text.size() ? unescaped(text[i + 1]) : '\0';
-        if (next != '\0') {
-            value += next;
-            ++i;
-        } else {
-            value += text[i];
-        }
-    }
-    return value;
+    return std::string(text);
+}
+
+// One line of UTF-8: every value that the reader gives back as it was.
+bool storableValue(std::string_view value) {
+    return value.find_first_of("\r\n") == std::string_view::npos && isUtf8(value);
 }
 
 std::string encodedValue(std::string_view value) {
-    std::string text;
-    for (const char c : value) {
-        if (c == '\\') {
-            text += "\\\\";
-        } else if (c == '\r') {
-            text += "\\r";
-        } else if (c == '\n') {
-            text += "\\n";
-        } else {
-            text += c;
-        }
+    if (inQuotes(value) || (!value.empty() && (isBlank(value.front()) || isBlank(value.back())))) {
+        return '"' + std::string(value) + '"';
     }
-    if (inQuotes(text) || (!text.empty() && (isBlank(text.front()) || isBlank(text.back())))) {
-        return '"' + text + '"';
-    }
-    return text;
+    return std::string(value);
 }
 
 // A character is a whole UTF-8 sequence: the cut falls before a byte that starts one.
@@ -259,9 +224,10 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// The whole file; nothing when it cannot be read, with the cause in error.
-std::optional<std::string> fileContent(const std::string& path, int& error) {
-    const File file(std::fopen(path.c_str(), "rb"));
+// Every read of a settings file comes here: the whole file as text, in the encoding it is
+// found in; nothing when it cannot be read, with the cause in error.
+std::optional<DecodedText> fileText(const std::string& path, int& error) {
+    const File file(std::fopen(path.c_str(), "rbe"));
     if (!file) {
         error = errno;
         return std::nullopt;
@@ -276,66 +242,7 @@ std::optional<std::string> fileContent(const std::string& path, int& error) {
         error = errno;
         return std::nullopt;
     }
-    return content;
-}
-
-// Removes the temporary file on every way out before it has been renamed into place.
-class TemporaryName {
-public:
-    explicit TemporaryName(std::string path) : path_(std::move(path)) {}
-    TemporaryName(const TemporaryName&) = delete;
-    TemporaryName& operator=(const TemporaryName&) = delete;
-    ~TemporaryName() {
-        if (!path_.empty()) {
-            ::unlink(path_.c_str());
-        }
-    }
-    const std::string& path() const { return path_; }
-    void release() { path_.clear(); }
-
-private:
-    std::string path_;
-};
-
-// The old file's mode, when there is one, goes to the new file.
-void replaceFile(const std::string& path, const std::string& content, const struct stat* old,
-                 const std::string& fileName) {
-    File file;
-    std::string temporaryPath;
-    for (unsigned attempt = 0; !file; ++attempt) {
-        temporaryPath =
-            path + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
-        file.reset(std::fopen(temporaryPath.c_str(), "wbx"));
-        if (!file && errno != EEXIST) {
-            unableToWrite(fileName);
-        }
-    }
-    TemporaryName temporary(temporaryPath);
-    const int fd = ::fileno(file.get());
-    const bool written =
-        std::fwrite(content.data(), 1, content.size(), file.get()) == content.size() &&
-        std::fflush(file.get()) == 0 &&
-        (old == nullptr || ::fchmod(fd, old->st_mode & 07777) == 0) && ::fsync(fd) == 0;
-    if (!written || std::fclose(file.release()) != 0) {
-        unableToWrite(fileName);
-    }
-    if (beforeReplaceHook()) {
-        beforeReplaceHook()();
-    }
-    if (std::rename(temporary.path().c_str(), path.c_str()) != 0) {
-        unableToWrite(fileName);
-    }
-    temporary.release();
-    // The rename itself lasts only once the folder is on disk too.
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool synced = folderFd >= 0 && ::fsync(folderFd) == 0;
-    if (folderFd >= 0) {
-        ::close(folderFd);
-    }
-    if (!synced) {
-        unableToWrite(fileName);
-    }
+    return decodeText(std::move(content));
 }
 
 std::string homeFolder() {
@@ -369,17 +276,18 @@ std::string readProfileString(const std::string& fileName, const std::string& se
     const std::string_view sectionName = trimmed(section);
     const std::string_view keyName = trimmed(key);
     int error = 0;
-    const std::optional<std::string> content = storableSection(sectionName) && storableKey(keyName)
-                                                   ? fileContent(profileFilePath(fileName), error)
-                                                   : std::nullopt;
-    if (!content) {
+    const std::optional<DecodedText> file = storableSection(sectionName) && storableKey(keyName)
+                                                ? fileText(profileFilePath(fileName), error)
+                                                : std::nullopt;
+    if (!file) {
         return defaultValue;
     }
-    const Place place = findKey(*content, sectionName, keyName);
+    const std::string_view content = file->text;
+    const Place place = findKey(content, sectionName, keyName);
     if (!place.keyLine) {
         return defaultValue;
     }
-    const std::string_view value = std::string_view(*content).substr(
+    const std::string_view value = content.substr(
         place.valueStart, place.keyLine->textEnd - place.valueStart);
     return cutToCharacters(decodedValue(value), maxValueCharacters);
 }
@@ -388,7 +296,7 @@ void writeProfileString(const std::string& fileName, const std::string& section,
                         const std::string& key, const std::string& value) {
     const std::string_view sectionName = trimmed(section);
     const std::string_view keyName = trimmed(key);
-    if (!storableSection(sectionName) || !storableKey(keyName)) {
+    if (!storableSection(sectionName) || !storableKey(keyName) || !storableValue(value)) {
         unableToWrite(fileName);
     }
     const std::string path = profileFilePath(fileName);
@@ -398,18 +306,33 @@ void writeProfileString(const std::string& fileName, const std::string& section,
         unableToWrite(fileName);
     }
     int error = 0;
-    const std::optional<std::string> content = fileContent(path, error);
-    if (!content && error != ENOENT) {
+    std::optional<DecodedText> file = fileText(path, error);
+    if (!file && error != ENOENT) {
         unableToWrite(fileName);
     }
-    struct stat old {};
-    const bool replacing = content && ::stat(path.c_str(), &old) == 0;
-    replaceFile(path, withValue(content.value_or(""), sectionName, keyName, value),
-                replacing ? &old : nullptr, fileName);
+    const DecodedText old = file ? std::move(*file) : DecodedText{};
+    const std::string text = withValue(old.text, sectionName, keyName, value);
+    // Bytes that a reader would take for another encoding are refused: a file written in
+    // Windows-1251 that happens to be UTF-8 throughout, or a file of bytes that are neither
+    // which a new value would turn into one or the other.
+    const std::optional<std::string> bytes = encodeText(text, old.encoding);
+    if (!bytes || decodeText(*bytes).text != text) {
+        unableToWrite(fileName);
+    }
+    try {
+        replaceFile(path, *bytes);
+    } catch (const std::system_error&) {
+        unableToWrite(fileName);
+    }
 }
 
-void setBeforeReplaceHook(std::function<void()> hook) {
-    beforeReplaceHook() = std::move(hook);
+bool canStoreProfileStrings(const std::string& fileName, const std::vector<std::string>& values) {
+    int error = 0;
+    const std::optional<DecodedText> file = fileText(profileFilePath(fileName), error);
+    const TextEncoding encoding = file ? file->encoding : TextEncoding::Utf8;
+    return std::ranges::all_of(values, [encoding](const std::string& value) {
+        return storableValue(value) && encodeText(value, encoding).has_value();
+    });
 }
 
 } // namespace platform

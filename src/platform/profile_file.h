@@ -1,12 +1,14 @@
 #pragma once
 
-#include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
 // The profile-file service: named text values in the sections of an INI file, read with a
-// default and written one at a time. Text is UTF-8.
+// default and written one at a time. Text is UTF-8 in the calls; the file may be UTF-8, UTF-8
+// after a byte-order mark or Windows-1251 (see decodeText), and every write keeps the form it
+// found (a new file is UTF-8 without the mark).
 //
 // Matching: section and key names compare without regard to ASCII case, blanks (space, tab)
 // around them ignored, in the file and in the call. A section line starts with "[" and has a
@@ -20,7 +22,7 @@ namespace platform {
 std::string profileFilePath(const std::string& fileName);
 
 // The stored value: the blanks around it dropped, then one outer pair of matching double or
-// single quotes, then the escapes of writeProfileString undone; cut to its first 2047
+// single quotes; every other byte as it stands (a "\" is no escape). Cut to its first 2047
 // characters (a character being a whole UTF-8 sequence). A key present with an empty value
 // gives the empty text. The default when the file cannot be read or has no such section or
 // key, and when a name could never be stored (see writeProfileString). Creates nothing.
@@ -32,24 +34,24 @@ std::string readProfileString(const std::string& fileName, const std::string& se
 // key at the end of the file, creating the folder and the file as needed. Every other line stays
 // as it was; new lines take the file's line ending (LF for a new file).
 //
-// A value is kept on one line so that no text can add keys or sections: "\" is written "\\",
-// CR "\r" and LF "\n"; a value with blanks at either end or one that starts and ends with the
-// same quote is put in double quotes so that it reads back as it was. A "\" before any other
-// character reads as itself, so a hand-written "C:\data" still reads as written.
+// A value is written as it is, byte for byte, except that one with blanks at either end or one
+// that starts and ends with the same quote is put in double quotes, so that it reads back as it
+// was. A value that holds CR or LF, or is no UTF-8, is refused: it could add keys or sections,
+// or change how the file is read.
 // Names are not escaped but refused: they come from the program, never from typed text, and an
 // escaped name would not match what other programs write. A section name may not hold "]", CR
 // or LF; a key may not hold "=", CR or LF, nor start with ";" or "["; neither may be blank.
 //
-// The file is never left half-written: the new content goes to a temporary file beside it,
-// which is flushed to disk and renamed over the old one. Throws FileError "Unable to write to
-// <fileName>" (the name as given) when a name is refused or any step fails; no temporary file is
-// left behind then.
+// The file is replaced through FileReplacement (links followed, hard links and read-only
+// folders written in place, a file the user may not write refused). Throws FileError "Unable
+// to write to <fileName>" (the name as given) when a name or the value is refused, when the
+// new text has a character that the file's encoding lacks, and when any step fails; no
+// temporary file is left behind then.
 void writeProfileString(const std::string& fileName, const std::string& section,
                         const std::string& key, const std::string& value);
 
-// For tests: called when the temporary file is complete and flushed, just before the rename,
-// so a test can stand for a crash at that moment. An exception from it leaves writeProfileString
-// as it is, once the temporary file is removed. An empty function removes the hook.
-void setBeforeReplaceHook(std::function<void()> hook);
+// Whether writeProfileString would take each of the values into the file as it is now, so
+// that a save of several values can be refused before the first is written.
+bool canStoreProfileStrings(const std::string& fileName, const std::vector<std::string>& values);
 
 } // namespace platform

@@ -9,10 +9,24 @@
 namespace report {
 namespace {
 
+// The settings hold the text as typed under the main program's locale, which need not be the
+// report's: the locale's own separator, the point and the comma are all taken.
+double anySeparator(const std::string& text, const platform::LocaleValues& locale) {
+    for (const char* separator : {".", ","}) {
+        platform::LocaleValues other = locale;
+        other.decimalSeparator = separator;
+        try {
+            return platform::parseDecimal(text, other);
+        } catch (const platform::ConversionError&) {
+        }
+    }
+    return platform::parseDecimal(text, locale);
+}
+
 double readDegrees(const core::ObservIni& ini, const char* key,
                    const platform::LocaleValues& locale) {
     try {
-        return platform::parseDecimal(ini.readString("observatory", key, "55"), locale);
+        return anySeparator(ini.readString("observatory", key, "55"), locale);
     } catch (const platform::ConversionError& e) {
         throw ReportError(platform::profileFilePath(ini.fileName()) + ", \"" + key +
                           "\" of \"observatory\": " + e.what());

@@ -1,5 +1,6 @@
 #include "core/settings.h"
 
+#include "platform/atomic_file.h"
 #include "platform/errors.h"
 #include "platform/locale_values.h"
 #include "platform/profile_file.h"

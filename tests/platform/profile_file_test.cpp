@@ -1,5 +1,6 @@
 #include "platform/profile_file.h"
 
+#include "platform/atomic_file.h"
 #include "platform/errors.h"
 #include "support/temp_dir.h"
 
@@ -188,9 +189,21 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"CR LF", "[obs]\r\nalt=5\r\n", "obs", "alt", "5"},
         ReadCase{"lone CR", "[obs]\ralt=5\r", "obs", "alt", "5"},
         ReadCase{"no line break at the end", "[obs]\nalt=5", "obs", "alt", "5"},
-        ReadCase{"escapes", "[obs]\nmemo=a\\r\\nb\\\\n\n", "obs", "memo", "a\r\nb\\n"},
-        ReadCase{"other backslashes", "[obs]\npath=C:\\data\\x\\\n", "obs", "path",
-                 "C:\\data\\x\\"},
+        ReadCase{"backslashes are no escapes", "[obs]\nmemo=a\\r\\nb\\\\n\n", "obs", "memo",
+                 "a\\r\\nb\\\\n"},
+        ReadCase{"a path by hand", "[obs]\nname=C:\\new\\data\\\n", "obs", "name",
+                 "C:\\new\\data\\"},
+        ReadCase{"byte-order mark before the section", "\xEF\xBB\xBF[obs]\r\nalt=5\r\n", "obs",
+                 "alt", "5"},
+        ReadCase{"byte-order mark before a key", "\xEF\xBB\xBF" "alt=1\n[obs]\n", "obs", "alt",
+                 absent},
+        ReadCase{"Windows-1251", "[observatory]\r\nname=\xCC\xEE\xF1\xEA\xE2\xE0\r\n",
+                 "observatory", "name", "Москва"},
+        ReadCase{"Windows-1251 names", "[\xCE\xE1\xF1]\n\xCA\xEB\xFE\xF7=1\n", "Обс", "Ключ",
+                 "1"},
+        // 0x98 is no character of Windows-1251: the bytes are taken as they are.
+        ReadCase{"neither UTF-8 nor Windows-1251", "[obs]\nname=\xCC\x98\n", "obs", "name",
+                 "\xCC\x98"},
         ReadCase{"UTF-8 text", "[observatory]\nobserver=Кевзор-4\n", "observatory", "observer",
                  "Кевзор-4"},
         // Case is folded for ASCII letters only.
@@ -236,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
                             times(2046, "a") + "😀"},
                     CutCase{"four-byte character after the end", times(2047, "a") + "😀",
                             times(2047, "a")},
-                    CutCase{"counted after the escapes", times(2048, "\n"), times(2047, "\n")}));
+                    CutCase{"backslashes count as themselves", times(2048, "\\"),
+                            times(2047, "\\")}));
 
 struct WriteCase {
     const char* what;
@@ -294,14 +308,19 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"commented key stays", "[obs]\n;alt=1\n", "obs", "alt", "5",
                   "[obs]\n;alt=1\nalt=5\n"},
         WriteCase{"empty value", "[obs]\nalt=1\n", "obs", "alt", "", "[obs]\nalt=\n"},
-        WriteCase{"line breaks and backslash escaped", nullptr, "obs", "memo", "a\r\nb\\c\rd\ne",
-                  "[obs]\nmemo=a\\r\\nb\\\\c\\rd\\ne\n"},
+        WriteCase{"backslashes as they are", nullptr, "obs", "name", "C:\\new\\data\\",
+                  "[obs]\nname=C:\\new\\data\\\n"},
+        WriteCase{"byte-order mark kept", "\xEF\xBB\xBF[obs]\r\nalt=1\r\n", "obs", "alt", "5",
+                  "\xEF\xBB\xBF[obs]\r\nalt=5\r\n"},
+        WriteCase{"byte-order mark kept on a new section", "\xEF\xBB\xBF", "obs", "alt", "5",
+                  "\xEF\xBB\xBF[obs]\nalt=5\n"},
+        WriteCase{"Windows-1251 kept", "[obs]\r\nname=\xCC\xEE\xF1\xEA\xE2\xE0\r\n", "obs",
+                  "observer", "Иванов",
+                  "[obs]\r\nname=\xCC\xEE\xF1\xEA\xE2\xE0\r\nobserver=\xC8\xE2\xE0\xED\xEE\xE2\r\n"},
         WriteCase{"blanks at the ends quoted", nullptr, "obs", "name", " x\t",
                   "[obs]\nname=\" x\t\"\n"},
         WriteCase{"quotes at both ends quoted", nullptr, "obs", "name", "'x'",
-                  "[obs]\nname=\"'x'\"\n"},
-        WriteCase{"structure inside a value stays in it", nullptr, "obs", "memo", "\n[com]\nN=7",
-                  "[obs]\nmemo=\\n[com]\\nN=7\n"}));
+                  "[obs]\nname=\"'x'\"\n"}));
 
 class ProfileRoundTripTest : public ProfileTest, public testing::WithParamInterface<std::string> {};
 
@@ -319,10 +338,69 @@ TEST_P(ProfileRoundTripTest, ReadsBackWhatWasWrittenAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(Values, ProfileRoundTripTest,
                          testing::Values("", "plain", " padded ", "\t", "\"quoted\"", "'single'",
-                                         "\"", "line1\r\nline2\nline3\rend", "\r\n", "back\\slash",
-                                         "\\n is not a line break", "\\", "C:\\data",
-                                         "\n[COM]\nN=7", "N=7", "[COM]", "; not a comment",
-                                         "Заметки\nо погоде"));
+                                         "\"", "back\\slash", "\\n is not a line break", "\\",
+                                         "C:\\data", "\\\\server\\share", "N=7", "[COM]",
+                                         "; not a comment", "Заметки о погоде"));
+
+struct RefusedValueCase {
+    const char* what;
+    const char* before; // nullptr: no file
+    std::string value;
+    bool foreseen = true; // canStoreProfileStrings tells before the write
+};
+
+void PrintTo(const RefusedValueCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ProfileRefusedValueTest : public ProfileTest,
+                                public testing::WithParamInterface<RefusedValueCase> {};
+
+TEST_P(ProfileRefusedValueTest, LeavesTheFileAsItWas) {
+    const RefusedValueCase& c = GetParam();
+    if (c.before != nullptr) {
+        handWrite(c.before);
+    }
+    EXPECT_EQ(platform::canStoreProfileStrings(fileName, {"fine", c.value}), !c.foreseen) << c.what;
+    try {
+        platform::writeProfileString(fileName, "obs", "name", c.value);
+        ADD_FAILURE() << c.what << ": the write went through";
+    } catch (const platform::FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to test.ini") << c.what;
+    }
+    if (c.before != nullptr) {
+        EXPECT_EQ(readBytes(file()), c.before) << c.what;
+        EXPECT_EQ(folderEntries(), std::vector<std::string>{fileName}) << c.what;
+    } else {
+        EXPECT_FALSE(fs::exists(file())) << c.what;
+    }
+}
+
+const char* const windows1251 = "[obs]\nname=\xCC\xEE\xF1\xEA\xE2\xE0\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ProfileRefusedValueTest,
+    testing::Values(
+        RefusedValueCase{"LF", nullptr, "line1\nline2"},
+        RefusedValueCase{"CR LF", "[obs]\nname=old\n", "\r\n"},
+        RefusedValueCase{"lone CR", "[obs]\nname=old\n", "a\rb"},
+        RefusedValueCase{"keys after a line break", "[obs]\nname=old\n", "\n[COM]\nN=7"},
+        RefusedValueCase{"no UTF-8", "[obs]\nname=old\n", "\xCC\xEE"},
+        RefusedValueCase{"a character that Windows-1251 lacks", windows1251, "Zürich 😀"},
+        // D0 B8 is "Рё" in Windows-1251 and "и" in UTF-8: the file would read as the latter.
+        RefusedValueCase{"Windows-1251 bytes that read as UTF-8", "[obs]\nname=\xCC\n", "Рё", false},
+        RefusedValueCase{"bytes as they are that would read as Windows-1251",
+                         "[obs]\nname=\x98\nother=\xCC\xEE\n", "Я", false}));
+
+TEST_F(ProfileTest, TakesWhatTheFilesEncodingHolds) {
+    EXPECT_TRUE(platform::canStoreProfileStrings(fileName, {"Zürich 😀", "C:\\data", ""}))
+        << "no file: UTF-8";
+    handWrite(windows1251);
+    EXPECT_TRUE(platform::canStoreProfileStrings(fileName, {"Тверь", "№ 5 «Юг»", "C:\\data"}));
+    platform::writeProfileString(fileName, "obs", "name", "№ 5 «Юг»");
+    EXPECT_EQ(readBytes(file()), "[obs]\nname=\xB9 5 \xAB\xDE\xE3\xBB\n");
+    EXPECT_EQ(read("obs", "name"), "№ 5 «Юг»");
+}
 
 struct NameCase {
     const char* section;

@@ -1,6 +1,7 @@
 // The observatory dialog and the device port dialog over a main window, each test with a
 // settings file of its own whose values differ from every text of the dialogs' layouts.
 
+#include "platform/atomic_file.h"
 #include "platform/profile_file.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
