@@ -314,15 +314,93 @@ TEST_F(SettingsTest, AHandWrittenFileKeepsEveryOtherLine) {
                                  "baud=9600\r\n");
 }
 
-TEST_F(SettingsTest, ANotesTextWithLineBreaksAddsNoKeyOrSection) {
-    saveObservatory("0", "37,6", "55,50", "x", "y", "облачно\n[COM]\r\nN=7\rbaud=1");
-    EXPECT_EQ(fields_.observIni->readString("observatory", "memo", "?"),
-              "облачно\n[COM]\r\nN=7\rbaud=1");
+// The notes as a reader of the file takes them back: "\\\\", "\\r" and "\\n" are the escapes,
+// a backslash before anything else stands for itself.
+std::string notesFromLine(const std::string& line) {
+    std::string notes;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+        if (line[i] == '\\' && (next == '\\' || next == 'r' || next == 'n')) {
+            notes += next == 'r' ? '\r' : next == 'n' ? '\n' : '\\';
+            ++i;
+        } else {
+            notes += line[i];
+        }
+    }
+    return notes;
+}
+
+struct NotesCase {
+    const char* notes;
+    const char* line; // as "memo" holds it
+};
+
+void PrintTo(const NotesCase& c, std::ostream* os) {
+    *os << testing::PrintToString(std::string(c.notes));
+}
+
+class SettingsNotesTest : public SettingsTest, public testing::WithParamInterface<NotesCase> {};
+
+TEST_P(SettingsNotesTest, StayOnTheirLineInTheFormOfTheLastRelease) {
+    const NotesCase& c = GetParam();
+    saveObservatory("0", "37,6", "55,50", "x", "y", c.notes);
+    EXPECT_EQ(readBytes(file()), "[observatory]\nalt=0\nlong=37,6\nlat=55,50\nname=x\nobserver=y\n"
+                                 "memo=" +
+                                     std::string(c.line) + "\n");
+    EXPECT_EQ(notesFromLine(fields_.observIni->readString("observatory", "memo", "?")), c.notes);
     EXPECT_EQ(fields_.observIni->readString("COM", "N", "absent"), "absent");
-    EXPECT_EQ(fields_.observIni->readString("observatory", "N", "absent"), "absent");
     platform::setCurrentLocale(withSeparator(","));
     EXPECT_EQ(load(), (Loaded{0, 37.6, 55.5, "x", "y", 1, 9600, ""}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, SettingsNotesTest,
+    testing::Values(NotesCase{"ясно", "ясно"}, NotesCase{"", ""},
+                    NotesCase{"облачно\n[COM]\r\nN=7\rbaud=1", "облачно\\n[COM]\\r\\nN=7\\rbaud=1"},
+                    NotesCase{"C:\\new\\data", "C:\\\\new\\\\data"},
+                    NotesCase{"\\n is no line break", "\\\\n is no line break"},
+                    NotesCase{" padded ", "\" padded \""}));
+
+struct OneLineCase {
+    const char* what;
+    const char* longitude;
+    const char* latitude;
+    const char* place;
+    const char* observer;
+    bool windows1251 = false; // the file as it was, else UTF-8
+};
+
+void PrintTo(const OneLineCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class SettingsOneLineTest : public SettingsTest, public testing::WithParamInterface<OneLineCase> {};
+
+// Pasted into a one-line field, a line break would end the value: nothing of the save is
+// written, not even "alt", which comes first.
+TEST_P(SettingsOneLineTest, ALineBreakStopsTheSaveBeforeItsFirstWrite) {
+    const OneLineCase& c = GetParam();
+    const std::string before = c.windows1251
+                                   ? "[observatory]\r\nalt=1\r\nname=\xF1\xF2\xE0\xF0\xEE\xE5\r\n"
+                                   : "[observatory]\r\nalt=1\r\nname=старое\r\n";
+    handWrite(before);
+    EXPECT_EQ(failureOf<platform::FileError>([&] {
+                  saveObservatory("350", c.longitude, c.latitude, c.place, c.observer, "a\nb");
+              }),
+              "Unable to write to observ.inf")
+        << c.what;
+    EXPECT_EQ(readBytes(file()), before) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pasted, SettingsOneLineTest,
+    testing::Values(OneLineCase{"longitude", "37,6\n", "55", "x", "y"},
+                    OneLineCase{"latitude", "37,6", "55\r\n", "x", "y"},
+                    OneLineCase{"place", "37,6", "55", "Москва\nюг", "y"},
+                    OneLineCase{"observer", "37,6", "55", "x", "Иванов\r"},
+                    // Windows-1251 has no letter "ü".
+                    OneLineCase{"a character the file's encoding lacks", "37,6", "55", "Zürich",
+                                "y", true}));
 
 // A folder in place of the file makes the service refuse every write.
 TEST_F(SettingsTest, ARefusedWriteNamesTheSettingsFile) {

@@ -240,7 +240,7 @@ class ReportFailureTest : public ReportRun, public testing::WithParamInterface<F
 TEST_P(ReportFailureTest, SaysWhatWentWrongAndWritesNothing) {
     const FailureCase& c = GetParam();
     writeLog("Log2026_10_5.vx.log", "21:05:07\r\n");
-    writeBytes(dir / "bad.inf", "[observatory]\nlong=37,5\n");
+    writeBytes(dir / "bad.inf", "[observatory]\nlong=37,5,1\n");
     const testsupport::FakeClock clock(at(2026, 11, 5, 12, 0));
     EXPECT_EQ(run(c.arguments), c.status) << c.what;
     EXPECT_EQ(err.str(), "radiometeor-report: " + std::string(c.message) + "\n") << c.what;
@@ -291,10 +291,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "cannot write \"out/missing/Kevzor-4_102026rmob.TXT\": No such file or "
                     "directory"},
         FailureCase{
-            "a longitude that is no decimal text here",
+            "a longitude that is no decimal text",
             {"--month", "2026-10", "--logs", "logs", "--out", "out", "--settings", "bad.inf"},
             1,
-            "./bad.inf, \"long\" of \"observatory\": '37,5' is not a valid floating "
+            "./bad.inf, \"long\" of \"observatory\": '37,5,1' is not a valid floating "
             "point value"}));
 
 TEST_F(ReportRun, HelpListsTheOptions) {

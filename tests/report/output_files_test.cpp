@@ -1,5 +1,6 @@
 #include "report/output_files.h"
 
+#include "platform/atomic_file.h"
 #include "report/report_errors.h"
 #include "support/temp_dir.h"
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <system_error>
 
 using report::writeOutputFiles;
 using testsupport::readBytes;
@@ -74,14 +76,33 @@ TEST(OutputFiles, AFailedWriteLeavesEveryTargetAsItWas) {
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.TXT", "b.png"}));
 }
 
-TEST(OutputFiles, AFailedRenameRemovesTheTemporaries) {
+// A folder where a file should go stops the write before anything is renamed.
+TEST(OutputFiles, AFolderInPlaceOfATargetChangesNothing) {
     TempDir dir;
-    std::filesystem::create_directory(dir / "b.csv"); // a folder where the file should go
+    writeBytes(dir / "a.TXT", "old a");
+    std::filesystem::create_directory(dir / "b.csv");
     const std::string message =
         expectFailure(dir.path().string(), {{"a.TXT", "new a"}, {"b.csv", "new b"}});
     EXPECT_EQ(message, "cannot write \"" + (dir / "b.csv").string() + "\": Is a directory");
-    EXPECT_EQ(readBytes(dir / "a.TXT"), "new a") << "a file already renamed is whole";
+    EXPECT_EQ(readBytes(dir / "a.TXT"), "old a");
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.TXT", "b.csv"}));
+}
+
+// The hook fails the second rename, as a vanished folder or a full disk would.
+TEST(OutputFiles, AFailedRenameRemovesTheTemporaries) {
+    TempDir dir;
+    int commits = 0;
+    platform::setBeforeReplaceHook([&commits] {
+        if (++commits == 2) {
+            throw std::system_error(EIO, std::generic_category(), "rename");
+        }
+    });
+    const std::string message =
+        expectFailure(dir.path().string(), {{"a.TXT", "new a"}, {"b.csv", "new b"}});
+    platform::setBeforeReplaceHook({});
+    EXPECT_EQ(message, "cannot write \"" + (dir / "b.csv").string() + "\": Input/output error");
+    EXPECT_EQ(readBytes(dir / "a.TXT"), "new a") << "a file already renamed is whole";
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.TXT"}));
 }
 
 } // namespace

@@ -215,6 +215,22 @@ std::string observatory(const std::string& name) {
     return "[observatory]\nalt=350\nlong=37,6\nlat=55,75\nname=" + name + "\nobserver=Иванов\n";
 }
 
+// A file from the Windows system of the original program, and one from an editor that writes
+// the byte-order mark: the header shows their Cyrillic as it is.
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, StartWithSettings,
+    testing::Values(StartCase{"Windows1251",
+                              [] {
+                                  return std::string("[observatory]\r\nalt=350\r\nlong=37,6\r\n"
+                                                     "lat=55,75\r\nname=\xCC\xEE\xF1\xEA\xE2\xE0\r\n"
+                                                     "observer=\xC8\xE2\xE0\xED\xEE\xE2\r\n");
+                              },
+                              nullptr, Header{"350", "Москва", "55,75", "37,6", "Иванов"}},
+                    StartCase{"ByteOrderMark",
+                              [] { return "\xEF\xBB\xBF" + observatory("Москва"); }, nullptr,
+                              Header{"350", "Москва", "55,75", "37,6", "Иванов"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     FiftyMegabytes, StartWithSettings,
     testing::Values(StartCase{"BlankLines", [] { return std::string(fiftyMegabytes, '\n'); },

@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -462,7 +463,7 @@ TEST_F(DialogTest, EnterInTheLatitudeFieldSavesAndPutsTheRawTextsInTheHeader) {
     EXPECT_EQ(stored("observatory", "long"), "37,6");
     EXPECT_EQ(stored("observatory", "name"), "Звенигород-2");
     EXPECT_EQ(stored("observatory", "observer"), "Петров");
-    EXPECT_EQ(stored("observatory", "memo"), "первая\nвторая");
+    EXPECT_EQ(stored("observatory", "memo"), "первая\\nвторая") << "the line break escaped";
     EXPECT_EQ(stored("COM", "N"), "3") << "the port is not the observatory's";
     EXPECT_EQ(form2.ComboBox1->currentText(), QStringLiteral("55,50")) << "texts stay";
 }
@@ -609,6 +610,48 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFailure{"ThirdWrite", 3, {{"alt", "120"}, {"long", "37,5"}, {"lat", "60"}}},
         WriteFailure{"LastWrite", 6, {{"observer", "Наблюдатель"}, {"memo", "старое"}}}),
     byName);
+
+struct PastedLines {
+    const char* name;
+    const char* field;
+};
+
+class PastedLineBreak : public DialogTest, public testing::WithParamInterface<PastedLines> {};
+
+// Two lines pasted into a one-line text field: the save is refused before its first write, with
+// the box over the dialog; the notes take the same lines. (In a number field the conversion
+// refuses them first.)
+TEST_P(PastedLineBreak, InAOneLineFieldWritesNothing) {
+    const PastedLines& p = GetParam();
+    form2.show();
+    QApplication::clipboard()->setText(QStringLiteral("Москва\nюг"));
+    auto* field = form2.findChild<QWidget*>(QLatin1String(p.field));
+    ASSERT_NE(field, nullptr) << p.field;
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(shownText(field).contains(u'\n')) << p.name << ": the field keeps the line break";
+    const auto shown =
+        uitest::closeDialogs([this] { QTest::mouseClick(form2.BitBtn1, Qt::LeftButton); });
+    ASSERT_EQ(shown.size(), 1u) << p.name;
+    EXPECT_EQ(shown[0].text, QStringLiteral("Unable to write to observ.inf.")) << p.name;
+    EXPECT_TRUE(shown[0].stopIcon) << p.name;
+    EXPECT_TRUE(form2.isVisible()) << p.name;
+    EXPECT_EQ(content(), storedSettings) << p.name << ": nothing written, not even alt";
+
+    form2.Memo1->setFocus();
+    QTest::keyClick(form2.Memo1, Qt::Key_V, Qt::ControlModifier);
+    type(field, "Москва");
+    const auto again =
+        uitest::closeDialogs([this] { QTest::mouseClick(form2.BitBtn1, Qt::LeftButton); });
+    EXPECT_TRUE(again.empty()) << p.name << ": " << again.front().text.toStdString();
+    EXPECT_EQ(stored("observatory", "memo"), "Москва\\nюг") << p.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(ObservatoryDialog, PastedLineBreak,
+                         testing::Values(PastedLines{"Place", "Edit1"},
+                                         PastedLines{"Observer", "observer"}),
+                         byName);
 
 TEST_F(DialogTest, ReopenedObservatoryDialogShowsWhatItShowedWhenItClosed) {
     EXPECT_TRUE(whileModal([this] { QTest::mouseClick(form.Label5, Qt::LeftButton); },

@@ -17,7 +17,6 @@
 #include <optional>
 #include <string>
 #include <tuple>
-#include <unistd.h>
 
 namespace {
 
@@ -29,10 +28,10 @@ enum class Cause {
     FileSizeLimit,       // stands for a full disk on any machine
     FullDisk,            // a tiny tmpfs with not one byte free
     TooManyOpenFiles,    // no descriptor left to the process
+    ReadOnlyFile,        // the settings file read-only to its owner, the program as that user
     ReadOnlyFolder,      // the settings folder read-only to its owner, the program as that user
     FileInPlaceOfFolder, // a file named like the settings folder
     FolderInPlaceOfFile, // a folder named "observ.inf"
-    TemporaryNameTaken,  // a folder named like the save's first temporary file
 };
 
 // What the save meets: it fails, and the files are as they were once the fault has gone (a
@@ -51,11 +50,11 @@ const Fault faults[] = {
     {"FileSizeLimit", Cause::FileSizeLimit, Outcome::Fails},
     {"FullDisk", Cause::FullDisk, Outcome::Fails},
     {"TooManyOpenFiles", Cause::TooManyOpenFiles, Outcome::Fails},
-    {"ReadOnlyFolder", Cause::ReadOnlyFolder, Outcome::Fails},
+    {"ReadOnlyFile", Cause::ReadOnlyFile, Outcome::Fails},
+    // The file itself may be written: it is, in place.
+    {"ReadOnlyFolder", Cause::ReadOnlyFolder, Outcome::GoesThrough},
     {"FileInPlaceOfFolder", Cause::FileInPlaceOfFolder, Outcome::FailsAtSomethingInTheWay},
     {"FolderInPlaceOfFile", Cause::FolderInPlaceOfFile, Outcome::FailsAtSomethingInTheWay},
-    // The save takes the next temporary name.
-    {"TemporaryNameTaken", Cause::TemporaryNameTaken, Outcome::GoesThrough},
 };
 
 enum class Save { Observatory, Port };
@@ -111,12 +110,13 @@ public:
         case Cause::TooManyOpenFiles:
             testsupport::limitOpenFiles();
             break;
+        case Cause::ReadOnlyFile:
         case Cause::ReadOnlyFolder:
             for (const fs::path& path :
                  {config_.folder().parent_path(), config_.folder(), config_.file()}) {
                 testsupport::giveToOtherUser(path);
             }
-            fs::permissions(config_.folder(),
+            fs::permissions(cause_ == Cause::ReadOnlyFile ? config_.file() : config_.folder(),
                             fs::perms::owner_write | fs::perms::group_write |
                                 fs::perms::others_write,
                             fs::perm_options::remove);
@@ -129,10 +129,6 @@ public:
         case Cause::FolderInPlaceOfFile:
             fs::remove(config_.file());
             fs::create_directory(config_.file());
-            break;
-        case Cause::TemporaryNameTaken:
-            fs::create_directory(config_.file().string() + "." + std::to_string(::getpid()) +
-                                 "-0.tmp");
             break;
         }
     }
@@ -148,6 +144,9 @@ public:
         case Cause::TooManyOpenFiles:
             testsupport::liftOpenFileLimit();
             break;
+        case Cause::ReadOnlyFile:
+            fs::permissions(config_.file(), fs::perms::owner_write, fs::perm_options::add);
+            break;
         case Cause::ReadOnlyFolder:
             fs::permissions(config_.folder(), fs::perms::owner_write, fs::perm_options::add);
             break;
@@ -156,8 +155,6 @@ public:
             break;
         case Cause::FolderInPlaceOfFile:
             fs::remove(config_.file());
-            break;
-        case Cause::TemporaryNameTaken:
             break;
         }
     }
