@@ -156,8 +156,7 @@ void removeStaleTemporaries(const std::string& folder, const std::string& name) 
     while (const dirent* entry = ::readdir(entries.get())) {
         const std::optional<pid_t> owner = temporaryOwner(entry->d_name, name);
         struct stat status {};
-        if (owner &&
-            ::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (owner && ::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
             now - status.st_mtime >= staleTemporarySeconds && !isRunning(*owner)) {
             ::unlinkat(folderFd, entry->d_name, 0);
@@ -273,8 +272,8 @@ void FileReplacement::prepareTemporary(const struct stat* old, std::string_view 
     const mode_t mode = old != nullptr ? 0600 : 0666;
     int fd = -1;
     while (fd < 0) {
-        temporary_ = folder_ + "/." + name + "." + std::to_string(::getpid()) + "-" + randomHex() +
-                     ".tmp";
+        temporary_ =
+            folder_ + "/." + name + "." + std::to_string(::getpid()) + "-" + randomHex() + ".tmp";
         fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST) {
             const int error = errno;

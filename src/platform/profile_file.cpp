@@ -287,8 +287,8 @@ std::string readProfileString(const std::string& fileName, const std::string& se
     if (!place.keyLine) {
         return defaultValue;
     }
-    const std::string_view value = content.substr(
-        place.valueStart, place.keyLine->textEnd - place.valueStart);
+    const std::string_view value =
+        content.substr(place.valueStart, place.keyLine->textEnd - place.valueStart);
     return cutToCharacters(decodedValue(value), maxValueCharacters);
 }
 

@@ -392,15 +392,14 @@ TEST_P(SettingsOneLineTest, ALineBreakStopsTheSaveBeforeItsFirstWrite) {
     EXPECT_EQ(readBytes(file()), before) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pasted, SettingsOneLineTest,
-    testing::Values(OneLineCase{"longitude", "37,6\n", "55", "x", "y"},
-                    OneLineCase{"latitude", "37,6", "55\r\n", "x", "y"},
-                    OneLineCase{"place", "37,6", "55", "Москва\nюг", "y"},
-                    OneLineCase{"observer", "37,6", "55", "x", "Иванов\r"},
-                    // Windows-1251 has no letter "ü".
-                    OneLineCase{"a character the file's encoding lacks", "37,6", "55", "Zürich",
-                                "y", true}));
+INSTANTIATE_TEST_SUITE_P(Pasted, SettingsOneLineTest,
+                         testing::Values(OneLineCase{"longitude", "37,6\n", "55", "x", "y"},
+                                         OneLineCase{"latitude", "37,6", "55\r\n", "x", "y"},
+                                         OneLineCase{"place", "37,6", "55", "Москва\nюг", "y"},
+                                         OneLineCase{"observer", "37,6", "55", "x", "Иванов\r"},
+                                         // Windows-1251 has no letter "ü".
+                                         OneLineCase{"a character the file's encoding lacks",
+                                                     "37,6", "55", "Zürich", "y", true}));
 
 // A folder in place of the file makes the service refuse every write.
 TEST_F(SettingsTest, ARefusedWriteNamesTheSettingsFile) {

@@ -1,9 +1,12 @@
 // Writes one value under a section and key taken from the input into a file whose earlier
-// content also comes from the input. A write that is accepted reads back as written and adds at
-// most one section line and one key line; one that is refused leaves the file as it was.
+// content also comes from the input. A write that is accepted was of one line of UTF-8, reads
+// back as written, adds at most one section line and one key line, and keeps the file's
+// byte-order mark and its Windows-1251; one that is refused leaves the file as it was.
 #include "platform/errors.h"
 #include "platform/profile_file.h"
+#include "platform/text_encoding.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -25,7 +28,7 @@ std::string readAll() {
 // Lines that a reader can take as a section line or a key line.
 void countStructure(const std::string& text, int& sections, int& keys) {
     sections = keys = 0;
-    std::size_t start = 0;
+    std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     while (start <= text.size()) {
         std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos) {
@@ -81,13 +84,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    if (platform::readProfileString(fileName, section, key, "\x01none") != value) {
+    if (value.find_first_of("\r\n") != std::string::npos || !platform::isUtf8(value) ||
+        platform::readProfileString(fileName, section, key, "\x01none") != value) {
         std::abort();
     }
+    const std::string after = readAll();
     int sectionsAfter = 0;
     int keysAfter = 0;
-    countStructure(readAll(), sectionsAfter, keysAfter);
+    countStructure(after, sectionsAfter, keysAfter);
     if (sectionsAfter > sectionsBefore + 1 || keysAfter > keysBefore + 1) {
+        std::abort();
+    }
+    const platform::TextEncoding was = platform::decodeText(before).encoding;
+    const platform::TextEncoding is = platform::decodeText(after).encoding;
+    const bool ascii = std::ranges::all_of(after, [](char c) { return (c & 0x80) == 0; });
+    if ((was == platform::TextEncoding::Utf8WithMark) !=
+            (is == platform::TextEncoding::Utf8WithMark) ||
+        (was == platform::TextEncoding::Windows1251 && is != was && !ascii)) {
         std::abort();
     }
     return 0;

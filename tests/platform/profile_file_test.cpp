@@ -195,12 +195,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "C:\\new\\data\\"},
         ReadCase{"byte-order mark before the section", "\xEF\xBB\xBF[obs]\r\nalt=5\r\n", "obs",
                  "alt", "5"},
-        ReadCase{"byte-order mark before a key", "\xEF\xBB\xBF" "alt=1\n[obs]\n", "obs", "alt",
-                 absent},
+        ReadCase{"byte-order mark before a key",
+                 "\xEF\xBB\xBF"
+                 "alt=1\n[obs]\n",
+                 "obs", "alt", absent},
         ReadCase{"Windows-1251", "[observatory]\r\nname=\xCC\xEE\xF1\xEA\xE2\xE0\r\n",
                  "observatory", "name", "Москва"},
-        ReadCase{"Windows-1251 names", "[\xCE\xE1\xF1]\n\xCA\xEB\xFE\xF7=1\n", "Обс", "Ключ",
-                 "1"},
+        ReadCase{"Windows-1251 names", "[\xCE\xE1\xF1]\n\xCA\xEB\xFE\xF7=1\n", "Обс", "Ключ", "1"},
         // 0x98 is no character of Windows-1251: the bytes are taken as they are.
         ReadCase{"neither UTF-8 nor Windows-1251", "[obs]\nname=\xCC\x98\n", "obs", "name",
                  "\xCC\x98"},
@@ -241,16 +242,15 @@ TEST_P(ProfileCutTest, CutsToTheFirst2047Characters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lengths, ProfileCutTest,
-    testing::Values(CutCase{"2047 ASCII", times(2047, "a"), times(2047, "a")},
-                    CutCase{"2048 ASCII", times(2048, "a"), times(2047, "a")},
-                    CutCase{"2047 Cyrillic", times(2047, "я"), times(2047, "я")},
-                    CutCase{"2048 Cyrillic", times(2048, "я"), times(2047, "я")},
-                    CutCase{"four-byte character at the end", times(2046, "a") + "😀" + "b",
-                            times(2046, "a") + "😀"},
-                    CutCase{"four-byte character after the end", times(2047, "a") + "😀",
-                            times(2047, "a")},
-                    CutCase{"backslashes count as themselves", times(2048, "\\"),
-                            times(2047, "\\")}));
+    testing::Values(
+        CutCase{"2047 ASCII", times(2047, "a"), times(2047, "a")},
+        CutCase{"2048 ASCII", times(2048, "a"), times(2047, "a")},
+        CutCase{"2047 Cyrillic", times(2047, "я"), times(2047, "я")},
+        CutCase{"2048 Cyrillic", times(2048, "я"), times(2047, "я")},
+        CutCase{"four-byte character at the end", times(2046, "a") + "😀" + "b",
+                times(2046, "a") + "😀"},
+        CutCase{"four-byte character after the end", times(2047, "a") + "😀", times(2047, "a")},
+        CutCase{"backslashes count as themselves", times(2048, "\\"), times(2047, "\\")}));
 
 struct WriteCase {
     const char* what;
@@ -314,9 +314,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "\xEF\xBB\xBF[obs]\r\nalt=5\r\n"},
         WriteCase{"byte-order mark kept on a new section", "\xEF\xBB\xBF", "obs", "alt", "5",
                   "\xEF\xBB\xBF[obs]\nalt=5\n"},
-        WriteCase{"Windows-1251 kept", "[obs]\r\nname=\xCC\xEE\xF1\xEA\xE2\xE0\r\n", "obs",
-                  "observer", "Иванов",
-                  "[obs]\r\nname=\xCC\xEE\xF1\xEA\xE2\xE0\r\nobserver=\xC8\xE2\xE0\xED\xEE\xE2\r\n"},
+        WriteCase{
+            "Windows-1251 kept", "[obs]\r\nname=\xCC\xEE\xF1\xEA\xE2\xE0\r\n", "obs", "observer",
+            "Иванов",
+            "[obs]\r\nname=\xCC\xEE\xF1\xEA\xE2\xE0\r\nobserver=\xC8\xE2\xE0\xED\xEE\xE2\r\n"},
         WriteCase{"blanks at the ends quoted", nullptr, "obs", "name", " x\t",
                   "[obs]\nname=\" x\t\"\n"},
         WriteCase{"quotes at both ends quoted", nullptr, "obs", "name", "'x'",
@@ -388,7 +389,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedValueCase{"no UTF-8", "[obs]\nname=old\n", "\xCC\xEE"},
         RefusedValueCase{"a character that Windows-1251 lacks", windows1251, "Zürich 😀"},
         // D0 B8 is "Рё" in Windows-1251 and "и" in UTF-8: the file would read as the latter.
-        RefusedValueCase{"Windows-1251 bytes that read as UTF-8", "[obs]\nname=\xCC\n", "Рё", false},
+        RefusedValueCase{"Windows-1251 bytes that read as UTF-8", "[obs]\nname=\xCC\n", "Рё",
+                         false},
         RefusedValueCase{"bytes as they are that would read as Windows-1251",
                          "[obs]\nname=\x98\nother=\xCC\xEE\n", "Я", false}));
 

@@ -10,8 +10,8 @@
 namespace {
 
 struct DegreesCase {
-    const char* stored;      // "long" as the settings hold it
-    const char* separator;   // the report's locale
+    const char* stored;              // "long" as the settings hold it
+    const char* separator;           // the report's locale
     std::optional<double> longitude; // nothing: refused
 };
 
@@ -37,7 +37,8 @@ TEST_P(ObservatoryDegreesTest, TakesEitherSeparatorWhateverTheLocale) {
             ADD_FAILURE() << c.stored << " was taken";
         } catch (const report::ReportError& e) {
             EXPECT_EQ(std::string(e.what()), settings + ", \"long\" of \"observatory\": '" +
-                                                 c.stored + "' is not a valid floating point value");
+                                                 c.stored +
+                                                 "' is not a valid floating point value");
         }
     }
 }

@@ -221,9 +221,10 @@ INSTANTIATE_TEST_SUITE_P(
     Encodings, StartWithSettings,
     testing::Values(StartCase{"Windows1251",
                               [] {
-                                  return std::string("[observatory]\r\nalt=350\r\nlong=37,6\r\n"
-                                                     "lat=55,75\r\nname=\xCC\xEE\xF1\xEA\xE2\xE0\r\n"
-                                                     "observer=\xC8\xE2\xE0\xED\xEE\xE2\r\n");
+                                  return std::string(
+                                      "[observatory]\r\nalt=350\r\nlong=37,6\r\n"
+                                      "lat=55,75\r\nname=\xCC\xEE\xF1\xEA\xE2\xE0\r\n"
+                                      "observer=\xC8\xE2\xE0\xED\xEE\xE2\r\n");
                               },
                               nullptr, Header{"350", "Москва", "55,75", "37,6", "Иванов"}},
                     StartCase{"ByteOrderMark",
