@@ -7,6 +7,7 @@
 #include "ui/error_box.h"
 #include "ui/signal_picture.h"
 #include "ui/simple_message.h"
+#include "ui/ticks_behind_input.h"
 #include "ui/window_font.h"
 
 #include <QFrame>
@@ -129,6 +130,7 @@ void TForm1::createControls() {
     connect(meteor, &ui::PictureBox::mouseDown, this, &TForm1::nometeorMouseDown);
     connect(meteor, &ui::PictureBox::mouseUp, this, &TForm1::nometeorMouseUp);
     meteor->move(328, 48);
+    signalControls_ = {meteor};
 
     delayI = new QLineEdit(Panel1);
     delayI->setGeometry(248, 56, 41, 21);
@@ -230,12 +232,20 @@ void TForm1::startObservation() {
 }
 
 void TForm1::Timer1Timer() {
+    for (ui::SignalControl* control : signalControls_) {
+        control->noticeRelease();
+    }
     process();
     TimeLabel->setText(QStringLiteral("Сейчас:") +
                        fromStd(platform::clockText(platform::timeNow())));
 }
 
 void TForm1::process() {
+    // The registration's pause stands the event loop still; a release made meanwhile must end the
+    // signal before the next registration, not after it as the glib dispatcher would have it.
+    if (tally().signalOn && tally().delay > 0) {
+        ui::holdTicksBehindInput();
+    }
     cycle_.process();
 }
 

@@ -10,9 +10,11 @@
 #include "ui/open_dialog.h"
 #include "ui/paint_box.h"
 #include "ui/picture_box.h"
+#include "ui/signal_control.h"
 #include "ui/up_down.h"
 
 #include <QMainWindow>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -87,7 +89,8 @@ public:
     void FormCreate();
     // Starts the run, shows its start time, loads the settings and fills the header.
     void startObservation();
-    // The registration step, then the clock label.
+    // A release that the signal's controls could not receive, the registration step, then the
+    // clock label.
     void Timer1Timer();
     void process();
     void checkerTimer();
@@ -126,6 +129,8 @@ private:
     void setSamplingInterval(std::uint32_t milliseconds) override;
 
     core::RegistrationCycle cycle_;
+    // What the observer holds the signal with.
+    std::vector<ui::SignalControl*> signalControls_;
 };
 
 // The main window, from its creation to its destruction.

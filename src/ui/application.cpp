@@ -1,6 +1,7 @@
 #include "ui/application.h"
 
 #include "ui/error_box.h"
+#include "ui/ticks_behind_input.h"
 #include "ui/window_font.h"
 #include "version/version.h"
 
@@ -16,6 +17,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+    if (tickHeldBehindInput(receiver, event)) {
+        return true;
+    }
     // The handler may delete the event; its type names the handler for the error box.
     const QEvent::Type type = event->type();
     bool handled = true;

@@ -1,5 +1,7 @@
 #include "ui/picture_box.h"
 
+#include "ui/pointer_buttons.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -13,18 +15,33 @@ void PictureBox::paintEvent(QPaintEvent*) {
     QPainter(this).drawImage(0, 0, image_);
 }
 
-void PictureBox::mousePressEvent(QMouseEvent*) {
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    leftHeld_ = leftHeld_ || event->button() == Qt::LeftButton;
     emit mouseDown();
 }
 
-void PictureBox::mouseDoubleClickEvent(QMouseEvent*) {
-    emit mouseDown();
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
 }
 
 // Qt delivers every release to the widget that had the press; only the left button's is
 // meant for the picture wherever the pointer is.
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        leftHeld_ = false;
+    }
     if (event->button() == Qt::LeftButton || rect().contains(event->position().toPoint())) {
+        emit mouseUp();
+    }
+}
+
+void PictureBox::noticeRelease() {
+    if (!leftHeld_) {
+        return;
+    }
+    const auto buttons = reportedMouseButtons();
+    if (buttons && !buttons->testFlag(Qt::LeftButton)) {
+        leftHeld_ = false;
         emit mouseUp();
     }
 }

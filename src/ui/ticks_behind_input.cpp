@@ -1,0 +1,77 @@
+#include "ui/ticks_behind_input.h"
+
+#include "ui/input_mark.h"
+#include "ui/interval_timer.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimerEvent>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace ui {
+namespace {
+
+struct HeldTick {
+    QPointer<QObject> timer;
+    int id;
+};
+
+struct TickHold {
+    bool armed = false;   // the next tick sends a mark
+    bool waiting = false; // a mark is out; ticks wait for it
+    std::vector<HeldTick> ticks;
+};
+
+TickHold& hold() {
+    static TickHold state;
+    return state;
+}
+
+// The mark is back: the ticks go out in the order they came, each through the application's
+// dispatch as any tick does. A tick that pauses again arms the hold for the ones after it.
+void dispatchHeldTicks() {
+    TickHold& state = hold();
+    state.waiting = false;
+    std::vector<HeldTick> ticks = std::exchange(state.ticks, {});
+    for (const HeldTick& tick : ticks) {
+        if (tick.timer != nullptr) {
+            QTimerEvent event(tick.id);
+            QCoreApplication::sendEvent(tick.timer, &event);
+        }
+    }
+}
+
+} // namespace
+
+void holdTicksBehindInput() {
+    hold().armed = true;
+}
+
+bool tickHeldBehindInput(QObject* receiver, QEvent* event) {
+    TickHold& state = hold();
+    if (event->type() != QEvent::Timer || (!state.armed && !state.waiting) ||
+        qobject_cast<IntervalTimer*>(receiver) == nullptr) {
+        return false;
+    }
+    if (state.armed) {
+        // Sent now, after the pause, the mark comes back behind the input made during it.
+        state.armed = false;
+        state.waiting = windowSystemMark().send(dispatchHeldTicks);
+        if (!state.waiting) {
+            return false;
+        }
+    }
+    const int id = static_cast<QTimerEvent*>(event)->timerId();
+    // A timer that falls due again while it waits still ticks once.
+    const bool known = std::any_of(state.ticks.begin(), state.ticks.end(), [&](const HeldTick& t) {
+        return t.timer == receiver && t.id == id;
+    });
+    if (!known) {
+        state.ticks.push_back({receiver, id});
+    }
+    return true;
+}
+
+} // namespace ui
