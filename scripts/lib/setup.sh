@@ -48,11 +48,12 @@ ensure_locales() {
 
 # What building and running the program needs.
 BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
-  libgl-dev fonts-dejavu-core fonts-dejavu-extra)
+  libgl-dev libxcb1-dev fonts-dejavu-core fonts-dejavu-extra)
 # What the tests need besides: unit-test frameworks, the benchmark library, and a real X server
-# with an input tool for the tests that drive the program as an observer would.
+# with an input tool for the tests that drive the program as an observer would, a window manager
+# and picture tools for the one that reads a title bar.
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev locales tzdata xvfb xdotool
-  x11-utils desktop-file-utils appstream)
+  x11-utils openbox x11-apps netpbm desktop-file-utils appstream)
 # The locales whose time and number formats the tests check.
 TEST_LOCALES=(ru_RU.UTF-8 en_US.UTF-8 de_DE.UTF-8 ja_JP.UTF-8 ko_KR.UTF-8 zh_CN.UTF-8)
 

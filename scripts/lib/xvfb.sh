@@ -29,3 +29,50 @@ start_xvfb() {
   fi
   export DISPLAY=":$(head -n1 "$folder/display")"
 }
+
+# The tests that drive the program: start_session makes the work folder (work) with an Xvfb and
+# moves into its run folder; start_program runs the program there; everything ends with the
+# script. A script defines fail MESSAGE before it calls them.
+work=""
+xvfb_pid=""
+program_pid=""
+
+start_session() {
+  work=$(mktemp -d)
+  trap end_session EXIT
+  start_xvfb "$work" || fail "no X server"
+  mkdir -p "$work/run" "$work/config"
+  cd "$work/run"
+}
+
+end_session() {
+  stop_program
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  [[ -n $work ]] && rm -rf "$work"
+}
+
+# start_program PROGRAM: the program in the run folder with its settings in the session's own
+# config folder; waits for the main window and sets window and menu_height (the client area
+# below the menu bar is 426 pixels high).
+start_program() {
+  XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb "$1" >"$work/program.log" 2>&1 &
+  program_pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name "Радионаблюдения метеоров" |
+    head -n1) || fail "the main window did not appear: $(cat "$work/program.log")"
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  menu_height=$((HEIGHT - 426))
+}
+
+stop_program() {
+  if [[ -n $program_pid ]]; then
+    kill "$program_pid" 2>/dev/null || true
+    wait "$program_pid" 2>/dev/null || true
+    program_pid=""
+  fi
+}
+
+# count_lines FILE: its lines ended by CR LF; 0 when it is not there.
+count_lines() {
+  if [[ -f $1 ]]; then grep -c $'\r$' "$1" || true; else echo 0; fi
+}

@@ -1,8 +1,10 @@
 #include "ui/error_box.h"
 
 #include "ui/application.h"
+#include "ui/caption_width.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <map>
 #include <utility>
@@ -27,6 +29,11 @@ ErrorBoxes& errorBoxes() {
 void showErrorBox(const QString& message) {
     QMessageBox box(QMessageBox::Critical, Application::title(), errorBoxText(message),
                     QMessageBox::Ok);
+    // The box sizes itself to its layout's least width; a row of the caption's width widens it.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(captionWidth(box.windowTitle()), 0), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     box.exec();
     errorBoxes().boxOpen = false;
 }

@@ -1,6 +1,7 @@
 #include "ui/simple_message.h"
 
 #include "ui/application.h"
+#include "ui/caption_width.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -32,6 +33,7 @@ void showSimpleMessage(const QString& text) {
     auto* layout = new QVBoxLayout(&box);
     layout->addWidget(message);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
+    layout->addSpacerItem(new QSpacerItem(captionWidth(box.windowTitle()), 0));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     box.adjustSize();
     box.move(screen.center() - box.rect().center());

@@ -9,7 +9,7 @@ QString simpleMessageText(const QString& text);
 
 // The about box: modal, captioned with the application title, no icon, the text word-wrapped
 // at most half the screen wide, one "OK" button that is the default and also answers Esc,
-// centred on the screen.
+// centred on the screen; wide enough for a window manager to show the whole caption.
 void showSimpleMessage(const QString& text);
 
 } // namespace ui

@@ -12,27 +12,9 @@ program=$(realpath "$1")
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 require_x_tools
 
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-stop_program() {
-  if [[ -n $program_pid ]]; then
-    kill "$program_pid" 2>/dev/null || true
-    wait "$program_pid" 2>/dev/null || true
-    program_pid=""
-  fi
-}
-cleanup() {
-  stop_program
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-settings="$work/config/radiometeor/observ.inf"
 fail() {
   echo "FAILED: $*"
-  cat "$settings" 2>/dev/null || echo "(no settings file)"
+  cat "${settings:-}" 2>/dev/null || echo "(no settings file)"
   exit 1
 }
 
@@ -52,21 +34,8 @@ wait_for_value() {
   fail "\"$2\" in [$1] is \"$(value "$1" "$2")\", not \"$3\""
 }
 
-start_xvfb "$work" || fail "no X server"
-mkdir -p "$work/run" "$work/config"
-cd "$work/run"
-
-# Starts the program and sets window and menu_height for its main window.
-start_program() {
-  XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
-  program_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name "Радионаблюдения метеоров" |
-    head -n1) || fail "the main window did not appear: $(cat "$work/program.log")"
-  sleep 0.5
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  # The client area below the menu bar is 426 pixels high.
-  menu_height=$((HEIGHT - 426))
-}
+start_session
+settings="$work/config/radiometeor/observ.inf"
 
 # The dialog of that caption, once it shows.
 dialog() {
@@ -75,7 +44,7 @@ dialog() {
 }
 
 # Observatory: "Высота" is the header's label at 160,8, right under the menu bar.
-start_program
+start_program "$program"
 xdotool mousemove --window "$window" $((160 + 10)) $((menu_height + 8 + 6)) click 1
 dialog "Обсерватория" >/dev/null
 sleep 0.3
@@ -88,7 +57,7 @@ stop_program
 
 # Port: Обсерватория -> "Настройки COM-порта", the last item of the fourth menu, taken from the
 # keyboard once the first menu is open. The focus starts in the port box.
-start_program
+start_program "$program"
 xdotool mousemove --window "$window" 15 $((menu_height / 2)) click 1
 sleep 0.3
 xdotool key Right Right Right Up Return

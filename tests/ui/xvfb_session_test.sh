@@ -11,41 +11,15 @@ screenshot=${2:+$(realpath -m "$2")}
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 require_x_tools
 
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 fail() {
   echo "FAILED: $*"
   ls -l "$work/run" || true
   exit 1
 }
 
-# count_lines FILE: lines ended by CR LF.
-count_lines() {
-  if [[ -f $1 ]]; then grep -c $'\r$' "$1" || true; else echo 0; fi
-}
-
-start_xvfb "$work" || fail "no X server"
-
-mkdir -p "$work/run" "$work/config"
-cd "$work/run"
-XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
-program_pid=$!
-
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "Радионаблюдения метеоров" | head -n1) ||
-  fail "the main window did not appear: $(cat "$work/program.log")"
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$window")"
-# The client area below the menu bar is 426 pixels high; the picture is at 328,48 in the
-# header panel, which starts right under the menu bar.
-menu_height=$((HEIGHT - 426))
+start_session
+start_program "$program"
+# The picture is at 328,48 in the header panel, which starts right under the menu bar.
 picture_x=$((328 + 16))
 picture_y=$((menu_height + 48 + 16))
 
