@@ -64,6 +64,20 @@ start_program() {
   menu_height=$((HEIGHT - 426))
 }
 
+# exit_through_menu: File -> "Выход", the first menu opened with the mouse and its last item
+# taken from the keyboard; fails unless the program then ends.
+exit_through_menu() {
+  xdotool mousemove --window "$window" 15 $((menu_height / 2)) click 1
+  sleep 0.5
+  xdotool key Up Return
+  for _ in $(seq 100); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$program_pid" 2>/dev/null && fail "File -> Выход did not end the program"
+  program_pid=""
+}
+
 stop_program() {
   if [[ -n $program_pid ]]; then
     kill "$program_pid" 2>/dev/null || true

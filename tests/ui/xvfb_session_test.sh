@@ -43,16 +43,7 @@ if [[ -n $screenshot ]]; then
   echo "screenshot: $screenshot"
 fi
 
-# File -> "Выход": open the first menu with the mouse, take its last item from the keyboard.
-xdotool mousemove --window "$window" 15 $((menu_height / 2)) click 1
-sleep 0.5
-xdotool key Up Return
-for _ in $(seq 100); do
-  kill -0 "$program_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "File -> Выход did not end the program"
-program_pid=""
+exit_through_menu
 
 summary=$(count_lines "$(ls DayLog*.vx.log 2>/dev/null | head -n1)")
 echo "day summary: $summary lines"

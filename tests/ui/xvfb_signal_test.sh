@@ -119,15 +119,7 @@ error-box)
   sleep 0.5
   (($(samples) == later)) || fail "the signal came back when the box closed"
   # File -> "Выход" writes the day summary with the registrations counted.
-  xdotool mousemove --window "$window" 15 $((menu_height / 2)) click 1
-  sleep 0.5
-  xdotool key Up Return
-  for _ in $(seq 100); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$program_pid" 2>/dev/null && fail "File -> Выход did not end the program"
-  program_pid=""
+  exit_through_menu
   counted=$(cat DayLog*.vx.log | awk '{ sum += $2 } END { print sum + 0 }')
   # At most one registration per 55 ms tick from the press to the release, and one tick more.
   most=$(((released - pressed) / 55000000 + 2))
