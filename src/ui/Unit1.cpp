@@ -243,9 +243,7 @@ void TForm1::Timer1Timer() {
 void TForm1::process() {
     // The registration's pause stands the event loop still; a release made meanwhile must end the
     // signal before the next registration, not after it as the glib dispatcher would have it.
-    if (tally().signalOn && tally().delay > 0) {
-        ui::holdTicksBehindInput();
-    }
+    const ui::TicksBehindInput inputFirst(tally().signalOn && tally().delay > 0);
     cycle_.process();
 }
 

@@ -1,9 +1,10 @@
 #include "ui/input_mark.h"
 
+#include "ui/x11_connection.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -91,8 +92,8 @@ private:
 };
 
 InputMark* systemMark() {
-    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        return new X11Mark(x11->connection());
+    if (xcb_connection_t* const connection = x11Connection()) {
+        return new X11Mark(connection);
     }
     static NoMark none;
     return &none;

@@ -1,6 +1,7 @@
 #include "ui/pointer_buttons.h"
 
-#include <QGuiApplication>
+#include "ui/x11_connection.h"
+
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -17,13 +18,10 @@ std::function<std::optional<Qt::MouseButtons>()>& testSource() {
 // The X server's pointer state now: a round trip, so a release made a moment ago counts even while
 // its event still waits in the program's queue or went to a window that does not take it.
 std::optional<Qt::MouseButtons> x11Buttons() {
-    const auto* x11 = qGuiApp == nullptr
-                          ? nullptr
-                          : qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr) {
+    xcb_connection_t* const connection = x11Connection();
+    if (connection == nullptr) {
         return std::nullopt;
     }
-    xcb_connection_t* const connection = x11->connection();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply(
         xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr),

@@ -19,7 +19,6 @@ struct HeldTick {
 };
 
 struct TickHold {
-    bool armed = false;   // the next tick sends a mark
     bool waiting = false; // a mark is out; ticks wait for it
     std::vector<HeldTick> ticks;
 };
@@ -30,7 +29,7 @@ TickHold& hold() {
 }
 
 // The mark is back: the ticks go out in the order they came, each through the application's
-// dispatch as any tick does. A tick that pauses again arms the hold for the ones after it.
+// dispatch as any tick does. A tick that pauses again makes the ones after it wait anew.
 void dispatchHeldTicks() {
     TickHold& state = hold();
     state.waiting = false;
@@ -45,23 +44,18 @@ void dispatchHeldTicks() {
 
 } // namespace
 
-void holdTicksBehindInput() {
-    hold().armed = true;
+TicksBehindInput::~TicksBehindInput() {
+    if (loopStandsStill_) {
+        // Sent after the pause, the mark comes back behind the input made during it.
+        hold().waiting = windowSystemMark().send(dispatchHeldTicks) || hold().waiting;
+    }
 }
 
 bool tickHeldBehindInput(QObject* receiver, QEvent* event) {
     TickHold& state = hold();
-    if (event->type() != QEvent::Timer || (!state.armed && !state.waiting) ||
+    if (!state.waiting || event->type() != QEvent::Timer ||
         qobject_cast<IntervalTimer*>(receiver) == nullptr) {
         return false;
-    }
-    if (state.armed) {
-        // Sent now, after the pause, the mark comes back behind the input made during it.
-        state.armed = false;
-        state.waiting = windowSystemMark().send(dispatchHeldTicks);
-        if (!state.waiting) {
-            return false;
-        }
     }
     const int id = static_cast<QTimerEvent*>(event)->timerId();
     // A timer that falls due again while it waits still ticks once.

@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include "ui/application.h"
+#include "ui/caption_width.h"
 #include "ui/error_box.h"
 
 #include <QTest>
@@ -77,6 +78,15 @@ TEST(StartWithBadSettings, HeaderKeepsItsDesignCaptionsAndWindowOpens) {
     EXPECT_EQ(shown[0].caption, ui::Application::title());
     EXPECT_EQ(shown[0].text, QStringLiteral("'abc' is not a valid floating point value."));
     EXPECT_TRUE(shown[0].stopIcon);
+}
+
+TEST(ErrorBoxWidth, AShortMessageStillLeavesRoomForTheCaption) {
+    const QObject handler;
+    const auto shown = uitest::closeDialogs(
+        [&] { ui::reportFailure(&handler, QEvent::None, QStringLiteral("x")); });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("x."));
+    EXPECT_GE(shown[0].width, ui::captionWidth(shown[0].caption));
 }
 
 // The per-registration log cannot be opened while the signal is held.

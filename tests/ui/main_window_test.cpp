@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include "ui/application.h"
+#include "ui/caption_width.h"
 
 #include <QAction>
 #include <QFrame>
@@ -202,6 +203,8 @@ TEST_F(WindowTest, AboutBoxShowsTwoAddressesOnTwoLines) {
     EXPECT_EQ(shown[0].caption, ui::Application::title());
     EXPECT_EQ(shown[0].text, QStringLiteral("https://www.imo.net\nhttps://www.rmob.org"));
     EXPECT_FALSE(shown[0].hasIcon);
+    EXPECT_GE(shown[0].width, ui::captionWidth(shown[0].caption))
+        << "narrower than its text needs, wide enough for the caption in a title bar";
 }
 
 // ---- The signal

@@ -36,9 +36,15 @@ ManualTicks::ManualTicks(TForm1& form) : QObject(&form) {
 }
 
 void ManualTicks::tick(ui::IntervalTimer* timer) {
+    letThrough([timer] {
+        QTimerEvent event(timer->timerId());
+        QCoreApplication::sendEvent(timer, &event);
+    });
+}
+
+void ManualTicks::letThrough(const std::function<void()>& action) {
     delivering_ = true;
-    QTimerEvent event(timer->timerId());
-    QCoreApplication::sendEvent(timer, &event);
+    action();
     delivering_ = false;
 }
 
@@ -73,7 +79,7 @@ std::vector<ShownDialog> closeDialogs(const std::function<void()>& action,
             if (dialog == nullptr || !dialog->isVisible()) {
                 continue;
             }
-            ShownDialog seen{dialog->windowTitle(), {}, false, false};
+            ShownDialog seen{dialog->windowTitle(), {}, false, false, dialog->width()};
             if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
                 seen.text = box->text();
                 seen.stopIcon = box->icon() == QMessageBox::Critical;

@@ -17,6 +17,8 @@ class ManualTicks : public QObject {
 public:
     explicit ManualTicks(TForm1& form);
     void tick(ui::IntervalTimer* timer);
+    // Runs the action with the ticks it sends the timers let through, as tick's own.
+    void letThrough(const std::function<void()>& action);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,6 +36,7 @@ struct ShownDialog {
     QString text;
     bool stopIcon = false;
     bool hasIcon = false;
+    int width = 0;
 };
 
 // Runs the action (which may open a modal dialog), then lets the event loop open what is due
