@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Holds the signal with real input under a real X server and counts what the program registered.
-#   short-holds  at a delay of 0,1 s, ten holds of 80 ms: one registration each
+#   short-holds  at a delay of 0,1 s, ten holds of 80 ms: one registration each, with the left
+#                button and with the right
 #   long-holds   at a delay of 0,1 s, ten holds of 300 ms: three each, give or take one
 #   error-box    a folder stands where today's per-registration log should be, so the first
 #                registration of a hold opens the error box; the release, made while the box
@@ -45,21 +46,33 @@ delay_from_box() {
   sleep 0.3
 }
 
-# holds COUNT SECONDS: that many holds of the left button on the picture, each followed by a
-# rest; sets counts to the registrations of each hold. The hold is timed by xdotool itself, so
-# the press and the release reach the server that far apart.
+# holds COUNT SECONDS [BUTTON]: that many holds of the button (1, the left, unless told) on the
+# picture, each followed by a rest; sets counts to the registrations of each hold. The hold is
+# timed by xdotool itself, so the press and the release reach the server that far apart.
 holds() {
-  local before after _
+  local button=${3:-1} before after _
   counts=()
   to_picture
   for _ in $(seq "$1"); do
     before=$(registrations)
-    xdotool mousedown 1 sleep "$2" mouseup 1
+    xdotool mousedown "$button" sleep "$2" mouseup "$button"
     sleep 0.4
     after=$(registrations)
     counts+=($((after - before)))
   done
-  echo "registrations per hold of $2 s: ${counts[*]}"
+  echo "registrations per hold of $2 s with button $button: ${counts[*]}"
+}
+
+# once_each WHAT: every hold of counts registered once; under load one hold's press and release
+# can still fall between two ticks (nothing registered) or its release come late (twice), so
+# one such edge is allowed.
+once_each() {
+  local n edges=0
+  for n in "${counts[@]}"; do
+    ((n <= 2)) || fail "$1 registered $n times"
+    ((n == 1)) || edges=$((edges + 1))
+  done
+  ((edges <= 1)) || fail "$edges of ten $1 did not register exactly once"
 }
 
 start_session
@@ -71,19 +84,13 @@ case $case_name in
 short-holds)
   start_program "$program"
   delay_from_box
-  holds 10 0.08
   # A hold shorter than the delay ends during the registration's pause: its release comes
-  # before the next tick. Under load one hold's press and release can still fall between two
-  # ticks (nothing registered) or its release come late (twice); one such edge is allowed.
-  total=0
-  edges=0
-  for n in "${counts[@]}"; do
-    ((n <= 2)) || fail "a hold of 80 ms registered $n times"
-    ((n == 1)) || edges=$((edges + 1))
-    total=$((total + n))
-  done
-  ((edges <= 1)) || fail "$edges of ten holds of 80 ms did not register exactly once"
-  echo "$total registrations for ten holds"
+  # before the next tick.
+  holds 10 0.08
+  once_each "holds of 80 ms"
+  # The right button's release, over the picture, is only ever known from its event.
+  holds 10 0.08 3
+  once_each "holds of 80 ms with the right button"
   ;;
 long-holds)
   start_program "$program"
