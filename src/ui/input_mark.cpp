@@ -20,10 +20,10 @@ public:
 };
 
 // The X server sends its events to a client in the order it generated them, so a client message
-// the program sends itself is handed back after every input event the server had for it by
-// then. Qt hands the events it reads to the native event filter first, then dispatches the input
-// among them, both in one pass; a call posted on seeing the mark therefore runs after that input
-// has been dispatched, with the glib dispatcher as with Qt's own.
+// the program sends itself comes back after every input event the server had for it by then.
+// Qt takes the events it has read in that order, shows each to the native event filters first,
+// and dispatches the input among them before it returns to the event loop, with the glib
+// dispatcher as with its own; a call posted on seeing the mark therefore runs after that input.
 class X11Mark final : public QObject, public InputMark, public QAbstractNativeEventFilter {
 public:
     // A child of the application, so that it leaves the event dispatcher before that goes.
