@@ -7,10 +7,11 @@
 namespace core {
 namespace {
 
-std::string dateName(const char* prefix, const platform::LocalTime& date, const char* between) {
+std::string dateName(const char* prefix, const platform::LocalTime& date, const char* between,
+                     const char* extension = ".vx.log") {
     using platform::integerText;
     return prefix + integerText(date.year) + between + integerText(date.month) + between +
-           integerText(date.day) + ".vx.log";
+           integerText(date.day) + extension;
 }
 
 } // namespace
@@ -29,6 +30,10 @@ std::string samplingLogName(const platform::LocalTime& date) {
 
 std::string daySummaryName(const platform::LocalTime& date) {
     return dateName("DayLog", date, "_");
+}
+
+std::string journalName(const platform::LocalTime& date) {
+    return dateName("Journal", date, "_", ".csv");
 }
 
 void writeDayLog(const Tally& tally) {

@@ -16,6 +16,8 @@ void appendLine(const std::string& line, const std::string& fileName);
 std::string registrationLogName(const platform::LocalTime& date);
 std::string samplingLogName(const platform::LocalTime& date);
 std::string daySummaryName(const platform::LocalTime& date);
+// The observation journal's name by the same rule: Journal2024_3_5.csv.
+std::string journalName(const platform::LocalTime& date);
 
 // Appends the day summary: for each slot from 0 to curSlot, the clock text of its time, a blank
 // and its count, into the summary of the current date.

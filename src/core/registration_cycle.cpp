@@ -52,6 +52,7 @@ void RegistrationCycle::process() {
     // delay only ever holds a value that delayMilliseconds accepted.
     platform::clock().pause(static_cast<std::uint32_t>(roundedMilliseconds(tally_.delay)));
     ++tally_.slotHits[static_cast<std::size_t>(slot)];
+    listening_.registered();
     window_.setLastSignalCaption(platform::clockText(platform::timeNow()));
     const platform::LocalTime now = platform::clock().now();
     appendLine(platform::clockText(platform::dayFraction(now)), registrationLogName(now));
@@ -66,6 +67,11 @@ void RegistrationCycle::checkerTimer() {
 }
 
 void RegistrationCycle::tenMinTimer() {
+    advanceSlot();
+    listening_.minuteTick();
+}
+
+void RegistrationCycle::advanceSlot() {
     const bool boundaryMinute = platform::clock().now().minute % 10 == 0;
     if (boundaryMinute && !tally_.tenMinLatch) {
         // The last slot takes every registration from then on: no index leaves the arrays.
@@ -81,11 +87,38 @@ void RegistrationCycle::tenMinTimer() {
 }
 
 void RegistrationCycle::signalDown() {
+    if (!listening_.on() || tally_.signalOn) {
+        return; // a second press (of a double click, of another button) goes on with the hold
+    }
+    listening_.holdBegins();
     tally_.signalOn = true;
 }
 
 void RegistrationCycle::signalUp() {
+    if (!tally_.signalOn) {
+        return;
+    }
     tally_.signalOn = false;
+    listening_.holdEnds();
+}
+
+void RegistrationCycle::startListening() {
+    if (!listening_.on()) {
+        listening_.start();
+    }
+}
+
+void RegistrationCycle::stopListening() {
+    if (!listening_.on()) {
+        return;
+    }
+    try {
+        signalUp();
+    } catch (...) {
+        listening_.stop(); // the echo row is lost; the stop still happens
+        throw;
+    }
+    listening_.stop();
 }
 
 void RegistrationCycle::UpDown1ChangingEx(UpDownDirection direction) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/listening.h"
 #include "core/main_window_ops.h"
 #include "core/tally.h"
 
@@ -21,19 +22,33 @@ public:
     void process();
     // checker: one sample into the sampling log while the signal is present.
     void checkerTimer();
-    // tenMin: advance the slot at the first tick of each minute that is a multiple of ten.
+    // tenMin: advance the slot at the first tick of each minute that is a multiple of ten; the
+    // journal's alive row once a minute while listening.
     void tenMinTimer();
-    // A press or release on the signal picture.
+    // A press sets the signal while listening; a press while stopped registers nothing.
     void signalDown();
+    // Clears the signal: a release, or anything else that ends a hold. The end of a hold writes
+    // its echo row to the journal.
     void signalUp();
+    // "Старт" and the program's start: listening from now on, the journal's start row.
+    // Nothing while listening.
+    void startListening();
+    // "Стоп" and the program's end: a held signal ends (its echo row), presses register nothing
+    // from now on, the journal gets stop. The tally and the slot clock go on. Nothing while
+    // stopped.
+    void stopListening();
+    bool listening() const { return listening_.on(); }
     // The delay control's handler, called before each change with its direction.
     void UpDown1ChangingEx(UpDownDirection direction);
 
     const Tally& tally() const { return tally_; }
 
 private:
+    void advanceSlot();
+
     Tally& tally_;
     MainWindowOps& window_;
+    Listening listening_;
 };
 
 // Milliseconds of a delay in seconds, rounded to the nearest, an exact half to even. Throws

@@ -10,19 +10,26 @@ namespace {
 
 constexpr double msPerDay = 86'400'000.0;
 
+LocalTime fields(const std::tm& parts, int millisecond) {
+    return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
+            parts.tm_min,         parts.tm_sec,     millisecond};
+}
+
 class SystemClock final : public Clock {
 public:
-    LocalTime now() const override {
+    LocalTime now() const override { return reading().local; }
+    ClockReading reading() const override {
         const auto stamp = std::chrono::system_clock::now();
         const auto sinceEpoch = stamp.time_since_epoch();
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch);
         const auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch - seconds).count();
         const std::time_t whole = static_cast<std::time_t>(seconds.count());
-        std::tm parts{};
-        localtime_r(&whole, &parts);
-        return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,       parts.tm_hour,
-                parts.tm_min,         parts.tm_sec,     static_cast<int>(ms)};
+        std::tm local{};
+        localtime_r(&whole, &local);
+        std::tm utc{};
+        gmtime_r(&whole, &utc);
+        return {fields(local, static_cast<int>(ms)), fields(utc, static_cast<int>(ms))};
     }
     void pause(std::uint32_t milliseconds) override {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));

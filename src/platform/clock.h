@@ -15,12 +15,21 @@ struct LocalTime {
     int millisecond = 0;
 };
 
+// One instant as the local wall clock and as UT (the same fields, in UT) show it.
+struct ClockReading {
+    LocalTime local;
+    LocalTime utc;
+};
+
 // The one seam through which all time flows: the local clock and the blocking pause. Tests
 // install a fake whose pause moves its own time forward, so nothing waits on the wall clock.
 class Clock {
 public:
     virtual ~Clock() = default;
     virtual LocalTime now() const = 0;
+    // The local time and UT of one instant, for records that must stay true across a change of
+    // the zone's offset.
+    virtual ClockReading reading() const = 0;
     // Blocks the calling thread for the given number of milliseconds.
     virtual void pause(std::uint32_t milliseconds) = 0;
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -47,6 +48,14 @@ std::string fullPath(const std::string& name) {
         return name;
     }
     return std::string(buffer) + "/" + name;
+}
+
+bool isMissingOrEmpty(const std::string& name) {
+    struct stat status {};
+    if (::stat(name.c_str(), &status) != 0) {
+        return errno == ENOENT;
+    }
+    return status.st_size == 0;
 }
 
 void appendToFile(const std::string& name, std::string_view bytes) {

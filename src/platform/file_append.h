@@ -8,6 +8,10 @@ namespace platform {
 // The full path a name resolves to now: relative names against the current folder.
 std::string fullPath(const std::string& name);
 
+// Whether the named file is missing or holds no byte; false when that cannot be told (an
+// append then reports why).
+bool isMissingOrEmpty(const std::string& name);
+
 // Appends the bytes to the named file in one write, creating the file when it is missing. The
 // file is held under an exclusive lock for the length of the call (another instance of the
 // program that holds it makes this fail) and closed again before returning. A write that

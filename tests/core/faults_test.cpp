@@ -1,9 +1,11 @@
 // Processes killed (SIGKILL) in the middle of a run or of a settings save, at random moments:
 // each is a forked child standing for the program, writing as fast as it can.
 
+#include "core/journal_rows.h"
 #include "core/registration_cycle.h"
 #include "core/settings.h"
 #include "platform/locale_values.h"
+#include "quiet_window.h"
 #include "support/child_process.h"
 #include "support/config_home.h"
 #include "support/temp_dir.h"
@@ -80,14 +82,7 @@ bool isClockText(std::string_view text) {
            (rest.substr(6) == " am" || rest.substr(6) == " pm");
 }
 
-class QuietWindow final : public core::MainWindowOps {
-public:
-    void redrawChart() override {}
-    void setLastSignalCaption(const std::string&) override {}
-    std::string delayText() const override { return "0"; }
-    void setDelayText(const std::string&) override {}
-    void setSamplingInterval(std::uint32_t) override {}
-};
+using coretest::QuietWindow;
 
 constexpr int kills = 20;
 
@@ -106,6 +101,7 @@ TEST(KilledTest, EveryRegistrationBeforeAKillIsInTheLogAsAWholeLine) {
             QuietWindow window;
             core::RegistrationCycle cycle(tally, window);
             cycle.startRun();
+            cycle.startListening();
             cycle.signalDown();
             for (;;) {
                 cycle.process();
@@ -120,6 +116,9 @@ TEST(KilledTest, EveryRegistrationBeforeAKillIsInTheLogAsAWholeLine) {
         // A run through midnight writes into two logs.
         std::uint64_t lines = 0;
         for (const fs::directory_entry& log : fs::directory_iterator(dir.path())) {
+            if (log.path().extension() != ".log") {
+                continue; // the journal, whose rows a test of their own checks
+            }
             const std::string bytes = readBytes(log.path());
             // A kill between creating the file and writing to it leaves it empty, not torn.
             ASSERT_TRUE(bytes.empty() || bytes.ends_with("\r\n"))
@@ -136,6 +135,58 @@ TEST(KilledTest, EveryRegistrationBeforeAKillIsInTheLogAsAWholeLine) {
         EXPECT_GE(lines, before) << "registrations lost, seed " << seed << ", run " << run;
         EXPECT_LE(lines, before + 1)
             << "only the registration in flight may have landed, seed " << seed << ", run " << run;
+    }
+}
+
+// The journal of a run killed while presses end one after the other: every row that landed is
+// whole, under the header, and only the echo in flight may be missing.
+TEST(KilledTest, EveryJournalRowBeforeAKillIsWhole) {
+    platform::setCurrentLocale(platform::LocaleValues{});
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    SharedCount echoes;
+    for (int run = 0; run < kills; ++run) {
+        const testsupport::TempCurrentDir dir;
+        echoes.reset();
+        testsupport::ChildProcess program([&echoes](testsupport::ChildProcess&) {
+            core::Tally tally;
+            QuietWindow window;
+            core::RegistrationCycle cycle(tally, window);
+            cycle.startRun();
+            cycle.startListening();
+            for (;;) {
+                cycle.signalDown();
+                cycle.process();
+                cycle.signalUp();
+                echoes.add();
+            }
+        });
+        killAfter(program, echoes, std::uniform_int_distribution<std::uint64_t>(1, 1000)(random),
+                  std::uniform_int_distribution<unsigned>(0, 100000)(random));
+        const std::uint64_t before = echoes.get();
+
+        std::uint64_t rows = 0;
+        for (const fs::directory_entry& journal : fs::directory_iterator(dir.path())) {
+            if (journal.path().extension() != ".csv") {
+                continue;
+            }
+            const std::string bytes = readBytes(journal.path());
+            ASSERT_TRUE(bytes.empty() || bytes.ends_with("\r\n"))
+                << journal.path() << " ends in a torn line, seed " << seed << ", run " << run;
+            std::size_t number = 0;
+            for (std::size_t start = 0; start < bytes.size(); ++number) {
+                const std::size_t end = bytes.find("\r\n", start);
+                const core::JournalLine line =
+                    core::readJournalLine(std::string_view(bytes).substr(start, end - start));
+                ASSERT_TRUE(number == 0 ? line.header : line.row.has_value())
+                    << "line " << number + 1 << " of " << journal.path() << ": " << line.fault
+                    << ", seed " << seed << ", run " << run;
+                rows += line.row && line.row->event == core::JournalEvent::echo ? 1U : 0U;
+                start = end + 2;
+            }
+        }
+        EXPECT_GE(rows, before) << "echo rows lost, seed " << seed << ", run " << run;
+        EXPECT_LE(rows, before + 1) << "seed " << seed << ", run " << run;
     }
 }
 

@@ -52,12 +52,14 @@ TEST(LongRunTest, TwoHundredTwentyThreeDaysStopAtTheLastSlotAndLoseNothing) {
     QuietWindow window;
     core::RegistrationCycle cycle(*tally, window);
     cycle.startRun();
+    cycle.startListening();
 
     std::mt19937 random(20240305);
     std::uniform_int_distribution<int> pressEvery(0, 1999);
     std::uniform_int_distribution<int> heldTicks(1, 20);
     const long long ticks = 223LL * 86'400'000 / 997;
     long long pressedTicks = 0;
+    long long presses = 0;
     [[maybe_unused]] long residentAfterFirstDay = 0; // ASan keeps freed memory aside
     for (long long i = 0; i < ticks; ++i) {
         cycle.tenMinTimer();
@@ -71,6 +73,7 @@ TEST(LongRunTest, TwoHundredTwentyThreeDaysStopAtTheLastSlotAndLoseNothing) {
             }
             cycle.signalUp();
             pressedTicks += held;
+            ++presses;
             clock.advance(997 - 55LL * held % 997);
         } else {
             clock.advance(997);
@@ -86,6 +89,11 @@ TEST(LongRunTest, TwoHundredTwentyThreeDaysStopAtTheLastSlotAndLoseNothing) {
     EXPECT_EQ(countLines(dir.path(), "Log"), static_cast<std::size_t>(counted))
         << "one line per counted registration";
     EXPECT_EQ(countLines(dir.path(), "2024"), static_cast<std::size_t>(pressedTicks));
+    // The journal: its header on each day, the start, one row a minute, one echo per press.
+    const std::size_t journalRows = countLines(dir.path(), "Journal");
+    const long long minutes = 223LL * 24 * 60;
+    EXPECT_GE(journalRows, static_cast<std::size_t>(224 + 1 + minutes * 60 / 62 + presses));
+    EXPECT_LE(journalRows, static_cast<std::size_t>(224 + 1 + minutes + presses));
 #if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(maxResidentKb() - residentAfterFirstDay, 4096) << "memory grew during the run";
 #endif

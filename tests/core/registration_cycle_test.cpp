@@ -72,6 +72,7 @@ protected:
     void start(const platform::LocalTime& t) {
         clock = std::make_unique<FakeClock>(t);
         cycle.startRun();
+        cycle.startListening();
     }
 
     testsupport::TempCurrentDir dir;
@@ -101,7 +102,8 @@ TEST_F(CycleTest, WithoutTheSignalATickOnlyRedraws) {
     cycle.checkerTimer();
     EXPECT_EQ(window.redrawnWithHits.size(), 1u);
     EXPECT_EQ(tally.slotHits[0], 0);
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    EXPECT_FALSE(std::filesystem::exists(dir / "Log2024_3_5.vx.log"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "202435.vx.log"));
 }
 
 TEST_F(CycleTest, ARegistrationRedrawsFirstThenPausesCountsShowsAndLogs) {

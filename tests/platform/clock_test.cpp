@@ -1,7 +1,10 @@
 #include "platform/clock.h"
 #include "support/fake_clock.h"
 
+#include <cstdlib>
+#include <ctime>
 #include <gtest/gtest.h>
+#include <string>
 
 using platform::LocalTime;
 using testsupport::at;
@@ -72,6 +75,30 @@ TEST(SystemClockTest, IsInForceWithoutAFake) {
     EXPECT_GE(t.year, 2024);
     EXPECT_GE(platform::timeNow(), 0.0);
     EXPECT_LT(platform::timeNow(), 1.0);
+}
+
+// Local time and UT from one reading differ by the zone's offset, here 5:30 all year round.
+TEST(SystemClockTest, ReadsLocalTimeAndUtOfOneInstant) {
+    const char* previous = std::getenv("TZ");
+    const std::string saved = previous != nullptr ? previous : "";
+    ::setenv("TZ", "Asia/Kolkata", 1);
+    ::tzset();
+    const platform::ClockReading reading = platform::clock().reading();
+    previous != nullptr ? ::setenv("TZ", saved.c_str(), 1) : ::unsetenv("TZ");
+    ::tzset();
+    const double difference = platform::dateValue(reading.local) - platform::dateValue(reading.utc);
+    EXPECT_NEAR(difference * 24 * 60, 330, 1e-6);
+    EXPECT_EQ(reading.local.millisecond, reading.utc.millisecond);
+}
+
+TEST(FakeClockTest, UtIsTheLocalTimeLessTheOffsetSet) {
+    testsupport::FakeClock fake(at(2026, 12, 21, 1, 30, 0, 120));
+    fake.setUtcOffset(180);
+    const platform::ClockReading reading = platform::clock().reading();
+    EXPECT_EQ(reading.local.day, 21);
+    EXPECT_EQ(reading.utc.day, 20);
+    EXPECT_EQ(reading.utc.hour, 22);
+    EXPECT_EQ(reading.utc.millisecond, 120);
 }
 
 } // namespace

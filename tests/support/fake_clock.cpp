@@ -17,6 +17,11 @@ platform::LocalTime FakeClock::now() const {
     return platform::decodeDateValue(static_cast<double>(ms_) / 86'400'000.0);
 }
 
+platform::ClockReading FakeClock::reading() const {
+    const std::int64_t utc = ms_ - std::int64_t{utcOffsetMinutes_} * 60'000;
+    return {now(), platform::decodeDateValue(static_cast<double>(utc) / 86'400'000.0)};
+}
+
 void FakeClock::pause(std::uint32_t milliseconds) {
     pauses.push_back(milliseconds);
     advance(milliseconds);

@@ -17,15 +17,19 @@ public:
     ~FakeClock() override;
 
     platform::LocalTime now() const override;
+    // UT is the local time less the offset set (0 unless told).
+    platform::ClockReading reading() const override;
     void pause(std::uint32_t milliseconds) override;
 
     void advance(std::int64_t milliseconds);
     void set(const platform::LocalTime& t);
+    void setUtcOffset(int minutes) { utcOffsetMinutes_ = minutes; }
 
     std::vector<std::uint32_t> pauses;
 
 private:
     std::int64_t ms_; // milliseconds since 30 December 1899
+    int utcOffsetMinutes_ = 0;
 };
 
 platform::LocalTime at(int year, int month, int day, int hour, int minute, int second = 0,
