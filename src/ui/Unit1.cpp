@@ -70,6 +70,8 @@ TForm1::TForm1(core::Tally& tally) : cycle_(tally, *this) {
     move(209, 100);
     resize(clientWidth, clientHeight + MainMenu1->sizeHint().height());
     ui::runHandler(this, QEvent::Create, [this] { FormCreate(); });
+    // The program listens from its start, whatever failed in the creation.
+    ui::runHandler(this, QEvent::Create, [this] { N8Click(); });
 }
 
 TForm1::~TForm1() {
@@ -140,6 +142,11 @@ void TForm1::createControls() {
     connect(UpDown1, &ui::UpDown::changingEx, this, &TForm1::UpDown1ChangingEx);
     UpDown1->setGeometry(288, 56, 17, 22);
 
+    PausedLabel = valueLabel(Panel1, 376, 52, QStringLiteral("Наблюдения остановлены"));
+    PausedLabel->setObjectName(QStringLiteral("PausedLabel"));
+    PausedLabel->setFont(ui::windowFont(20));
+    PausedLabel->hide();
+
     auto* rows = new QVBoxLayout(client);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
@@ -179,6 +186,8 @@ void TForm1::createMenu() {
     N16 = item(N15, "N16", QStringLiteral("О программе"));
     connect(N2, &QAction::triggered, this, ui::reportedSlot(N2, this, &TForm1::N2Click));
     connect(N6, &QAction::triggered, this, ui::reportedSlot(N6, this, &TForm1::N6Click));
+    connect(N8, &QAction::triggered, this, ui::reportedSlot(N8, this, &TForm1::N8Click));
+    connect(N9, &QAction::triggered, this, ui::reportedSlot(N9, this, &TForm1::N9Click));
     connect(N16, &QAction::triggered, this, &TForm1::N16Click);
     connect(N14, &QAction::triggered, this, &TForm1::N14Click);
     connect(COM1, &QAction::triggered, this, &TForm1::COM1Click);

@@ -61,6 +61,8 @@ public:
     ui::PictureBox* meteor;
     QLineEdit* delayI;
     ui::UpDown* UpDown1;
+    // Shown in the header while the observation is stopped (Unit1Observation.cpp).
+    ui::AutoSizeLabel* PausedLabel;
 
     // Components without a place on screen.
     QMenuBar* MainMenu1;
@@ -101,6 +103,10 @@ public:
     // File -> "Выход": the day summary, then close. Help -> "О программе".
     void N6Click();
     void N16Click();
+    // Наблюдения -> "Старт" (also the program's start) and "Стоп", with the menu and the header
+    // following the state (Unit1Observation.cpp).
+    void N8Click();
+    void N9Click();
     // The dialogs' openers (Unit1Openers.cpp): Обсерватория -> "Ввести данные" and the header's
     // captions open the observatory dialog, Обсерватория -> "Настройки COM-порта" the port dialog.
     void N14Click();
@@ -121,6 +127,10 @@ private:
     void createMenu();
     void createTimers();
     void nameMembers();
+    void showListening();
+    // Any close of the window ends the listening first; a failure to record that leaves the
+    // window open (Unit1Observation.cpp).
+    void closeEvent(QCloseEvent* event) override;
 
     void redrawChart() override;
     void setLastSignalCaption(const std::string& text) override;

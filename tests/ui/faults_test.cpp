@@ -1,5 +1,6 @@
-// Faults of the log files met by the three writers of the main window: the registration of a
-// held signal, the sample of the sampling timer and the day summary of File -> "Выход". Each
+// Faults of the log files met by the four writers of the main window: the registration of a
+// held signal, the sample of the sampling timer, the day summary of File -> "Выход" and the
+// journal's echo row at a release. Each
 // case runs again in a fresh process of its own, which is the program: the fault comes, the
 // writer shows its error box, the program goes on, the fault goes, and the next write of the
 // same writer lands whole.
@@ -45,7 +46,7 @@ const Fault faults[] = {
     {"VanishedFolder", Cause::VanishedFolder, "Cannot create file", "No such file or directory"},
 };
 
-enum class Writer { Registration, Sample, DaySummary };
+enum class Writer { Registration, Sample, DaySummary, Journal };
 
 struct WriterCase {
     const char* name;
@@ -56,6 +57,7 @@ const WriterCase writers[] = {
     {"Registration", Writer::Registration},
     {"Sample", Writer::Sample},
     {"DaySummary", Writer::DaySummary},
+    {"Journal", Writer::Journal},
 };
 
 void PrintTo(const Fault& f, std::ostream* os) {
@@ -91,7 +93,10 @@ public:
             testsupport::writeBytes(log, earlierLine);
             fs::permissions(log,
                             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-            testsupport::giveToOtherUser(log);
+            // The program's files are that user's; of them only the log is read-only.
+            for (const fs::directory_entry& file : fs::directory_iterator(fs::current_path())) {
+                testsupport::giveToOtherUser(file.path());
+            }
             testsupport::giveToOtherUser(fs::current_path());
             user_.emplace();
             break;
@@ -154,6 +159,10 @@ protected:
         case Writer::DaySummary:
             form.N6->trigger();
             break;
+        case Writer::Journal: // the hold ends with its echo row, the next begins
+            QTest::mouseRelease(form.meteor, Qt::LeftButton, {}, QPoint(16, 16));
+            QTest::mousePress(form.meteor, Qt::LeftButton, {}, QPoint(16, 16));
+            break;
         }
     }
 
@@ -165,15 +174,28 @@ protected:
             return samplingLog;
         case Writer::DaySummary:
             return daySummary;
+        case Writer::Journal:
+            return journal;
         }
         return "";
     }
 };
 
 // The clock stands at 12:34:56 (a Timer1 tick moves it by 55 ms); nothing has been registered
-// when the summary is written.
-std::string lineOf(Writer writer) {
-    return writer == Writer::DaySummary ? "12:34:56 0\r\n" : "12:34:56\r\n";
+// when the summary is written, nor during a hold that ends at once. A journal made anew gets
+// its header with the row.
+std::string linesOf(Writer writer, const std::string& before) {
+    switch (writer) {
+    case Writer::DaySummary:
+        return "12:34:56 0\r\n";
+    case Writer::Journal:
+        return std::string(before.empty() ? "utc,local,event,seconds,registrations\r\n" : "") +
+               "2024-03-05T12:34:56.000Z,12:34:56,echo,0.000,0\r\n";
+    case Writer::Registration:
+    case Writer::Sample:
+        break;
+    }
+    return "12:34:56\r\n";
 }
 
 TEST_P(LogFaultTest, ShowsItsBoxGoesOnAndWritesWholeOnceTheFaultIsGone) {
@@ -196,8 +218,10 @@ TEST_P(LogFaultTest, ShowsItsBoxGoesOnAndWritesWholeOnceTheFaultIsGone) {
         QTest::mousePress(form.meteor, Qt::LeftButton, {}, QPoint(16, 16));
     }
     FaultInProgram inProgram(fault.cause, disk ? &*disk : nullptr);
+    // With no descriptor left nothing can be read: what the log held is read before the fault.
+    const std::string unfaulted = readBytes(log);
     inProgram.make(log);
-    const std::string before = readBytes(log);
+    const std::string before = fault.cause == Cause::TooManyOpenFiles ? unfaulted : readBytes(log);
     // The folder is gone in one case: the name then has no folder to stand in.
     const std::string path = platform::fullPath(log);
 
@@ -206,7 +230,9 @@ TEST_P(LogFaultTest, ShowsItsBoxGoesOnAndWritesWholeOnceTheFaultIsGone) {
     EXPECT_EQ(failed[0].text.toStdString(),
               std::string(fault.failure) + " \"" + path + "\". " + fault.reason + ".");
     EXPECT_TRUE(failed[0].stopIcon);
-    EXPECT_EQ(readBytes(log), before) << "nothing of the failed line is in the log";
+    if (fault.cause != Cause::TooManyOpenFiles) { // which leaves nothing to read the log with
+        EXPECT_EQ(readBytes(log), before) << "nothing of the failed line is in the log";
+    }
     EXPECT_TRUE(form.isVisible()) << "the program goes on";
     if (writer.writer == Writer::Registration) {
         EXPECT_EQ(tally.slotHits[0], 1) << "counted before the append failed";
@@ -217,7 +243,7 @@ TEST_P(LogFaultTest, ShowsItsBoxGoesOnAndWritesWholeOnceTheFaultIsGone) {
     inProgram.takeAway(log);
     const auto succeeded = uitest::closeDialogs([&] { write(writer.writer); });
     EXPECT_TRUE(succeeded.empty()) << succeeded.front().text.toStdString();
-    EXPECT_EQ(readBytes(log), before + lineOf(writer.writer));
+    EXPECT_EQ(readBytes(log), before + linesOf(writer.writer, before));
     EXPECT_EQ(form.isVisible(), writer.writer != Writer::DaySummary)
         << "a written summary closes the window";
 }

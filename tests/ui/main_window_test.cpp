@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, Layout,
                                          Placement{"Label11", "Panel1", {440, 32, 0, 0}},
                                          Placement{"meteor", "Panel1", {328, 48, 32, 32}},
                                          Placement{"delayI", "Panel1", {248, 56, 41, 21}},
-                                         Placement{"UpDown1", "Panel1", {288, 56, 17, 22}}),
+                                         Placement{"UpDown1", "Panel1", {288, 56, 17, 22}},
+                                         Placement{"PausedLabel", "Panel1", {376, 52, 0, 0}}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(WindowTest, WindowHasItsDesignCaptionPlaceAndClientArea) {
@@ -166,14 +167,16 @@ class ItemWithoutAction : public WindowTest, public testing::WithParamInterface<
 TEST_P(ItemWithoutAction, ChangesNothing) {
     auto* item = form.findChild<QAction*>(QLatin1String(GetParam()));
     ASSERT_NE(item, nullptr) << GetParam();
+    const std::string before = testsupport::readBytes(folder / journal);
     const auto shown = uitest::closeDialogs([item] { item->trigger(); });
     EXPECT_TRUE(shown.empty()) << GetParam();
     EXPECT_TRUE(form.isVisible()) << GetParam();
-    EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << GetParam();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1)
+        << GetParam() << ": a file besides the journal";
+    EXPECT_EQ(testsupport::readBytes(folder / journal), before) << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(MainWindow, ItemWithoutAction,
-                         testing::Values("N3", "N4", "N8", "N9", "N11", "N12"));
+INSTANTIATE_TEST_SUITE_P(MainWindow, ItemWithoutAction, testing::Values("N3", "N4", "N11", "N12"));
 
 TEST_F(WindowTest, ExitWritesTheDaySummaryAndCloses) {
     form.N6->trigger();

@@ -50,6 +50,7 @@ protected:
     static constexpr const char* registrationLog = "Log2024_3_5.vx.log";
     static constexpr const char* samplingLog = "202435.vx.log";
     static constexpr const char* daySummary = "DayLog2024_3_5.vx.log";
+    static constexpr const char* journal = "Journal2024_3_5.csv";
 
     RussianLocale locale;
     testsupport::TempCurrentDir folder;

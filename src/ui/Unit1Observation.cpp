@@ -1,0 +1,32 @@
+// Наблюдения -> "Старт" and "Стоп": whether presses on the signal picture register. The tally,
+// the slot clock and the chart go on either way; the journal records each change.
+
+#include "ui/Unit1.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QScopeGuard>
+
+void TForm1::N8Click() {
+    // The menu and the header follow the state also when the journal's row fails.
+    const auto shown = qScopeGuard([this] { showListening(); });
+    cycle_.startListening();
+}
+
+void TForm1::N9Click() {
+    const auto shown = qScopeGuard([this] { showListening(); });
+    cycle_.stopListening();
+}
+
+void TForm1::showListening() {
+    const bool listening = cycle_.listening();
+    N8->setEnabled(!listening);
+    N9->setEnabled(listening);
+    PausedLabel->setVisible(!listening);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    N9Click();
+    event->accept();
+}
