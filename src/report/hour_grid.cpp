@@ -25,10 +25,10 @@ void HourGrid::count(UtInstant instant) {
     }
 }
 
-void HourGrid::markObserved(UtInstant first, UtInstant last) {
+void HourGrid::markObserved(UtInstant first, UtInstant last, HourSource source) {
     for (std::size_t i = 0; i < hourCount(); ++i) {
-        if (hourStart(i) <= last && hourStart(i) + secondsPerHour > first) {
-            hours_[i].observed = true;
+        if (hourStart(i) <= last && hourStart(i) + secondsPerHour > first && !hours_[i].observed) {
+            hours_[i].observed = source;
         }
     }
 }
@@ -36,17 +36,24 @@ void HourGrid::markObserved(UtInstant first, UtInstant last) {
 void HourGrid::forgetAfter(UtInstant now) {
     for (std::size_t i = 0; i < hourCount(); ++i) {
         if (hourStart(i) > now) {
-            hours_[i].observed = false;
+            hours_[i].observed.reset();
         }
     }
 }
 
+const HourGrid::Hour* HourGrid::hour(int day, int hour) const {
+    return day > daysIn(month_) ? nullptr
+                                : &hours_[static_cast<std::size_t>((day - 1) * hours + hour)];
+}
+
 std::optional<int> HourGrid::cell(int day, int hour) const {
-    if (day > daysIn(month_)) {
-        return std::nullopt;
-    }
-    const Hour& h = hours_[static_cast<std::size_t>((day - 1) * hours + hour)];
-    return h.observed ? std::optional<int>(h.count) : std::nullopt;
+    const Hour* h = this->hour(day, hour);
+    return h != nullptr && h->observed ? std::optional<int>(h->count) : std::nullopt;
+}
+
+std::optional<HourSource> HourGrid::source(int day, int hour) const {
+    const Hour* h = this->hour(day, hour);
+    return h != nullptr ? h->observed : std::nullopt;
 }
 
 int HourGrid::maximum() const {
@@ -66,7 +73,8 @@ int HourGrid::total() const {
 }
 
 int HourGrid::observedHours() const {
-    return static_cast<int>(std::ranges::count_if(hours_, &Hour::observed));
+    return static_cast<int>(
+        std::ranges::count_if(hours_, [](const Hour& h) { return h.observed.has_value(); }));
 }
 
 } // namespace report

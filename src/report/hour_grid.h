@@ -8,6 +8,13 @@
 
 namespace report {
 
+// Where the observation of an hour was learnt; an hour keeps the first it is marked with.
+enum class HourSource {
+    journal,  // the observation journal's listening time
+    inferred, // the registrations of a day without a journal
+    given,    // an interval given on the command line
+};
+
 // The UT hours of a month as the monthly file lays them out: 31 day rows of 24 hours, each
 // with a count and whether it was observed.
 class HourGrid {
@@ -24,13 +31,15 @@ public:
     // Adds one to the hour of the instant; nothing outside the month.
     void count(UtInstant instant);
     // Marks as observed every hour of the month that shares a second with [first, last].
-    void markObserved(UtInstant first, UtInstant last);
+    void markObserved(UtInstant first, UtInstant last, HourSource source);
     // Takes the mark from every hour that begins after the instant: it is still to come.
     void forgetAfter(UtInstant now);
 
     // The count of an observed hour; empty for an hour not observed and for the rows past the
     // month's end. Day 1 to 31, hour 0 to 23.
     std::optional<int> cell(int day, int hour) const;
+    // Where an observed hour's observation came from; empty for an hour not observed.
+    std::optional<HourSource> source(int day, int hour) const;
     int maximum() const;
     int total() const;
     int observedHours() const;
@@ -38,8 +47,9 @@ public:
 private:
     struct Hour {
         int count = 0;
-        bool observed = false;
+        std::optional<HourSource> observed;
     };
+    const Hour* hour(int day, int hour) const;
     UtInstant hourStart(std::size_t index) const;
     std::size_t hourCount() const;
 

@@ -24,6 +24,8 @@ std::string readWhole(const std::filesystem::path& path) {
     return text.str();
 }
 
+} // namespace
+
 std::vector<platform::LocalTime> datesToRead(const Month& month) {
     const Month before = previous(month);
     const Month after = next(month);
@@ -35,8 +37,6 @@ std::vector<platform::LocalTime> datesToRead(const Month& month) {
     dates.push_back({after.year, after.month, 1});
     return dates;
 }
-
-} // namespace
 
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -68,11 +68,6 @@ std::vector<LogFile> readMonthLogs(const std::string& folder, const Month& month
         if (std::filesystem::exists(path)) {
             logs.push_back({date, path.string(), splitLines(readWhole(path))});
         }
-    }
-    if (logs.empty()) {
-        throw ReportError("no logs for " + isoText(month) + " in \"" + folder + "\" (looked for " +
-                          core::registrationLogName(dates.front()) + " to " +
-                          core::registrationLogName(dates.back()) + ")");
     }
     return logs;
 }

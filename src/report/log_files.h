@@ -16,10 +16,13 @@ struct LogFile {
     std::vector<std::string> lines;
 };
 
-// The per-registration logs, named by the program's rule, of every local date of the month and
-// of the day either side (a local day and a UT day differ), those that exist in the folder, in
-// date order. Throws ReportError when the folder is missing, a log cannot be read, or none of
-// them exists.
+// The local dates whose files a month's report reads: every date of the month and the day
+// either side (a local day and a UT day differ), in order.
+std::vector<platform::LocalTime> datesToRead(const Month& month);
+
+// The per-registration logs, named by the program's rule, of those dates, those that exist in
+// the folder, in date order. Throws ReportError when the folder is missing or a log cannot be
+// read.
 std::vector<LogFile> readMonthLogs(const std::string& folder, const Month& month);
 
 // The lines of a text: LF ends a line, a CR before it is dropped; the empty text after the last

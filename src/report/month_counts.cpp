@@ -1,6 +1,5 @@
 #include "report/month_counts.h"
 
-#include "report/echoes.h"
 #include "report/report_errors.h"
 
 #include <algorithm>
@@ -44,28 +43,26 @@ std::vector<UtInterval> observedInUt(const std::vector<ObservedInterval>& observ
     return intervals;
 }
 
-MonthCounts countMonth(const Month& month, const Registrations& registrations, CountMode mode,
-                       const std::vector<UtInterval>& observed, UtInstant now) {
+MonthCounts countMonth(const Month& month, const MonthInstants& instants, CountMode mode,
+                       const ObservedTime& observed, UtInstant now) {
     MonthCounts counts{HourGrid(month)};
-    std::vector<UtInstant> all;
-    for (const LogRegistrations& log : registrations.logs) {
-        if (log.instants.empty()) {
-            continue;
-        }
-        const auto [first, last] = std::ranges::minmax(log.instants);
-        counts.grid.markObserved(first, last);
-        all.insert(all.end(), log.instants.begin(), log.instants.end());
+    for (const UtInstant hour : observed.journalHours) {
+        counts.grid.markObserved(hour, hour + secondsPerHour - 1, HourSource::journal);
     }
-    for (const UtInterval& interval : observed) {
-        counts.grid.markObserved(interval.from, interval.to - 1); // its end is not in it
+    // An interval's end is not in it.
+    for (const UtInterval& stretch : observed.inferred) {
+        counts.grid.markObserved(stretch.from, stretch.to - 1, HourSource::inferred);
+    }
+    for (const UtInterval& interval : observed.given) {
+        counts.grid.markObserved(interval.from, interval.to - 1, HourSource::given);
     }
     counts.grid.forgetAfter(now);
 
-    const std::vector<UtInstant> starts = echoStarts(all);
     const auto inMonth = [&](UtInstant t) { return counts.grid.contains(t); };
-    counts.registrations = static_cast<std::size_t>(std::ranges::count_if(all, inMonth));
-    counts.echoes = static_cast<std::size_t>(std::ranges::count_if(starts, inMonth));
-    for (const UtInstant t : mode == CountMode::echoes ? starts : all) {
+    counts.registrations =
+        static_cast<std::size_t>(std::ranges::count_if(instants.registrations, inMonth));
+    counts.echoes = static_cast<std::size_t>(std::ranges::count_if(instants.echoes, inMonth));
+    for (const UtInstant t : mode == CountMode::echoes ? instants.echoes : instants.registrations) {
         counts.grid.count(t);
     }
     return counts;

@@ -83,6 +83,22 @@ CountMode countValue(const std::string& text) {
     throw OptionError("--count wants echoes or registrations, not \"" + text + "\"");
 }
 
+// Whole minutes from 1 to `most`.
+int minutesValue(const char* option, const std::string& text, int most) {
+    int value = 0;
+    const bool digitsOnly =
+        !text.empty() && text.size() <= 4 &&
+        std::ranges::all_of(text, [](unsigned char c) { return std::isdigit(c); });
+    if (digitsOnly) {
+        value = std::stoi(text);
+    }
+    if (!digitsOnly || value < 1 || value > most) {
+        throw OptionError(std::string(option) + " wants whole minutes from 1 to " +
+                          std::to_string(most) + ", not \"" + text + "\"");
+    }
+    return value;
+}
+
 std::string codeValue(const std::string& text) {
     if (!isObserverCode(text)) {
         throw OptionError("--observer wants a code of Latin letters, digits, \"-\", \"_\" and "
@@ -112,6 +128,12 @@ constexpr std::array rules{
     Rule{"--observer", [](Options& o, const std::string& v) { o.observerCode = codeValue(v); }},
     Rule{"--tz", [](Options& o, const std::string& v) { o.timeZone = v; }},
     Rule{"--count", [](Options& o, const std::string& v) { o.count = countValue(v); }},
+    Rule{"--min-coverage",
+         [](Options& o, const std::string& v) {
+             o.minCoverage = minutesValue("--min-coverage", v, 60);
+         }},
+    Rule{"--max-gap",
+         [](Options& o, const std::string& v) { o.maxGap = minutesValue("--max-gap", v, 1440); }},
     Rule{"--observed",
          [](Options& o, const std::string& v) { o.observed.push_back(observedValue(v)); }, true},
     Rule{"--settings", [](Options& o, const std::string& v) { o.settingsFile = settingsValue(v); }},
@@ -195,20 +217,33 @@ Options parseOptions(const std::vector<std::string>& arguments) {
 std::string usageText() {
     return R"(Usage: radiometeor-report --month YYYY-MM [options]
 
-Turns a month of per-registration logs into the monthly hourly counts of the
-Radio Meteor Observing Bulletin, a colorgramme picture and a CSV of the hours.
+Turns a month of per-registration logs and observation journals into the
+monthly hourly counts of the Radio Meteor Observing Bulletin, a colorgramme
+picture and a CSV of the hours.
+
+An hour (UT) is observed when the journal's listening time covers at least
+--min-coverage minutes of it. For a day without a journal, the hours that the
+day's registrations span are observed, a gap of more than --max-gap minutes
+between two of them ending a stretch. Other hours are "???".
 
   --month YYYY-MM       the UT month to report (required)
-  --logs DIR            where the logs are (default: the current folder)
+  --logs DIR            where the logs and journals are (default: the current
+                        folder)
   --out DIR             where the files go (default: the current folder)
   --observer CODE       the code that starts the file names (default: the first
                         word of the observer's name, in Latin letters)
   --tz ZONE             the time zone of the logs, such as Europe/Berlin
                         (default: the system's)
-  --count MODE          echoes (default): registrations at most one second apart
-                        count once; registrations: every registration counts
-  --observed FROM/TO    local times observed besides those the logs show, such as
-                        2026-10-10T20:00/2026-10-11T02:00; may be repeated
+  --count MODE          echoes (default): the journal's echoes, each in the hour
+                        of its press; for a day without a journal, registrations
+                        at most one second apart count once;
+                        registrations: every registration of the logs counts
+  --min-coverage MIN    minutes of listening that make an hour observed, 1 to 60
+                        (default: 30)
+  --max-gap MIN         for days without a journal: the longest gap between
+                        registrations within one stretch, 1 to 1440 (default: 60)
+  --observed FROM/TO    local times observed besides those the files show, such
+                        as 2026-10-10T20:00/2026-10-11T02:00; may be repeated
   --settings FILE       the settings file to read the observatory from
                         (default: observ.inf in the program's settings folder)
   --country, --frequencies, --antenna, --antenna-azimuth, --antenna-elevation,

@@ -10,7 +10,8 @@
 namespace report {
 
 enum class CountMode {
-    echoes,        // registrations at most one second apart count once
+    echoes,        // the journal's echoes; without a journal, registrations at most one second
+                   // apart count once
     registrations, // every registration counts
 };
 
@@ -29,6 +30,8 @@ struct Options {
     std::string timeZone;     // empty: the system's
     CountMode count = CountMode::echoes;
     std::vector<ObservedInterval> observed;
+    int minCoverage = 30; // minutes of an hour the journal must cover for it to be observed
+    int maxGap = 60;      // minutes between registrations that still make one stretch
     std::string settingsFile = "observ.inf";
     Equipment equipment;
 };

@@ -15,7 +15,7 @@ Registrations readRegistrations(const std::vector<LogFile>& logs, const LocalZon
                                 const platform::LocaleValues& locale) {
     Registrations result;
     for (const LogFile& log : logs) {
-        LogRegistrations read{log.path, {}};
+        LogRegistrations read{log.date, log.path, {}};
         int repeated = 0;
         int firstOffset = 0;
         for (std::size_t i = 0; i < log.lines.size(); ++i) {

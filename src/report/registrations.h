@@ -12,6 +12,7 @@ namespace report {
 
 // The registrations of one log as UT instants, in the order of its lines.
 struct LogRegistrations {
+    platform::LocalTime date; // the local date the log's name carries
     std::string path;
     std::vector<UtInstant> instants;
 };

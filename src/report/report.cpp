@@ -1,10 +1,14 @@
 #include "report/report.h"
 
+#include "core/observation_logs.h"
 #include "platform/locale_values.h"
 #include "report/colorgramme.h"
 #include "report/csv_text.h"
+#include "report/journal_files.h"
+#include "report/listening.h"
 #include "report/log_files.h"
 #include "report/month_counts.h"
+#include "report/month_sources.h"
 #include "report/observatory.h"
 #include "report/observer_code.h"
 #include "report/options.h"
@@ -39,6 +43,15 @@ QString pictureTitle(const std::string& observer, const Month& month, int total,
         .arg(mode == CountMode::echoes ? "echoes" : "registrations");
 }
 
+// Neither a log nor a journal for the month in the folder.
+std::string nothingToRead(const std::string& folder, const Month& month) {
+    const std::vector<platform::LocalTime> dates = datesToRead(month);
+    return "no logs for " + isoText(month) + " in \"" + folder + "\" (looked for " +
+           core::registrationLogName(dates.front()) + " to " +
+           core::registrationLogName(dates.back()) + " and " + core::journalName(dates.front()) +
+           " to " + core::journalName(dates.back()) + ")";
+}
+
 std::string toString(const QByteArray& bytes) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
@@ -54,13 +67,31 @@ void report(const Options& options, std::ostream& out, std::ostream& err) {
 
     const std::vector<LogFile> logs = readMonthLogs(options.logsFolder, options.month);
     const Registrations registrations = readRegistrations(logs, zone, locale);
+    ListeningTime listening;
+    std::vector<UtInstant> journalEchoes;
+    const JournalsRead journals =
+        readMonthJournals(options.logsFolder, options.month, [&](const core::JournalRow& row) {
+            listening.add(row);
+            if (row.event == core::JournalEvent::echo) {
+                journalEchoes.push_back(core::utcMilliseconds(row.utc) / 1000);
+            }
+        });
+    if (logs.empty() && journals.dates.empty()) {
+        throw ReportError(nothingToRead(options.logsFolder, options.month));
+    }
     for (const std::string& refusal : registrations.refusals) {
         err << refusal << '\n';
     }
+    for (const std::string& refusal : journals.refusals) {
+        err << refusal << '\n';
+    }
     notes.insert(notes.begin(), registrations.notes.begin(), registrations.notes.end());
+    const MonthSources sources =
+        monthSources(registrations, {journals, listening.spans(), std::move(journalEchoes)},
+                     options.minCoverage, options.maxGap, observed);
     const UtInstant now = zone.toUt(platform::clock().now()).instant;
     const MonthCounts counts =
-        countMonth(options.month, registrations, options.count, observed, now);
+        countMonth(options.month, sources.instants, options.count, sources.observed, now);
 
     const std::string stem = fileStem(code, options.month);
     const std::string observer = observatory.observerName.empty() ? code : observatory.observerName;
@@ -83,6 +114,12 @@ void report(const Options& options, std::ostream& out, std::ostream& err) {
     summary.echoes = counts.echoes;
     summary.hoursObserved = counts.grid.observedHours();
     summary.linesRefused = registrations.refusals.size();
+    summary.journalsRead = journals.dates.size();
+    summary.rowsRead = journals.rowsRead;
+    summary.rowsRefused = journals.refusals.size();
+    summary.inferredDates = sources.inferredDates;
+    summary.maxGap = options.maxGap;
+    summary.days = dayHours(counts.grid);
     summary.notes = std::move(notes);
     for (const OutputFile& file : files) {
         summary.written.push_back(

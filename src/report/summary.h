@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/clock.h"
+#include "report/hour_grid.h"
 #include "report/month.h"
 #include "report/options.h"
 
@@ -7,6 +9,19 @@
 #include <vector>
 
 namespace report {
+
+// A day of the month with observed hours, and how many of them came from each source.
+struct DayHours {
+    int day = 1;
+    int journal = 0;
+    int inferred = 0;
+    int given = 0;
+
+    bool operator==(const DayHours&) const = default;
+};
+
+// The days of the grid with observed hours, in order.
+std::vector<DayHours> dayHours(const HourGrid& grid);
 
 struct Summary {
     Month month;
@@ -18,6 +33,12 @@ struct Summary {
     std::size_t echoes = 0;
     int hoursObserved = 0;
     std::size_t linesRefused = 0;
+    std::size_t journalsRead = 0;
+    std::size_t rowsRead = 0;
+    std::size_t rowsRefused = 0;
+    std::vector<platform::LocalTime> inferredDates; // days without a journal
+    int maxGap = 60;
+    std::vector<DayHours> days;
     std::vector<std::string> notes;
     std::vector<std::string> written;
 };

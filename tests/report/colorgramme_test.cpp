@@ -30,7 +30,7 @@ protected:
     }
     void observe(int day, int hour, int echoes) {
         const auto start = report::utInstant(at(2026, 10, day, hour, 0));
-        grid.markObserved(start, start + 3599);
+        grid.markObserved(start, start + 3599, report::HourSource::given);
         for (int i = 0; i < echoes; ++i) {
             grid.count(start + i);
         }
@@ -74,7 +74,7 @@ TEST(Colorgramme, HasOneColumnPerDayOfTheMonth) {
 TEST(Colorgramme, AMonthOfNothingButZerosIsBlue) {
     HourGrid grid({2026, 10});
     const auto start = report::utInstant(at(2026, 10, 1, 0, 0));
-    grid.markObserved(start, start + 3599);
+    grid.markObserved(start, start + 3599, report::HourSource::given);
     const QImage image = report::colorgramme(grid, QString());
     EXPECT_EQ(name(image.pixelColor(ColorgrammeLayout::cell(1, 0).center())), "#0000ff");
 }

@@ -1,17 +1,18 @@
-#include "report/report.h"
+#include "report_run.h"
 
 #include "platform/locale_values.h"
 #include "report/colorgramme.h"
 #include "support/fake_clock.h"
-#include "support/temp_dir.h"
 
 #include <QImage>
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sstream>
 
+using reporttest::Args;
+using reporttest::october;
+using reporttest::ReportRun;
+using reporttest::with;
 using testsupport::at;
 using testsupport::readBytes;
 using testsupport::writeBytes;
@@ -19,48 +20,6 @@ using testsupport::writeBytes;
 namespace {
 
 namespace fs = std::filesystem;
-using Args = std::vector<std::string>;
-
-const fs::path fixtures = REPORT_FIXTURES;
-const fs::path october = fixtures / "october2026";
-
-// Runs the command in a fresh current folder holding "out/" and the logs given, under the
-// locale values with ":" and "am"/"pm".
-class ReportRun : public testing::Test {
-protected:
-    ReportRun() {
-        saved_ = platform::currentLocale();
-        platform::setCurrentLocale(platform::LocaleValues{});
-        fs::create_directory(dir / "out");
-        fs::create_directory(dir / "logs");
-    }
-    ~ReportRun() override { platform::setCurrentLocale(saved_); }
-
-    int run(const Args& arguments) {
-        out.str({});
-        err.str({});
-        return report::runReport(arguments, out, err);
-    }
-    std::string written(const std::string& name) const { return readBytes(dir / "out" / name); }
-    std::vector<std::string> outputNames() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir / "out")) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::ranges::sort(names);
-        return names;
-    }
-    void writeLog(const std::string& name, const std::string& lines) const {
-        writeBytes(dir / "logs" / name, lines);
-    }
-
-    testsupport::TempCurrentDir dir;
-    std::ostringstream out;
-    std::ostringstream err;
-
-private:
-    platform::LocaleValues saved_;
-};
 
 const Args octoberArguments{"--month",
                             "2026-10",
@@ -85,14 +44,11 @@ const Args octoberArguments{"--month",
                             "--soft-ftp",
                             "radiometeor-report"};
 
-Args with(Args arguments, const Args& more) {
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    return arguments;
-}
-
-// A month of logs: a run across local midnight into the first of the month, 24-hour lines with
-// and without leading zeros, 12-hour lines with the marker after and before, refused lines,
-// a run across the change back to standard time, and the days either side.
+// A month of logs without journals: a run across local midnight into the first of the month,
+// 24-hour lines with and without leading zeros, 12-hour lines with the marker after and before,
+// refused lines, a run across the change back to standard time, and the days either side. The
+// observed hours are the stretches of registrations at most an hour apart: the night of 13 to
+// 14 October and the morning of 14 October are two stretches, not one from 0h to 10h.
 class OctoberReport : public ReportRun {
 protected:
     OctoberReport() { fs::copy(october / "logs", dir / "logs"); }
@@ -147,8 +103,25 @@ TEST_F(OctoberReport, SumsUpOnStandardOutput) {
               "Lines read:      49\n"
               "Lines counted:   36\n"
               "Echoes:          25\n"
-              "Hours observed:  36\n"
+              "Hours observed:  24\n"
               "Lines refused:   7\n"
+              "Journals read:   0\n"
+              "Rows read:       0\n"
+              "Rows refused:    0\n"
+              "No journal:      2026-09-30, 2026-10-01, 2026-10-05, 2026-10-13, 2026-10-14, "
+              "2026-10-20,\n"
+              "                 2026-10-24, 2026-10-25, 2026-11-01\n"
+              "Inferred:        the observed hours of those days, from registrations at most 60 "
+              "minutes apart\n"
+              "Day 2026-10-01:  2 (inferred 2)\n"
+              "Day 2026-10-05:  2 (inferred 2)\n"
+              "Day 2026-10-10:  6 (given 6)\n"
+              "Day 2026-10-13:  5 (inferred 5)\n"
+              "Day 2026-10-14:  1 (inferred 1)\n"
+              "Day 2026-10-20:  1 (inferred 1)\n"
+              "Day 2026-10-24:  4 (inferred 4)\n"
+              "Day 2026-10-25:  2 (inferred 2)\n"
+              "Day 2026-10-31:  1 (inferred 1)\n"
               "Note:            logs/Log2026_10_25.vx.log: 3 lines lie in the hour repeated by "
               "the change back to standard time; taken at its first occurrence (UT+2)\n"
               "Written:         out/Kevzor-4_102026rmob.TXT\n"
@@ -278,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"--month", "2026-12", "--logs", "logs", "--out", "out", "--settings", goodSettings},
             1,
             "no logs for 2026-12 in \"logs\" (looked for Log2026_11_30.vx.log to "
-            "Log2027_1_1.vx.log)"},
+            "Log2027_1_1.vx.log and Journal2026_11_30.csv to Journal2027_1_1.csv)"},
         FailureCase{
             "no log folder",
             {"--month", "2026-10", "--logs", "nowhere", "--out", "out", "--settings", goodSettings},

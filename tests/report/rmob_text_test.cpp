@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Angles, AngleTextTest,
 TEST(RmobText, ShortMonthKeepsThirtyOneRows) {
     report::HourGrid grid({2027, 2});
     const auto hour = report::utInstant(at(2027, 2, 28, 23, 0));
-    grid.markObserved(hour, hour + 3599);
+    grid.markObserved(hour, hour + 3599, report::HourSource::given);
     grid.count(hour + 17);
     const std::vector<std::string> lines =
         report::splitLines(report::rmobText(grid, report::Observatory{}, report::Equipment{}));

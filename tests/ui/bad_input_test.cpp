@@ -169,6 +169,7 @@ protected:
     testsupport::TempCurrentDir folder;
     testsupport::TempDir home;
     testsupport::ConfigHome config{home.path()};
+    testsupport::TempCurrentDir logs; // where the journal goes
     testsupport::FakeClock clock{testsupport::at(2024, 3, 5, 12, 34, 56)};
     core::Tally tally;
 };

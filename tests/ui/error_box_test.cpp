@@ -59,6 +59,7 @@ TEST(StartWithBadSettings, HeaderKeepsItsDesignCaptionsAndWindowOpens) {
         std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "radiometeor";
     std::filesystem::create_directories(folder);
     testsupport::writeBytes(folder / "observ.inf", "[observatory]\r\nlat=abc\r\n");
+    const testsupport::TempCurrentDir logs; // where the journal goes
     const testsupport::FakeClock clock(testsupport::at(2024, 3, 5, 9, 5, 1));
     core::Tally tally;
     TForm1 form(tally);

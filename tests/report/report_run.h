@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/locale_values.h"
+#include "report/report.h"
+#include "support/temp_dir.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace reporttest {
+
+using Args = std::vector<std::string>;
+
+inline const std::filesystem::path fixtures = REPORT_FIXTURES;
+inline const std::filesystem::path october = fixtures / "october2026";
+
+inline Args with(Args arguments, const Args& more) {
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+// Runs the command in a fresh current folder holding "out/" and the logs given, under the
+// locale values with ":" and "am"/"pm".
+class ReportRun : public testing::Test {
+protected:
+    ReportRun() {
+        saved_ = platform::currentLocale();
+        platform::setCurrentLocale(platform::LocaleValues{});
+        std::filesystem::create_directory(dir / "out");
+        std::filesystem::create_directory(dir / "logs");
+    }
+    ~ReportRun() override { platform::setCurrentLocale(saved_); }
+
+    int run(const Args& arguments) {
+        out.str({});
+        err.str({});
+        return report::runReport(arguments, out, err);
+    }
+    std::string written(const std::string& name) const {
+        return testsupport::readBytes(dir / "out" / name);
+    }
+    std::vector<std::string> outputNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir / "out")) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::ranges::sort(names);
+        return names;
+    }
+    void writeLog(const std::string& name, const std::string& lines) const {
+        testsupport::writeBytes(dir / "logs" / name, lines);
+    }
+
+    testsupport::TempCurrentDir dir;
+    std::ostringstream out;
+    std::ostringstream err;
+
+private:
+    platform::LocaleValues saved_;
+};
+
+} // namespace reporttest
