@@ -41,18 +41,18 @@ void HourGrid::forgetAfter(UtInstant now) {
     }
 }
 
-const HourGrid::Hour* HourGrid::hour(int day, int hour) const {
+const HourGrid::Hour* HourGrid::find(int day, int hour) const {
     return day > daysIn(month_) ? nullptr
                                 : &hours_[static_cast<std::size_t>((day - 1) * hours + hour)];
 }
 
 std::optional<int> HourGrid::cell(int day, int hour) const {
-    const Hour* h = this->hour(day, hour);
+    const Hour* h = find(day, hour);
     return h != nullptr && h->observed ? std::optional<int>(h->count) : std::nullopt;
 }
 
 std::optional<HourSource> HourGrid::source(int day, int hour) const {
-    const Hour* h = this->hour(day, hour);
+    const Hour* h = find(day, hour);
     return h != nullptr ? h->observed : std::nullopt;
 }
 

@@ -49,7 +49,7 @@ private:
         int count = 0;
         std::optional<HourSource> observed;
     };
-    const Hour* hour(int day, int hour) const;
+    const Hour* find(int day, int hour) const;
     UtInstant hourStart(std::size_t index) const;
     std::size_t hourCount() const;
 

@@ -130,7 +130,9 @@ void TForm1::createControls() {
 
     meteor = new ui::PictureBox(ui::signalPicture(), Panel1);
     connect(meteor, &ui::PictureBox::mouseDown, this, &TForm1::nometeorMouseDown);
-    connect(meteor, &ui::PictureBox::mouseUp, this, &TForm1::nometeorMouseUp);
+    // The end of a hold writes the journal's echo row: its failure is reported right there.
+    connect(meteor, &ui::PictureBox::mouseUp, this,
+            ui::reportedSlot(meteor, this, &TForm1::nometeorMouseUp));
     meteor->move(328, 48);
     signalControls_ = {meteor};
 

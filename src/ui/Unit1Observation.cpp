@@ -3,6 +3,8 @@
 
 #include "ui/Unit1.h"
 
+#include "ui/error_box.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QScopeGuard>
@@ -25,8 +27,12 @@ void TForm1::showListening() {
     PausedLabel->setVisible(!listening);
 }
 
+// The failure is reported here rather than unwound through the toolkit's close.
 void TForm1::closeEvent(QCloseEvent* event) {
-    event->ignore();
-    N9Click();
-    event->accept();
+    bool recorded = false;
+    ui::runHandler(this, QEvent::Close, [this, &recorded] {
+        N9Click();
+        recorded = true;
+    });
+    event->setAccepted(recorded);
 }
