@@ -24,6 +24,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A time zone name that names no zone.
+class ZoneError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A row that a list of rows cannot take.
 class InsertError : public std::runtime_error {
 public:

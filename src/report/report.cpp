@@ -1,6 +1,7 @@
 #include "report/report.h"
 
 #include "core/observation_logs.h"
+#include "platform/errors.h"
 #include "platform/locale_values.h"
 #include "report/colorgramme.h"
 #include "report/csv_text.h"
@@ -140,6 +141,9 @@ int runReport(const std::vector<std::string>& arguments, std::ostream& out, std:
         report(options, out, err);
         return 0;
     } catch (const OptionError& e) {
+        err << programName << ": " << e.what() << '\n';
+        return 2;
+    } catch (const platform::ZoneError& e) { // --tz named no zone
         err << programName << ": " << e.what() << '\n';
         return 2;
     } catch (const std::exception& e) {

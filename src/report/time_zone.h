@@ -1,49 +1,16 @@
 #pragma once
 
-#include "platform/clock.h"
+#include "platform/time_zone.h"
 #include "report/ut_time.h"
 
-#include <optional>
 #include <string>
 
 namespace report {
 
-// How a local date and time of day maps to UT in a zone with daylight-saving changes.
-enum class LocalKind {
-    single,   // the usual case: one instant
-    repeated, // in the hour that the change back to standard time repeats: two instants
-    skipped,  // in the hour that the change to daylight-saving time skips: none
-};
-
-struct UtConversion {
-    LocalKind kind = LocalKind::single;
-    // The instant; its first occurrence when repeated; when skipped, the time read with the
-    // offset in force before the change (only good for the clock's own reading of now).
-    UtInstant instant = 0;
-    // Local time minus UT at that instant, in seconds.
-    int offsetSeconds = 0;
-};
-
-// Makes the named zone the process's local time zone for the object's life, so that the C
-// library's local-time functions and the system clock read it; the empty name keeps the
-// system's. The zone must be a compiled zone file (under $TZDIR or /usr/share/zoneinfo):
-// the C library quietly takes an unknown name for UT, which would shift every hour.
-// Throws OptionError "unknown time zone "<name>"".
-class LocalZone {
-public:
-    explicit LocalZone(const std::string& name);
-    LocalZone(const LocalZone&) = delete;
-    LocalZone& operator=(const LocalZone&) = delete;
-    ~LocalZone();
-
-    UtConversion toUt(const platform::LocalTime& local) const;
-    // The name as given, or "the system's".
-    std::string description() const;
-
-private:
-    std::string name_;
-    std::optional<std::string> previousTz_;
-};
+// The report reads its logs in the platform's local zone.
+using platform::LocalKind;
+using platform::LocalZone;
+using platform::UtConversion;
 
 // "UT+2", "UT-3:30", "UT".
 std::string offsetText(int offsetSeconds);

@@ -1,19 +1,11 @@
 #pragma once
 
-#include "platform/clock.h"
+#include "platform/ut_time.h"
 
-#include <cstdint>
-
+// The report counts in the platform's UT instants.
 namespace report {
-
-// An instant as whole seconds since 1970-01-01 00:00:00 UT.
-using UtInstant = std::int64_t;
-
-inline constexpr UtInstant secondsPerHour = 3600;
-
-// The instant whose UT calendar fields these are (milliseconds ignored).
-UtInstant utInstant(const platform::LocalTime& utFields);
-// The UT calendar fields of the instant.
-platform::LocalTime utFields(UtInstant instant);
-
+using platform::secondsPerHour;
+using platform::utFields;
+using platform::UtInstant;
+using platform::utInstant;
 } // namespace report

@@ -1,14 +1,15 @@
-#include "report/time_zone.h"
+#include "platform/time_zone.h"
 
-#include "report/report_errors.h"
+#include "platform/errors.h"
 #include "support/fake_clock.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <vector>
 
-using report::LocalKind;
-using report::LocalZone;
-using report::utInstant;
+using platform::LocalKind;
+using platform::LocalZone;
+using platform::utInstant;
 using testsupport::at;
 
 namespace {
@@ -27,7 +28,7 @@ class LocalZoneTest : public testing::TestWithParam<ZoneCase> {};
 TEST_P(LocalZoneTest, ConvertsLocalTimeToUt) {
     const ZoneCase& c = GetParam();
     const LocalZone zone(c.zone);
-    const report::UtConversion ut = zone.toUt(c.local);
+    const platform::UtConversion ut = zone.toUt(c.local);
     EXPECT_EQ(ut.kind, c.kind) << c.what;
     EXPECT_EQ(ut.instant, utInstant(c.ut)) << c.what;
     EXPECT_EQ(ut.offsetSeconds, c.offsetSeconds) << c.what;
@@ -62,11 +63,44 @@ TEST(LocalZone, RefusesNamesThatAreNoZone) {
         try {
             const LocalZone zone(name);
             ADD_FAILURE() << name << " was taken for a zone";
-        } catch (const report::OptionError& e) {
+        } catch (const platform::ZoneError& e) {
             EXPECT_EQ(e.what(), "unknown time zone \"" + std::string(name) + "\"") << name;
         }
     }
 }
+
+struct LocalCase {
+    const char* what;
+    const char* zone;
+    platform::LocalTime ut;
+    platform::LocalTime local;
+};
+
+class ToLocalTest : public testing::TestWithParam<LocalCase> {};
+
+TEST_P(ToLocalTest, GivesTheLocalFieldsOfAnInstant) {
+    const LocalCase& c = GetParam();
+    const LocalZone zone(c.zone);
+    const platform::LocalTime local = zone.toLocal(utInstant(c.ut));
+    const auto fields = [](const platform::LocalTime& t) {
+        return std::vector{t.year, t.month, t.day, t.hour, t.minute, t.second};
+    };
+    EXPECT_EQ(fields(local), fields(c.local)) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, ToLocalTest,
+    testing::Values(
+        LocalCase{"winter", "Europe/Berlin", at(2026, 12, 13, 23, 30), at(2026, 12, 14, 0, 30)},
+        LocalCase{"summer", "Europe/Berlin", at(2026, 6, 30, 22, 30), at(2026, 7, 1, 0, 30)},
+        LocalCase{"repeated hour, first time", "Europe/Berlin", at(2026, 10, 25, 0, 30),
+                  at(2026, 10, 25, 2, 30)},
+        LocalCase{"repeated hour, second time", "Europe/Berlin", at(2026, 10, 25, 1, 30),
+                  at(2026, 10, 25, 2, 30)},
+        LocalCase{"west of Greenwich, the day before", "America/New_York", at(2027, 1, 1, 3, 0, 59),
+                  at(2026, 12, 31, 22, 0, 59)},
+        LocalCase{"half-hour offset", "Australia/Adelaide", at(2026, 12, 1, 1, 30),
+                  at(2026, 12, 1, 12, 0)}));
 
 TEST(LocalZone, PutsTheProcessZoneBack) {
     ::setenv("TZ", "Asia/Tokyo", 1);
@@ -78,15 +112,6 @@ TEST(LocalZone, PutsTheProcessZoneBack) {
     ::unsetenv("TZ");
     { const LocalZone zone("Europe/Berlin"); }
     EXPECT_EQ(std::getenv("TZ"), nullptr);
-}
-
-TEST(OffsetText, WritesHoursAndMinutes) {
-    EXPECT_EQ(report::offsetText(0), "UT");
-    EXPECT_EQ(report::offsetText(7200), "UT+2");
-    EXPECT_EQ(report::offsetText(-14400), "UT-4");
-    EXPECT_EQ(report::offsetText(37800), "UT+10:30");
-    EXPECT_EQ(report::offsetText(-12600), "UT-3:30");
-    EXPECT_EQ(report::offsetText(20700), "UT+5:45");
 }
 
 } // namespace

@@ -1,10 +1,10 @@
-#include "report/ut_time.h"
+#include "platform/ut_time.h"
 
 #include <ctime>
 
-namespace report {
+namespace platform {
 
-UtInstant utInstant(const platform::LocalTime& t) {
+UtInstant utInstant(const LocalTime& t) {
     std::tm parts{};
     parts.tm_year = t.year - 1900;
     parts.tm_mon = t.month - 1;
@@ -15,10 +15,14 @@ UtInstant utInstant(const platform::LocalTime& t) {
     return static_cast<UtInstant>(::timegm(&parts));
 }
 
-platform::LocalTime utFields(UtInstant instant) {
+LocalTime utFields(UtInstant instant) {
     const auto whole = static_cast<std::time_t>(instant);
     std::tm parts{};
     ::gmtime_r(&whole, &parts);
+    return calendarFields(parts);
+}
+
+LocalTime calendarFields(const std::tm& parts) {
     return {parts.tm_year + 1900,
             parts.tm_mon + 1,
             parts.tm_mday,
@@ -28,4 +32,4 @@ platform::LocalTime utFields(UtInstant instant) {
             0};
 }
 
-} // namespace report
+} // namespace platform

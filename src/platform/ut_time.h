@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/clock.h"
+
+#include <cstdint>
+#include <ctime>
+
+namespace platform {
+
+// An instant as whole seconds since 1970-01-01 00:00:00 UT.
+using UtInstant = std::int64_t;
+
+inline constexpr UtInstant secondsPerHour = 3600;
+
+// The instant whose UT calendar fields these are (milliseconds ignored).
+UtInstant utInstant(const LocalTime& utFields);
+// The UT calendar fields of the instant.
+LocalTime utFields(UtInstant instant);
+// The calendar fields of a broken-down time of the C library (milliseconds 0).
+LocalTime calendarFields(const std::tm& parts);
+
+} // namespace platform
