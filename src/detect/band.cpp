@@ -1,0 +1,57 @@
+#include "detect/band.h"
+
+#include "detect/errors.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <sstream>
+
+namespace detect {
+namespace {
+
+std::optional<double> hertz(std::string_view text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string hertzText(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+} // namespace
+
+Band parseBand(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    const auto low = hertz(text.substr(0, colon));
+    const auto high =
+        colon == std::string_view::npos ? std::nullopt : hertz(text.substr(colon + 1));
+    if (!low || !high || *low < 0 || *high <= *low) {
+        throw BandError("the band wants LOW:HIGH in Hz with LOW below HIGH, such as 500:1500, "
+                        "not \"" +
+                        std::string(text) + "\"");
+    }
+    return {*low, *high};
+}
+
+std::string bandText(const Band& band) {
+    return hertzText(band.lowHz) + ":" + hertzText(band.highHz);
+}
+
+void checkBand(const Band& band, double sampleRate, std::string_view whose) {
+    if (band.highHz * 2 < sampleRate) {
+        return;
+    }
+    throw BandError("the band " + bandText(band) + " Hz needs a sample rate above " +
+                    hertzText(band.highHz * 2) + " Hz; " + std::string(whose) + " has " +
+                    hertzText(sampleRate) + " Hz");
+}
+
+} // namespace detect

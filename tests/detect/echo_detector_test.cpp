@@ -1,0 +1,159 @@
+#include "detect/analysis.h"
+#include "detect/errors.h"
+#include "support/echo_signal.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using detect::Detection;
+using testsupport::Click;
+using testsupport::EchoSignal;
+using testsupport::SteadyTone;
+using testsupport::ToneEcho;
+
+namespace {
+
+constexpr double rate = 48000;
+constexpr double noiseRms = 0.01;
+
+struct Collected : detect::AnalysisSink {
+    std::vector<Detection> detections;
+    std::vector<detect::Gap> gaps;
+    std::size_t columns = 0;
+    void column(const detect::Spectrum& /*column*/) override { ++columns; }
+    void detection(const Detection& d) override { detections.push_back(d); }
+    void gap(const detect::Gap& g) override { gaps.push_back(g); }
+};
+
+Collected analyse(EchoSignal& signal, double seconds,
+                  const detect::DetectorSettings& settings = {}) {
+    detect::Analysis analysis(signal.sampleRate(), settings, "the recording");
+    Collected sink;
+    std::vector<float> block(4096);
+    for (double done = 0; done < seconds; done += static_cast<double>(block.size()) / rate) {
+        signal.render(block);
+        analysis.feed(block, sink);
+    }
+    analysis.finish(sink);
+    return sink;
+}
+
+struct EchoCase {
+    const char* what;
+    std::vector<ToneEcho> echoes;
+    std::vector<SteadyTone> tones;
+    std::vector<Click> clicks;
+    double seconds;
+    std::vector<ToneEcho> expected; // start, hz, snrDb and length + decay as the duration
+};
+
+class DetectorRules : public testing::TestWithParam<EchoCase> {};
+
+TEST_P(DetectorRules, FindTheEchoesAndNothingElse) {
+    const EchoCase& c = GetParam();
+    EchoSignal signal(rate, noiseRms, 7);
+    for (const ToneEcho& e : c.echoes) {
+        signal.add(e);
+    }
+    for (const SteadyTone& t : c.tones) {
+        signal.add(t);
+    }
+    for (const Click& k : c.clicks) {
+        signal.add(k);
+    }
+    const Collected found = analyse(signal, c.seconds);
+    ASSERT_EQ(found.detections.size(), c.expected.size()) << c.what;
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+        const ToneEcho& want = c.expected[i];
+        const Detection& got = found.detections[i];
+        EXPECT_NEAR(got.startSeconds, want.start, 0.03) << c.what << " #" << i;
+        EXPECT_NEAR(got.peakHz, want.hz, 4) << c.what << " #" << i;
+        EXPECT_NEAR(got.snrDb, want.snrDb, 2) << c.what << " #" << i;
+        if (want.length > 0) {
+            EXPECT_NEAR(got.seconds, want.length, 1.0) << c.what << " #" << i;
+        }
+    }
+}
+
+ToneEcho underdense(double start, double hz, double snrDb, double decay) {
+    return {start, hz, snrDb, decay};
+}
+
+ToneEcho overdense(double start, double hz, double snrDb, double length) {
+    ToneEcho e{start, hz, snrDb, 0.3};
+    e.length = length;
+    e.rise = 0.05;
+    return e;
+}
+
+SteadyTone drifting(double snrDb, double hzPerSecond) {
+    return {700, snrDb, hzPerSecond, 600, 1400, 4, 20};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, DetectorRules,
+    testing::Values(
+        EchoCase{"an underdense echo",
+                 {underdense(5, 1003.5, 20, 0.2)},
+                 {},
+                 {},
+                 8,
+                 {underdense(5, 1003.5, 20, 0.2)}},
+        EchoCase{"a short faint one",
+                 {underdense(5, 820, 12, 0.05)},
+                 {},
+                 {},
+                 8,
+                 {underdense(5, 820, 12, 0.05)}},
+        EchoCase{"two in a row",
+                 {underdense(4, 1000, 18, 0.1), underdense(6.5, 1010, 25, 0.3)},
+                 {},
+                 {},
+                 9,
+                 {underdense(4, 1000, 18, 0.1), underdense(6.5, 1010, 25, 0.3)}},
+        EchoCase{"an overdense echo with fading",
+                 {overdense(4, 1000, 20, 12)},
+                 {},
+                 {},
+                 20,
+                 {overdense(4, 1000, 20, 12)}},
+        EchoCase{"outside the band",
+                 {underdense(5, 2000, 25, 0.2), underdense(6, 300, 25, 0.2)},
+                 {},
+                 {},
+                 8,
+                 {}},
+        EchoCase{"below the threshold", {underdense(5, 1000, 2, 0.3)}, {}, {}, 8, {}},
+        EchoCase{"a steady carrier", {}, {{1200, 25}}, {}, 60, {}},
+        EchoCase{"an echo beside a steady carrier",
+                 {underdense(30, 1000, 15, 0.2)},
+                 {{1200, 25}},
+                 {},
+                 35,
+                 {underdense(30, 1000, 15, 0.2)}},
+        EchoCase{"a drifting, swelling tone", {}, {drifting(20, 3)}, {}, 120, {}},
+        EchoCase{"an echo beside a drifting tone",
+                 {underdense(40, 1000, 15, 0.2)},
+                 {drifting(20, 3)},
+                 {},
+                 45,
+                 {underdense(40, 1000, 15, 0.2)}},
+        EchoCase{
+            "clicks", {}, {}, {{3, 0.05}, {4.5, 0.2}, {6, 0.8}, {7.2, 0.02}, {8, 0.1}}, 10, {}},
+        EchoCase{"a click inside an echo",
+                 {overdense(4, 1000, 20, 3)},
+                 {},
+                 {{5.5, 0.5}},
+                 10,
+                 {overdense(4, 1000, 20, 3)}}),
+    [](const testing::TestParamInfo<EchoCase>& param) {
+        std::string name = param.param.what;
+        for (char& ch : name) {
+            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        }
+        return name;
+    });
+
+} // namespace
