@@ -31,7 +31,7 @@ using testsupport::ToneEcho;
 
 constexpr double rate = 48000;
 constexpr double noiseRms = 0.01;
-constexpr std::array ourThresholds{1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0};
+constexpr std::array ourThresholds{3.0, 3.5, 4.0, 4.5, 5.0, 5.5, 6.0, 7.0, 8.0};
 constexpr std::array snrs{0.0, 3.0, 6.0, 10.0};
 
 std::vector<double> floorThresholds() {
@@ -175,9 +175,14 @@ struct Score {
     }
 };
 
-Score score(const Recording& r, const Outcome& outcome) {
+// Which echoes a score counts; extra detections count only when it counts all.
+using EchoFilter = std::function<bool(const ToneEcho&)>;
+
+Score score(const Recording& r, const Outcome& outcome, const EchoFilter& counted = {}) {
     Score s;
-    s.echoes = static_cast<int>(r.echoes.size());
+    s.echoes =
+        static_cast<int>(std::count_if(r.echoes.begin(), r.echoes.end(),
+                                       [&](const ToneEcho& e) { return !counted || counted(e); }));
     s.hours = r.seconds / 3600;
     std::vector<bool> taken(r.echoes.size());
     for (const detect::Detection& d : outcome.detections) {
@@ -187,10 +192,13 @@ Score score(const Recording& r, const Outcome& outcome) {
         });
         const auto index = static_cast<std::size_t>(match - r.echoes.begin());
         if (match == r.echoes.end() || taken[index]) {
-            ++s.extra;
+            s.extra += counted ? 0 : 1;
             continue;
         }
         taken[index] = true;
+        if (counted && !counted(*match)) {
+            continue;
+        }
         ++s.found;
         s.startErrors.push_back(std::abs(d.startSeconds - match->start));
     }
@@ -200,7 +208,9 @@ Score score(const Recording& r, const Outcome& outcome) {
 using Rule = std::pair<const char*, std::function<void(detect::DetectorSettings&, double)>>;
 
 detect::DetectorSettings rulesFrom(int argc, char** argv) {
-    const std::array<Rule, 11> rules{{
+    const std::array<Rule, 13> rules{{
+        {"shortColumns", [](auto& s, double v) { s.shortColumns = static_cast<int>(v); }},
+        {"shortMarginDb", [](auto& s, double v) { s.shortMarginDb = v; }},
         {"averageColumns", [](auto& s, double v) { s.averageColumns = static_cast<int>(v); }},
         {"hysteresisDb", [](auto& s, double v) { s.hysteresisDb = v; }},
         {"holdSeconds", [](auto& s, double v) { s.holdSeconds = v; }},
@@ -258,11 +268,11 @@ int main(int argc, char** argv) {
     }
 
     // Scores summed over the recordings of one kind.
-    const auto total = [&](auto pick, auto outcomeOf) {
+    const auto total = [&](auto pick, auto outcomeOf, const EchoFilter& counted = {}) {
         Score sum;
         for (std::size_t i = 0; i < recordings.size(); ++i) {
             if (pick(recordings[i])) {
-                sum.add(score(recordings[i], outcomeOf(results[i])));
+                sum.add(score(recordings[i], outcomeOf(results[i]), counted));
             }
         }
         return sum;
@@ -320,6 +330,32 @@ int main(int argc, char** argv) {
     const auto theirs = [floorChosen](const Result& r) { return r.floors[floorChosen]; };
     std::printf("band-power trigger at %.1f dB: false/h %.2f\n", grid[floorChosen],
                 total(quietOnes(true), theirs).falsePerHour());
+
+    // What the chosen threshold finds of each kind of echo, interferers or not.
+    const std::array<std::pair<const char*, EchoFilter>, 3> kinds{{
+        {"underdense, decay under 0.1 s",
+         [](const ToneEcho& e) { return e.length == 0 && e.decay < 0.1; }},
+        {"underdense, decay 0.1 s and more",
+         [](const ToneEcho& e) { return e.length == 0 && e.decay >= 0.1; }},
+        {"overdense", [](const ToneEcho& e) { return e.length > 0; }},
+    }};
+    std::printf("at %.1f dB, recall by kind (0 / 3 / 6 / 10 dB), and the band-power trigger's:\n",
+                threshold);
+    for (const auto& [name, filter] : kinds) {
+        Score found = total(echoesAt(10, true), ours, filter);
+        found.add(total(echoesAt(10, false), ours, filter));
+        std::printf("  %-34s start error 95 %% at 10 dB %.3f s |", name, found.startError95());
+        for (const auto& outcomeOf : {std::function<Outcome(const Result&)>(ours),
+                                      std::function<Outcome(const Result&)>(theirs)}) {
+            for (const double snr : snrs) {
+                Score s = total(echoesAt(snr, true), outcomeOf, filter);
+                s.add(total(echoesAt(snr, false), outcomeOf, filter));
+                std::printf(" %.3f", s.recall());
+            }
+            std::printf(" |");
+        }
+        std::printf("\n");
+    }
 
     bool ok = true;
     bench::RatioReporter::info("detection: chosen threshold, dB", threshold);

@@ -14,6 +14,10 @@ std::size_t columnsIn(double seconds, const SpectrumLayout& layout) {
     return static_cast<std::size_t>(std::max(0.0, std::round(seconds / layout.hopSeconds())));
 }
 
+std::size_t atLeastOne(int count) {
+    return static_cast<std::size_t>(std::max(count, 1));
+}
+
 } // namespace
 
 EchoDetector::EchoDetector(const SpectrumLayout& layout, const DetectorSettings& settings)
@@ -33,6 +37,8 @@ EchoDetector::EchoDetector(const SpectrumLayout& layout, const DetectorSettings&
     const std::size_t bins = last + 1 - first_;
 
     windowColumns_ = layout.fftSize / layout.hop;
+    longColumns_ = atLeastOne(settings.averageColumns);
+    shortColumns_ = std::min(atLeastOne(settings.shortColumns), longColumns_);
     holdColumns_ = columnsIn(settings.holdSeconds, layout);
     maxColumns_ = columnsIn(settings.maxSeconds, layout);
     floor_.emplace(bins, columnsIn(1.0, layout), layout.hopSeconds() / settings.floorSeconds,
@@ -48,20 +54,38 @@ EchoDetector::EchoDetector(const SpectrumLayout& layout, const DetectorSettings&
     endLevel_ = levelOf(settings.thresholdDb - settings.hysteresisDb);
     riseLevel_ = levelOf(settings.thresholdDb - settings.riseDb);
     clickLevel_ = static_cast<float>(settings.clickDb);
+    shortMargin_ = static_cast<float>(settings.shortMarginDb);
 
-    power_.resize(bins);
-    mean_.resize(bins);
     sorted_.resize(bins);
-    recent_.assign(static_cast<std::size_t>(std::max(settings.averageColumns, 1)),
-                   std::vector<float>(bins));
-    history_.resize(std::max(windowColumns_ + 2, columnsIn(settings.riseSeconds, layout) + 1));
+    const std::size_t rise = columnsIn(settings.riseSeconds, layout) + longColumns_;
+    history_.resize(std::max(windowColumns_ + longColumns_ + 1, rise + 1));
     for (Column& column : history_) {
+        column.power.resize(bins);
         column.excess.resize(bins);
     }
 }
 
 const EchoDetector::Column& EchoDetector::past(std::size_t age) const {
     return history_[(next_ + history_.size() - 1 - age) % history_.size()];
+}
+
+void EchoDetector::average(Column& column) {
+    // The long average for what lasts, the short one, held to a higher level, for what does not.
+    for (std::size_t i = 0; i < column.excess.size(); ++i) {
+        float shortSum = 0;
+        float longSum = 0;
+        for (std::size_t age = 0; age < longColumns_; ++age) {
+            const float power = past(age).power[i];
+            longSum += power;
+            shortSum += age < shortColumns_ ? power : 0;
+        }
+        const float floor = (*floor_)[i];
+        const float longExcess =
+            10 * std::log10(longSum / static_cast<float>(longColumns_) / floor + 1e-30F);
+        const float shortExcess =
+            10 * std::log10(shortSum / static_cast<float>(shortColumns_) / floor + 1e-30F);
+        column.excess[i] = std::max(longExcess, shortExcess - shortMargin_);
+    }
 }
 
 float EchoDetector::neighbourMax(const Column& column, std::size_t bin, std::size_t* where) const {
@@ -77,10 +101,12 @@ float EchoDetector::neighbourMax(const Column& column, std::size_t bin, std::siz
 
 bool EchoDetector::roseFast(std::size_t bin) const {
     const std::size_t from = bin > neighbours_ ? bin - neighbours_ : 0;
-    const std::size_t to = std::min(bin + neighbours_ + 1, power_.size());
+    const std::size_t to = std::min(bin + neighbours_ + 1, sorted_.size());
     double sum = 0;
     std::size_t count = 0;
-    for (std::size_t age = windowColumns_; age < std::min(seen_, history_.size()); ++age) {
+    // Columns whose average could hold the echo itself are left out.
+    for (std::size_t age = windowColumns_ + longColumns_; age < std::min(seen_, history_.size());
+         ++age) {
         const Column& column = past(age);
         if (!column.counts) {
             continue;
@@ -94,27 +120,18 @@ bool EchoDetector::roseFast(std::size_t bin) const {
 }
 
 std::optional<Detection> EchoDetector::take(const Spectrum& spectrum) {
-    std::copy_n(spectrum.power.begin() + static_cast<std::ptrdiff_t>(first_), power_.size(),
-                power_.begin());
-    std::vector<float>& oldest = recent_[seen_ % recent_.size()];
-    std::copy(power_.begin(), power_.end(), oldest.begin());
     Column& column = history_[next_];
     next_ = (next_ + 1) % history_.size();
     ++seen_;
     column.seconds = spectrum.seconds;
     column.counts = false;
-    if (!floor_->learned() || seen_ < recent_.size()) {
-        floor_->follow(power_);
+    std::copy_n(spectrum.power.begin() + static_cast<std::ptrdiff_t>(first_), column.power.size(),
+                column.power.begin());
+    if (!floor_->learned() || seen_ < longColumns_) {
+        floor_->follow(column.power);
         return std::nullopt;
     }
-    std::fill(mean_.begin(), mean_.end(), 0.0F);
-    for (const std::vector<float>& past : recent_) {
-        std::transform(mean_.begin(), mean_.end(), past.begin(), mean_.begin(), std::plus<>());
-    }
-    for (std::size_t i = 0; i < power_.size(); ++i) {
-        column.excess[i] =
-            10 * std::log10(mean_[i] / static_cast<float>(recent_.size()) / (*floor_)[i] + 1e-30F);
-    }
+    average(column);
 
     std::copy(column.excess.begin(), column.excess.end(), sorted_.begin());
     const auto middle = sorted_.begin() + static_cast<std::ptrdiff_t>(sorted_.size() / 2);
@@ -135,30 +152,28 @@ std::optional<Detection> EchoDetector::take(const Spectrum& spectrum) {
     if (active_) {
         ++age_;
         std::size_t where = bin_;
-        const float excess = neighbourMax(column, bin_, &where);
-        if (excess >= endLevel_) {
+        if (neighbourMax(column, bin_, &where) >= endLevel_) {
             sinceAbove_ = 0;
             ++above_;
             lastSeconds_ = column.seconds;
-            if (excess > peakExcess_) {
-                peak(where);
-            }
+            bin_ = where;
+            peak(column);
         } else {
             ++sinceAbove_;
         }
-        follow();
+        follow(column);
         if (sinceAbove_ > holdColumns_) {
             return end();
         }
         if (age_ > maxColumns_) {
             const std::size_t from = bin_ > neighbours_ ? bin_ - neighbours_ : 0;
-            floor_->reset(power_, from, std::min(bin_ + neighbours_ + 1, power_.size()));
+            floor_->reset(column.power, from, std::min(bin_ + neighbours_ + 1, sorted_.size()));
             active_ = false;
         }
         return std::nullopt;
     }
 
-    floor_->follow(power_);
+    floor_->follow(column.power);
     if (sinceClick_ <= windowColumns_) {
         return std::nullopt;
     }
@@ -181,31 +196,36 @@ void EchoDetector::start(std::size_t bin) {
     age_ = 0;
     sinceAbove_ = 0;
     above_ = 1;
-    peakExcess_ = -std::numeric_limits<float>::infinity();
+    peak_.snrDb = -std::numeric_limits<double>::infinity();
     startSeconds_ = lastSeconds_ = past(0).seconds;
-    peak(bin);
-    // The window reaches the echo a little before its centre does: its first columns may lie
+    peak(past(0));
+    // The averages reach the level a little after the echo began: its first columns may lie
     // just below the starting level.
-    for (std::size_t age = 1; age <= windowColumns_ && age < std::min(seen_, history_.size());
-         ++age) {
+    const std::size_t back = std::min({windowColumns_ + longColumns_, seen_, history_.size()});
+    for (std::size_t age = 1; age < back; ++age) {
         const Column& column = past(age);
         if (!column.counts || neighbourMax(column, bin) < endLevel_) {
             break;
         }
         startSeconds_ = column.seconds;
+        peak(column);
         ++above_;
     }
 }
 
-void EchoDetector::peak(std::size_t bin) {
-    bin_ = bin;
-    peakExcess_ = past(0).excess[bin];
-    // The tone's own frequency and power between the bins: a parabola through the levels of
-    // the bin and its neighbours in this column.
-    const auto level = [this](std::size_t k) { return 10 * std::log10(power_[k] + 1e-30); };
+void EchoDetector::peak(const Column& column) {
+    // The strongest single column near the echo's tone, its frequency and power between the
+    // bins from a parabola through the levels of the bin and its neighbours.
+    const std::size_t from = bin_ > neighbours_ ? bin_ - neighbours_ : 0;
+    const std::size_t to = std::min(bin_ + neighbours_ + 1, column.power.size());
+    const auto strongest =
+        std::max_element(column.power.begin() + static_cast<std::ptrdiff_t>(from),
+                         column.power.begin() + static_cast<std::ptrdiff_t>(to));
+    const auto bin = static_cast<std::size_t>(strongest - column.power.begin());
+    const auto level = [&](std::size_t k) { return 10 * std::log10(column.power[k] + 1e-30); };
     double offset = 0;
     double peakLevel = level(bin);
-    if (bin > 0 && bin + 1 < power_.size()) {
+    if (bin > 0 && bin + 1 < column.power.size()) {
         const double left = level(bin - 1);
         const double right = level(bin + 1);
         const double curve = left - 2 * peakLevel + right;
@@ -214,15 +234,18 @@ void EchoDetector::peak(std::size_t bin) {
             peakLevel -= 0.25 * (left - right) * offset;
         }
     }
-    peak_.peakHz = (static_cast<double>(first_ + bin) + offset) * layout_.binHz();
     // The tone's share of the bin: what stands above the noise in it.
     const double overNoise = std::pow(10.0, peakLevel / 10) / (*floor_)[bin] - 1;
-    peak_.snrDb = 10 * std::log10(std::max(overNoise, 1e-3)) + snrOffset_;
+    const double snr = 10 * std::log10(std::max(overNoise, 1e-3)) + snrOffset_;
+    if (snr > peak_.snrDb) {
+        peak_.snrDb = snr;
+        peak_.peakHz = (static_cast<double>(first_ + bin) + offset) * layout_.binHz();
+    }
 }
 
-void EchoDetector::follow() {
+void EchoDetector::follow(const Column& column) {
     const std::size_t from = bin_ > neighbours_ + 1 ? bin_ - neighbours_ - 1 : 0;
-    floor_->follow(power_, from, bin_ + neighbours_ + 2);
+    floor_->follow(column.power, from, bin_ + neighbours_ + 2);
 }
 
 std::optional<Detection> EchoDetector::end() {

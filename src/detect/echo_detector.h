@@ -28,16 +28,18 @@ private:
     struct Column {
         double seconds = 0;
         bool counts = false;       // false while learning the floor, or for a click
-        std::vector<float> excess; // the averaged power over the floor, dB, per bin of the range
+        std::vector<float> power;  // this column's, per bin of the range
+        std::vector<float> excess; // the averaged power over the floor, dB
     };
 
     const Column& past(std::size_t age) const;
+    void average(Column& column);
     float neighbourMax(const Column& column, std::size_t bin, std::size_t* where = nullptr) const;
     bool roseFast(std::size_t bin) const;
     void start(std::size_t bin);
-    void follow();
+    void peak(const Column& column);
+    void follow(const Column& column);
     std::optional<Detection> end();
-    void peak(std::size_t bin);
 
     SpectrumLayout layout_;
     DetectorSettings settings_;
@@ -45,15 +47,13 @@ private:
     std::size_t bandFrom_ = 0, bandTo_ = 0; // the band within the range, upper one past
     std::size_t neighbours_ = 1;            // bins either side of an echo's tone
     std::size_t windowColumns_ = 4;         // columns that one window overlaps
+    std::size_t longColumns_ = 1, shortColumns_ = 1;
     std::size_t holdColumns_ = 0;
     std::size_t maxColumns_ = 0;
-    float startLevel_ = 0, endLevel_ = 0, riseLevel_ = 0, clickLevel_ = 0;
+    float startLevel_ = 0, endLevel_ = 0, riseLevel_ = 0, clickLevel_ = 0, shortMargin_ = 0;
     double snrOffset_ = 0; // a tone's SNR in 50 Hz over its share of a bin's power, dB
 
-    std::optional<NoiseFloor> floor_;        // sized once the range is known
-    std::vector<float> power_;               // this column's, per bin of the range
-    std::vector<std::vector<float>> recent_; // the last columns' power, a ring
-    std::vector<float> mean_;
+    std::optional<NoiseFloor> floor_; // sized once the range is known
     std::vector<float> sorted_;
     std::vector<Column> history_; // a ring; newest at next_ - 1
     std::size_t next_ = 0;
@@ -66,7 +66,6 @@ private:
     std::size_t sinceAbove_ = 0;
     int above_ = 0;
     double startSeconds_ = 0, lastSeconds_ = 0;
-    float peakExcess_ = 0;
     Detection peak_;
 };
 

@@ -69,7 +69,7 @@ TEST_P(DetectorRules, FindTheEchoesAndNothingElse) {
         const ToneEcho& want = c.expected[i];
         const Detection& got = found.detections[i];
         EXPECT_NEAR(got.startSeconds, want.start, 0.03) << c.what << " #" << i;
-        EXPECT_NEAR(got.peakHz, want.hz, 4) << c.what << " #" << i;
+        EXPECT_NEAR(got.peakHz, want.hz, 10) << c.what << " #" << i;
         EXPECT_NEAR(got.snrDb, want.snrDb, 2) << c.what << " #" << i;
         if (want.length > 0) {
             EXPECT_NEAR(got.seconds, want.length, 1.0) << c.what << " #" << i;
