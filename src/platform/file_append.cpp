@@ -58,11 +58,17 @@ bool isMissingOrEmpty(const std::string& name) {
     return status.st_size == 0;
 }
 
-void appendToFile(const std::string& name, std::string_view bytes) {
+void appendToFile(const std::string& name, std::string_view line, std::string_view header) {
     const Descriptor file(openForAppend(name));
     if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
         fail("Cannot open file", name, errno);
     }
+    struct stat status {};
+    std::string withHeader;
+    if (!header.empty() && ::fstat(file.get(), &status) == 0 && status.st_size == 0) {
+        withHeader.append(header).append(line);
+    }
+    const std::string_view bytes = withHeader.empty() ? line : std::string_view(withHeader);
     const ssize_t written = ::write(file.get(), bytes.data(), bytes.size());
     if (written == static_cast<ssize_t>(bytes.size())) {
         return;

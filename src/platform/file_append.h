@@ -19,6 +19,8 @@ bool isMissingOrEmpty(const std::string& name);
 // Throws FileError: "Cannot open file "<path>". <cause>" when the file exists but cannot be
 // opened or locked, "Cannot create file "<path>". <cause>" when it is missing and cannot be
 // created, "Cannot write file "<path>". <cause>" when the bytes do not all fit.
-void appendToFile(const std::string& name, std::string_view bytes);
+// A file found empty under the lock gets `header` first, in the same write: a file's first line
+// is there whoever appends first.
+void appendToFile(const std::string& name, std::string_view bytes, std::string_view header = {});
 
 } // namespace platform

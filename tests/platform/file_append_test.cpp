@@ -33,6 +33,19 @@ TEST(AppendTest, CreatesThenAppends) {
     EXPECT_EQ(readBytes(dir / "a.log"), "one\r\ntwo\r\n");
 }
 
+TEST(AppendTest, HeaderOnlyIntoAnEmptyFile) {
+    testsupport::TempCurrentDir dir;
+    platform::appendToFile("a.csv", "1\r\n", "head\r\n");
+    platform::appendToFile("a.csv", "2\r\n", "head\r\n");
+    EXPECT_EQ(readBytes(dir / "a.csv"), "head\r\n1\r\n2\r\n");
+    testsupport::writeBytes(dir / "b.csv", "");
+    platform::appendToFile("b.csv", "1\r\n", "head\r\n");
+    testsupport::writeBytes(dir / "c.csv", "old\r\n");
+    platform::appendToFile("c.csv", "1\r\n", "head\r\n");
+    EXPECT_EQ(readBytes(dir / "b.csv"), "head\r\n1\r\n");
+    EXPECT_EQ(readBytes(dir / "c.csv"), "old\r\n1\r\n");
+}
+
 TEST(AppendTest, FullPathOfARelativeName) {
     testsupport::TempCurrentDir dir;
     EXPECT_EQ(platform::fullPath("a.log"), (std::filesystem::current_path() / "a.log").string());

@@ -1,0 +1,45 @@
+#include "detect/audio_settings.h"
+
+#include "detect/errors.h"
+#include "platform/profile_file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace detect {
+
+double parseThresholdDb(const std::string& text, const std::string& what) {
+    std::string point = text;
+    std::replace(point.begin(), point.end(), ',', '.');
+    double value = 0;
+    const char* end = point.data() + point.size();
+    const auto [stop, error] = std::from_chars(point.data(), end, value);
+    if (point.empty() || error != std::errc() || stop != end || !std::isfinite(value)) {
+        throw SettingError(what + " wants a number of dB, such as 4 or 6.5, not \"" + text + "\"");
+    }
+    return value;
+}
+
+AudioSettings readAudioSettings(const std::string& fileName) {
+    AudioSettings settings;
+    const auto read = [&](const char* key) {
+        return platform::readProfileString(fileName, "audio", key, "");
+    };
+    if (const std::string device = read("device"); !device.empty()) {
+        settings.device = device;
+    }
+    if (const std::string band = read("band"); !band.empty()) {
+        try {
+            settings.band = parseBand(band);
+        } catch (const BandError& e) {
+            throw SettingError("[audio] band in " + fileName + ": " + e.what());
+        }
+    }
+    if (const std::string threshold = read("threshold_db"); !threshold.empty()) {
+        settings.thresholdDb = parseThresholdDb(threshold, "[audio] threshold_db in " + fileName);
+    }
+    return settings;
+}
+
+} // namespace detect

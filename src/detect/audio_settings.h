@@ -1,0 +1,25 @@
+#pragma once
+
+#include "detect/band.h"
+
+#include <string>
+
+namespace detect {
+
+// The [audio] section of the settings file: the sound device to listen to (an ALSA name,
+// "default" reaching PipeWire or PulseAudio through their ALSA plugins), the band and the
+// threshold of the detector.
+struct AudioSettings {
+    std::string device = "default";
+    Band band;
+    double thresholdDb = 4;
+};
+
+// Reads [audio] through the profile service, each key missing or empty taking its default.
+// Throws SettingError naming the key when a value is not of its form.
+AudioSettings readAudioSettings(const std::string& fileName = "observ.inf");
+
+// A threshold in dB: "4", "4.5" or "4,5". Throws SettingError naming `what`.
+double parseThresholdDb(const std::string& text, const std::string& what);
+
+} // namespace detect

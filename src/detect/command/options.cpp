@@ -1,0 +1,214 @@
+#include "detect/command/options.h"
+
+#include "detect/audio_settings.h"
+#include "detect/errors.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace detect::command {
+namespace {
+
+// Exactly `width` digits at text[at...].
+std::optional<int> digits(const std::string& text, std::size_t at, std::size_t width) {
+    if (at + width > text.size()) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (std::size_t i = at; i < at + width; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+            return std::nullopt;
+        }
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+bool leapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysIn(int year, int month) {
+    constexpr std::array<int, 12> days{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && leapYear(year) ? 29 : days[static_cast<std::size_t>(month - 1)];
+}
+
+// What follows the time: nothing, "Z", or an offset. False when it is none of them.
+bool readOffset(const std::string& text, std::size_t at, StartTime& start) {
+    if (at == text.size()) {
+        return true;
+    }
+    if (text.substr(at) == "Z") {
+        start.offsetSeconds = 0;
+        return true;
+    }
+    if (text[at] != '+' && text[at] != '-') {
+        return false;
+    }
+    const bool colon = text.size() == at + 6 && text[at + 3] == ':';
+    const auto hours = digits(text, at + 1, 2);
+    const auto minutes = digits(text, at + (colon ? 4 : 3), 2);
+    if ((!colon && text.size() != at + 5) || !hours || !minutes || *hours > 23 || *minutes > 59) {
+        return false;
+    }
+    start.offsetSeconds = (text[at] == '-' ? -1 : 1) * (*hours * 3600 + *minutes * 60);
+    return true;
+}
+
+std::optional<StartTime> startTime(const std::string& text) {
+    StartTime start;
+    start.text = text;
+    const auto year = digits(text, 0, 4);
+    const auto month = digits(text, 5, 2);
+    const auto day = digits(text, 8, 2);
+    const auto hour = digits(text, 11, 2);
+    const auto minute = digits(text, 14, 2);
+    if (text.size() < 16 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+        text[13] != ':' || !year || !month || !day || !hour || !minute || *month < 1 ||
+        *month > 12 || *day < 1 || *day > daysIn(*year, *month) || *hour > 23 || *minute > 59) {
+        return std::nullopt;
+    }
+    start.year = *year;
+    start.month = *month;
+    start.day = *day;
+    start.hour = *hour;
+    start.minute = *minute;
+    std::size_t at = 16;
+    if (at < text.size() && text[at] == ':') {
+        const auto second = digits(text, at + 1, 2);
+        if (!second || *second > 59) {
+            return std::nullopt;
+        }
+        start.second = *second;
+        at += 3;
+        if (at < text.size() && text[at] == '.') {
+            const auto ms = digits(text, at + 1, 3);
+            if (!ms) {
+                return std::nullopt;
+            }
+            start.millisecond = *ms;
+            at += 4;
+        }
+    }
+    if (!readOffset(text, at, start)) {
+        return std::nullopt;
+    }
+    return start;
+}
+
+using Setter = void (*)(Options&, const std::string&);
+
+struct Rule {
+    std::string_view name;
+    Setter set;
+};
+
+Band bandValue(const std::string& text) {
+    try {
+        return parseBand(text);
+    } catch (const BandError& e) {
+        throw OptionError(std::string("--band: ") + e.what());
+    }
+}
+
+double thresholdValue(const std::string& text) {
+    try {
+        return parseThresholdDb(text, "--threshold-db");
+    } catch (const SettingError& e) {
+        throw OptionError(e.what());
+    }
+}
+
+constexpr std::array rules{
+    Rule{"--start", [](Options& o, const std::string& v) { o.start = parseStartTime(v); }},
+    Rule{"--band", [](Options& o, const std::string& v) { o.band = bandValue(v); }},
+    Rule{"--threshold-db",
+         [](Options& o, const std::string& v) { o.thresholdDb = thresholdValue(v); }},
+    Rule{"--out", [](Options& o, const std::string& v) { o.outFolder = v; }},
+    Rule{"--tz", [](Options& o, const std::string& v) { o.timeZone = v; }},
+};
+
+} // namespace
+
+StartTime parseStartTime(const std::string& text) {
+    if (const auto start = startTime(text)) {
+        return *start;
+    }
+    throw OptionError("--start wants the recording's first moment in ISO 8601, such as "
+                      "2026-10-10T21:00:00Z, 2026-10-10T23:00:00+02:00 or, in the zone of --tz, "
+                      "2026-10-10T23:00:00; not \"" +
+                      text + "\"");
+}
+
+Options parseOptions(const std::vector<std::string>& arguments) {
+    Options options;
+    std::vector<std::string> seen;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (!argument.starts_with("-") || argument == "-") {
+            if (!options.recording.empty()) {
+                throw OptionError("one recording at a time, not \"" + options.recording +
+                                  "\" and \"" + argument + "\"");
+            }
+            options.recording = argument;
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        const auto* rule = std::ranges::find(rules, name, &Rule::name);
+        if (rule == rules.end()) {
+            throw OptionError("unknown option \"" + argument + "\" (see --help)");
+        }
+        if (std::ranges::find(seen, name) != seen.end()) {
+            throw OptionError(name + " is given twice");
+        }
+        seen.push_back(name);
+        if (equals != std::string::npos) {
+            rule->set(options, argument.substr(equals + 1));
+        } else if (i + 1 < arguments.size()) {
+            rule->set(options, arguments[++i]);
+        } else {
+            throw OptionError(name + " needs a value");
+        }
+    }
+    if (options.help) {
+        return options;
+    }
+    if (options.recording.empty()) {
+        throw OptionError("which recording? (see --help)");
+    }
+    if (std::ranges::find(seen, "--start") == seen.end()) {
+        throw OptionError("--start is required: when the recording began, such as --start "
+                          "2026-10-10T21:00:00Z (see --help)");
+    }
+    return options;
+}
+
+std::string usageText() {
+    return R"(Usage: radiometeor-detect RECORDING --start TIME [options]
+
+Counts the meteor echoes in a recording of the receiver's audio (WAV, FLAC and
+the other formats libsndfile reads) and writes them, a row each, to the
+detections file of their local date, Detections{year}_{month}_{day}.csv.
+
+  --start TIME          when the recording began, in ISO 8601: 2026-10-10T21:00:00Z
+                        (UT), 2026-10-10T23:00:00+02:00, or without an offset in the
+                        zone of --tz; seconds and milliseconds may be left out
+  --band LOW:HIGH       the band of the echoes' tone in Hz (default: [audio] band
+                        of the settings, else 500:1500)
+  --threshold-db DB     how far above the noise an echo must rise, in dB of its
+                        tone over the noise in 50 Hz (default: [audio] threshold_db
+                        of the settings, else 4)
+  --out DIR             where the detections files go (default: the current folder)
+  --tz ZONE             the local time zone, such as Europe/Berlin (default: the
+                        system's)
+  --help                this text
+)";
+}
+
+} // namespace detect::command

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "detect/band.h"
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace detect::command {
+
+// A command line that cannot be obeyed; the exit status is 2.
+class OptionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// --start as given: an instant when it names its offset ("Z", "+03:00"), else a local time to
+// be read in the zone of --tz.
+struct StartTime {
+    std::string text;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
+    std::optional<int> offsetSeconds; // local time minus UT
+};
+
+struct Options {
+    bool help = false;
+    std::string recording;
+    StartTime start;
+    std::optional<Band> band;          // else [audio] band=
+    std::optional<double> thresholdDb; // else [audio] threshold_db=
+    std::string outFolder = ".";
+    std::string timeZone; // empty: the system's
+};
+
+// Reads the arguments after the program's name: the recording and "--name value" or
+// "--name=value". Throws OptionError naming what is at fault.
+Options parseOptions(const std::vector<std::string>& arguments);
+
+// YYYY-MM-DDTHH:MM[:SS[.fff]] and optionally Z, ±HH:MM or ±HHMM. Throws OptionError.
+StartTime parseStartTime(const std::string& text);
+
+std::string usageText();
+
+} // namespace detect::command

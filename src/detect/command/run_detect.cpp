@@ -1,0 +1,126 @@
+#include "detect/command/run_detect.h"
+
+#include "detect/analysis.h"
+#include "detect/audio_settings.h"
+#include "detect/command/options.h"
+#include "detect/command/progress_bar.h"
+#include "detect/command/summary.h"
+#include "detect/detections_file.h"
+#include "detect/recording.h"
+#include "platform/errors.h"
+#include "platform/locale_values.h"
+#include "platform/time_zone.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace detect::command {
+namespace {
+
+constexpr const char* programName = "radiometeor-detect";
+
+// The recording's first moment, in milliseconds since 1970 UT.
+std::int64_t startMs(const StartTime& start, const platform::LocalZone& zone) {
+    const platform::LocalTime fields{start.year,   start.month,  start.day, start.hour,
+                                     start.minute, start.second, 0};
+    platform::UtInstant instant = 0;
+    if (start.offsetSeconds) {
+        instant = platform::utInstant(fields) - *start.offsetSeconds;
+    } else {
+        const platform::UtConversion ut = zone.toUt(fields);
+        if (ut.kind != platform::LocalKind::single) {
+            throw OptionError("--start " + start.text + " is " +
+                              (ut.kind == platform::LocalKind::skipped ? "skipped" : "repeated") +
+                              " by a change of the clocks in " + zone.description() +
+                              "; give its offset, such as " + start.text + "+01:00");
+        }
+        instant = ut.instant;
+    }
+    return instant * 1000 + start.millisecond;
+}
+
+class Writer final : public AnalysisSink {
+public:
+    Writer(const DetectionsFile& file, std::int64_t originMs, Summary& summary)
+        : file_(file), originMs_(originMs), summary_(summary) {}
+
+    void detection(const Detection& detection) override {
+        summary_.written.insert(file_.write(originMs_, detection));
+        ++summary_.echoes;
+        const std::int64_t ms =
+            originMs_ + static_cast<std::int64_t>(detection.startSeconds * 1000);
+        const std::int64_t second = ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
+        ++summary_.byHour[second - (second % 3600 + 3600) % 3600];
+    }
+
+private:
+    const DetectionsFile& file_;
+    std::int64_t originMs_;
+    Summary& summary_;
+};
+
+void makeFolder(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        throw platform::FileError("Cannot create folder \"" + folder + "\". " + error.message());
+    }
+}
+
+void detect(const Options& options, std::ostream& out, std::ostream& err, bool terminal) {
+    const AudioSettings audio = readAudioSettings();
+    const platform::LocalZone zone(options.timeZone);
+    Summary summary;
+    summary.startMs = startMs(options.start, zone);
+    summary.zone = zone.description();
+    summary.band = options.band.value_or(audio.band);
+    summary.thresholdDb = options.thresholdDb.value_or(audio.thresholdDb);
+
+    Recording recording(options.recording);
+    summary.recording = options.recording;
+    summary.sampleRate = recording.sampleRate();
+    summary.seconds = recording.seconds();
+    DetectorSettings settings;
+    settings.band = summary.band;
+    settings.thresholdDb = summary.thresholdDb;
+    Analysis analysis(recording.sampleRate(), settings, "the recording");
+
+    makeFolder(options.outFolder);
+    const DetectionsFile file(options.outFolder, zone, platform::currentLocale());
+    Writer writer(file, summary.startMs, summary);
+    ProgressBar progress(err, recording.seconds(), terminal);
+    std::vector<float> block(16384);
+    while (const std::size_t frames = recording.read(block)) {
+        analysis.feed(std::span(block).first(frames), writer);
+        progress.show(analysis.seconds());
+    }
+    analysis.finish(writer);
+    progress.finish();
+    out << summaryText(summary);
+}
+
+} // namespace
+
+int runDetect(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+              bool terminal) {
+    try {
+        const Options options = parseOptions(arguments);
+        if (options.help) {
+            out << usageText();
+            return 0;
+        }
+        detect(options, out, err, terminal);
+        return 0;
+    } catch (const OptionError& e) {
+        err << programName << ": " << e.what() << '\n';
+        return 2;
+    } catch (const platform::ZoneError& e) { // --tz named no zone
+        err << programName << ": " << e.what() << '\n';
+        return 2;
+    } catch (const std::exception& e) {
+        err << programName << ": " << e.what() << '\n';
+        return 1;
+    }
+}
+
+} // namespace detect::command

@@ -1,0 +1,77 @@
+#include "detect/detections_file.h"
+
+#include "platform/clock.h"
+#include "platform/clock_text.h"
+#include "platform/file_append.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace detect {
+namespace {
+
+std::int64_t floorDiv(std::int64_t value, std::int64_t by) {
+    return value / by - (value % by < 0 ? 1 : 0);
+}
+
+std::string fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::int64_t startMs(std::int64_t originMs, double startSeconds) {
+    return originMs + std::llround(startSeconds * 1000);
+}
+
+} // namespace
+
+const char* const detectionsHeader = "utc,local,seconds,peak_hz,snr_db\r\n";
+
+std::string detectionsFileName(const platform::LocalTime& localDate) {
+    return "Detections" + std::to_string(localDate.year) + "_" + std::to_string(localDate.month) +
+           "_" + std::to_string(localDate.day) + ".csv";
+}
+
+std::string utcText(std::int64_t ms) {
+    const platform::LocalTime t = platform::utFields(floorDiv(ms, 1000));
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second, static_cast<int>(ms - floorDiv(ms, 1000) * 1000));
+    return text;
+}
+
+DetectionsFile::DetectionsFile(std::string folder, const platform::LocalZone& zone,
+                               const platform::LocaleValues& locale)
+    : folder_(std::move(folder)), zone_(zone), locale_(locale) {}
+
+std::string DetectionsFile::write(std::int64_t originMs, const Detection& detection) const {
+    return append(startMs(originMs, detection.startSeconds), fixed(detection.seconds, 3) + "," +
+                                                                 fixed(detection.peakHz, 1) + "," +
+                                                                 fixed(detection.snrDb, 1));
+}
+
+std::string DetectionsFile::write(std::int64_t originMs, const Gap& gap) const {
+    return append(startMs(originMs, gap.startSeconds), fixed(gap.seconds, 3) + ",gap,");
+}
+
+std::string DetectionsFile::append(std::int64_t ms, const std::string& rest) const {
+    platform::LocalTime local = zone_.toLocal(floorDiv(ms, 1000));
+    local.millisecond = static_cast<int>(ms - floorDiv(ms, 1000) * 1000);
+    std::string clock = platform::clockText(platform::dayFraction(local), locale_);
+    if (clock.find_first_of(",\"") != std::string::npos) {
+        std::string quoted = "\"";
+        for (const char c : clock) {
+            quoted += c == '"' ? "\"\"" : std::string(1, c);
+        }
+        clock = quoted + "\"";
+    }
+    const std::string name = detectionsFileName(local);
+    const std::string path =
+        folder_.empty() ? name : (std::filesystem::path(folder_) / name).string();
+    platform::appendToFile(path, utcText(ms) + "," + clock + "," + rest + "\r\n", detectionsHeader);
+    return path;
+}
+
+} // namespace detect

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "detect/detection.h"
+#include "platform/locale_values.h"
+#include "platform/time_zone.h"
+
+#include <cstdint>
+#include <string>
+
+namespace detect {
+
+// The detections' file of a local date: Detections2026_10_5.csv (no leading zeros), as the
+// logs are named.
+std::string detectionsFileName(const platform::LocalTime& localDate);
+
+// "utc,local,seconds,peak_hz,snr_db" and CR LF: every file's first line.
+extern const char* const detectionsHeader;
+
+// Writes echoes and gaps as rows of the file of the local date on which each begins, one whole
+// line per append through the platform (CR LF, created with its header when missing). A row:
+// the start in UT (ISO 8601 with milliseconds and "Z"), the local clock text, the duration in
+// seconds, the peak frequency in Hz and the SNR in dB; a gap has "gap" for its frequency and no
+// SNR. Numbers take "." whatever the locale: the file is read by programs.
+class DetectionsFile {
+public:
+    // folder: where the files go ("" for the current folder, as the logs); zone: the local time
+    // of the names and the clock texts.
+    DetectionsFile(std::string folder, const platform::LocalZone& zone,
+                   const platform::LocaleValues& locale);
+
+    // The stream's first sample was at originMs (milliseconds since 1970-01-01 UT). Each gives
+    // the file's path it wrote to. Throws FileError as the platform's append does.
+    std::string write(std::int64_t originMs, const Detection& detection) const;
+    std::string write(std::int64_t originMs, const Gap& gap) const;
+
+private:
+    std::string append(std::int64_t startMs, const std::string& rest) const;
+
+    std::string folder_;
+    const platform::LocalZone& zone_;
+    platform::LocaleValues locale_;
+};
+
+// "2026-10-10T21:03:04.123Z".
+std::string utcText(std::int64_t ms);
+
+} // namespace detect
