@@ -68,6 +68,10 @@ public:
     LiveBatch take() {
         const std::scoped_lock lock(mutex_);
         LiveBatch taken = std::move(batch_);
+        if (lost_) {
+            taken.gaps.push_back(*lost_);
+            lost_.reset();
+        }
         batch_ = {};
         batch_.overruns = taken.overruns;
         batch_.droppedColumns = taken.droppedColumns;

@@ -1,0 +1,107 @@
+#include "detect/audio_settings.h"
+#include "detect/band.h"
+#include "detect/errors.h"
+#include "support/config_home.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct BandCase {
+    const char* text;
+    bool valid;
+    detect::Band band;
+};
+
+class BandText : public testing::TestWithParam<BandCase> {};
+
+TEST_P(BandText, ReadsLowColonHigh) {
+    const BandCase& c = GetParam();
+    if (c.valid) {
+        EXPECT_EQ(detect::parseBand(c.text), c.band) << c.text;
+        return;
+    }
+    try {
+        detect::parseBand(c.text);
+        ADD_FAILURE() << c.text << " was taken";
+    } catch (const detect::BandError& e) {
+        EXPECT_EQ(e.what(), "the band wants LOW:HIGH in Hz with LOW below HIGH, such as 500:1500, "
+                            "not \"" +
+                                std::string(c.text) + "\"");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BandText,
+    testing::Values(BandCase{"500:1500", true, {500, 1500}}, BandCase{"0:3000", true, {0, 3000}},
+                    BandCase{"620.5:1210", true, {620.5, 1210}}, BandCase{"1500:500", false, {}},
+                    BandCase{"500:500", false, {}}, BandCase{"-100:500", false, {}},
+                    BandCase{"500", false, {}}, BandCase{"500:", false, {}},
+                    BandCase{" 500:1500", false, {}}, BandCase{"500:1500Hz", false, {}},
+                    BandCase{"a:b", false, {}}, BandCase{"", false, {}}));
+
+TEST(Band, NeedsASampleRateAboveTwiceItsTop) {
+    EXPECT_NO_THROW(detect::checkBand({500, 1500}, 3001, "the recording"));
+    try {
+        detect::checkBand({500, 1500}, 3000, "the recording");
+        ADD_FAILURE() << "a band up to half the rate was taken";
+    } catch (const detect::BandError& e) {
+        EXPECT_STREQ(e.what(), "the band 500:1500 Hz needs a sample rate above 3000 Hz; the "
+                               "recording has 3000 Hz");
+    }
+}
+
+struct SettingsCase {
+    const char* what;
+    const char* file;
+    detect::AudioSettings expected;
+    const char* error; // nullptr: read without one
+};
+
+class AudioSection : public testing::TestWithParam<SettingsCase> {};
+
+TEST_P(AudioSection, ReadsTheSettingsOrNamesTheFault) {
+    const SettingsCase& c = GetParam();
+    const testsupport::TempDir dir;
+    const testsupport::ConfigHome home(dir.path());
+    std::filesystem::create_directories(home.folder());
+    testsupport::writeBytes(home.file(), c.file);
+    try {
+        const detect::AudioSettings got = detect::readAudioSettings();
+        EXPECT_EQ(c.error, nullptr) << c.what;
+        EXPECT_EQ(got.device, c.expected.device) << c.what;
+        EXPECT_EQ(got.band, c.expected.band) << c.what;
+        EXPECT_EQ(got.thresholdDb, c.expected.thresholdDb) << c.what;
+    } catch (const detect::SettingError& e) {
+        ASSERT_NE(c.error, nullptr) << c.what << ": " << e.what();
+        EXPECT_STREQ(e.what(), c.error) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AudioSection,
+    testing::Values(
+        SettingsCase{"no section", "[observatory]\nname=x\n", {}, nullptr},
+        SettingsCase{"all three",
+                     "[audio]\ndevice=hw:1,0\nband=800:1200\nthreshold_db=6.5\n",
+                     {"hw:1,0", {800, 1200}, 6.5},
+                     nullptr},
+        SettingsCase{
+            "a decimal comma", "[audio]\nthreshold_db=5,5\n", {"default", {}, 5.5}, nullptr},
+        SettingsCase{"empty values keep the defaults",
+                     "[audio]\ndevice=\nband=\nthreshold_db=\n",
+                     {},
+                     nullptr},
+        SettingsCase{"a bad band",
+                     "[audio]\nband=1500-500\n",
+                     {},
+                     "[audio] band in observ.inf: the band wants LOW:HIGH in Hz with LOW below "
+                     "HIGH, such as 500:1500, not \"1500-500\""},
+        SettingsCase{"a bad threshold",
+                     "[audio]\nthreshold_db=loud\n",
+                     {},
+                     "[audio] threshold_db in observ.inf wants a number of dB, such as 4 or 6.5, "
+                     "not \"loud\""}));
+
+} // namespace
