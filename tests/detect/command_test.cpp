@@ -1,0 +1,251 @@
+#include "detect/command/options.h"
+#include "detect/command/progress_bar.h"
+#include "detect/command/run_detect.h"
+#include "support/config_home.h"
+#include "support/echo_signal.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sstream>
+
+using testsupport::readBytes;
+
+namespace {
+
+// A recording of the tests' making, through libsndfile: WAV or FLAC, 16-bit mono.
+void writeRecording(const std::filesystem::path& path, int format, int sampleRate,
+                    testsupport::EchoSignal signal, double seconds) {
+    SF_INFO info{};
+    info.samplerate = sampleRate;
+    info.channels = 1;
+    info.format = format | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    const std::vector<std::int16_t> pcm = signal.pcm16(seconds);
+    sf_write_short(file, pcm.data(), static_cast<sf_count_t>(pcm.size()));
+    sf_close(file);
+}
+
+testsupport::EchoSignal echoesAt(std::initializer_list<double> starts, int sampleRate = 48000) {
+    testsupport::EchoSignal signal(sampleRate, 0.01, 11);
+    for (const double start : starts) {
+        signal.add(testsupport::ToneEcho{start, 1000, 25, 0.2});
+    }
+    return signal;
+}
+
+// The seconds of the minute of a row's UT start.
+double secondsOf(const std::string& row) {
+    return std::stod(row.substr(17, 6));
+}
+
+struct Outcome {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+class DetectCommand : public testing::Test {
+protected:
+    Outcome run(std::vector<std::string> arguments) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = detect::command::runDetect(arguments, out, err, false);
+        return {status, out.str(), err.str()};
+    }
+
+    testsupport::TempCurrentDir dir_;
+    testsupport::ConfigHome home_{dir_.path() / "config"};
+};
+
+TEST_F(DetectCommand, WritesTheEchoesOfAWavAndAFlacRecording) {
+    for (const auto& [name, format] :
+         {std::pair{"night.wav", SF_FORMAT_WAV}, std::pair{"night.flac", SF_FORMAT_FLAC}}) {
+        writeRecording(dir_ / name, format, 48000, echoesAt({3, 7.5}), 10);
+        const Outcome r = run({name, "--start", "2026-10-10T23:59:55+02:00", "--tz",
+                               "Europe/Berlin", "--out", std::string("out-") + name});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("Echoes:          2\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("By hour:         2026-10-10 21 h UT  1\n"
+                             "                 2026-10-10 22 h UT  1\n"),
+                  std::string::npos)
+            << r.out;
+        // 23:59:58 local is on the 10th, 00:00:02.5 on the 11th.
+        const std::string before =
+            readBytes(dir_ / ("out-" + std::string(name)) / "Detections2026_10_10.csv");
+        const std::string after =
+            readBytes(dir_ / ("out-" + std::string(name)) / "Detections2026_10_11.csv");
+        const std::string header = "utc,local,seconds,peak_hz,snr_db\r\n";
+        ASSERT_TRUE(before.starts_with(header + "2026-10-10T21:59:5")) << before;
+        ASSERT_TRUE(after.starts_with(header + "2026-10-10T22:00:0")) << after;
+        EXPECT_NEAR(secondsOf(before.substr(header.size())), 58, 0.05) << before;
+        EXPECT_NEAR(secondsOf(after.substr(header.size())), 2.5, 0.05) << after;
+    }
+}
+
+TEST_F(DetectCommand, TakesBandAndThresholdFromTheSettingsUnlessGiven) {
+    writeRecording(dir_ / "r.wav", SF_FORMAT_WAV, 48000, echoesAt({3}), 6);
+    std::filesystem::create_directories(home_.folder());
+    testsupport::writeBytes(home_.file(), "[audio]\nband=1200:1500\nthreshold_db=6\n");
+    const Outcome fromSettings = run({"r.wav", "--start", "2026-10-10T00:00Z"});
+    EXPECT_NE(fromSettings.out.find("Band:            1200:1500 Hz\n"
+                                    "Threshold:       6 dB\n"
+                                    "Echoes:          0\n"),
+              std::string::npos)
+        << fromSettings.out;
+    const Outcome given = run({"r.wav", "--start", "2026-10-10T00:00Z", "--band", "900:1100"});
+    EXPECT_NE(given.out.find("Band:            900:1100 Hz\n"
+                             "Threshold:       6 dB\n"
+                             "Echoes:          1\n"),
+              std::string::npos)
+        << given.out;
+}
+
+struct FailureCase {
+    const char* what;
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;
+};
+
+class DetectFailures : public DetectCommand, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(DetectFailures, SayWhatIsWrong) {
+    const FailureCase& c = GetParam();
+    writeRecording(dir_ / "r.wav", SF_FORMAT_WAV, 48000, echoesAt({}), 1);
+    writeRecording(dir_ / "slow.wav", SF_FORMAT_WAV, 2000, echoesAt({}, 2000), 1);
+    testsupport::writeBytes(dir_ / "notes.txt", "not a recording\n");
+    const Outcome r = run(c.arguments);
+    EXPECT_EQ(r.status, c.status) << c.what;
+    EXPECT_EQ(r.err, "radiometeor-detect: " + c.message + "\n") << c.what;
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "Detections2026_10_10.csv")) << c.what;
+}
+
+const std::string start = "2026-10-10T00:00:00Z";
+
+INSTANTIATE_TEST_SUITE_P(
+    BadInput, DetectFailures,
+    testing::Values(
+        FailureCase{"no recording", {"--start", start}, 2, "which recording? (see --help)"},
+        FailureCase{"no start",
+                    {"r.wav"},
+                    2,
+                    "--start is required: when the recording began, such as --start "
+                    "2026-10-10T21:00:00Z (see --help)"},
+        FailureCase{"a start that is no time",
+                    {"r.wav", "--start", "2026-10-10 21:00"},
+                    2,
+                    "--start wants the recording's first moment in ISO 8601, such as "
+                    "2026-10-10T21:00:00Z, 2026-10-10T23:00:00+02:00 or, in the zone of --tz, "
+                    "2026-10-10T23:00:00; not \"2026-10-10 21:00\""},
+        FailureCase{"a start in the hour the clocks skip",
+                    {"r.wav", "--start", "2026-03-29T02:30:00", "--tz", "Europe/Berlin"},
+                    2,
+                    "--start 2026-03-29T02:30:00 is skipped by a change of the clocks in "
+                    "Europe/Berlin; give its offset, such as 2026-03-29T02:30:00+01:00"},
+        FailureCase{"an unknown zone",
+                    {"r.wav", "--start", start, "--tz", "Mars/Olympus"},
+                    2,
+                    "unknown time zone \"Mars/Olympus\""},
+        FailureCase{"a bad band",
+                    {"r.wav", "--start", start, "--band", "1500:500"},
+                    2,
+                    "--band: the band wants LOW:HIGH in Hz with LOW below HIGH, such as "
+                    "500:1500, not \"1500:500\""},
+        FailureCase{"a bad threshold",
+                    {"r.wav", "--start", start, "--threshold-db", "high"},
+                    2,
+                    "--threshold-db wants a number of dB, such as 4 or 6.5, not \"high\""},
+        FailureCase{"two recordings",
+                    {"r.wav", "s.wav", "--start", start},
+                    2,
+                    "one recording at a time, not \"r.wav\" and \"s.wav\""},
+        FailureCase{"an unknown option",
+                    {"r.wav", "--start", start, "--loud"},
+                    2,
+                    "unknown option \"--loud\" (see --help)"},
+        FailureCase{"a missing recording",
+                    {"none.wav", "--start", start},
+                    1,
+                    "cannot read the recording \"none.wav\": System error : No such file or "
+                    "directory."},
+        FailureCase{"no recording at all",
+                    {"notes.txt", "--start", start},
+                    1,
+                    "cannot read the recording \"notes.txt\": Format not recognised."},
+        FailureCase{"a rate too low for the band",
+                    {"slow.wav", "--start", start},
+                    1,
+                    "the band 500:1500 Hz needs a sample rate above 3000 Hz; the recording has "
+                    "2000 Hz"},
+        FailureCase{"a band above half the rate",
+                    {"r.wav", "--start", start, "--band", "500:30000"},
+                    1,
+                    "the band 500:30000 Hz needs a sample rate above 60000 Hz; the recording "
+                    "has 48000 Hz"}),
+    [](const testing::TestParamInfo<FailureCase>& param) {
+        std::string name = param.param.what;
+        for (char& ch : name) {
+            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        }
+        return name;
+    });
+
+struct StartCase {
+    const char* text;
+    int hour, minute, second, millisecond;
+    std::optional<int> offsetSeconds;
+};
+
+class StartTimes : public testing::TestWithParam<StartCase> {};
+
+TEST_P(StartTimes, ReadIso8601) {
+    const StartCase& c = GetParam();
+    const detect::command::StartTime t = detect::command::parseStartTime(c.text);
+    EXPECT_EQ(std::vector({t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond}),
+              std::vector({2026, 10, 10, c.hour, c.minute, c.second, c.millisecond}))
+        << c.text;
+    EXPECT_EQ(t.offsetSeconds, c.offsetSeconds) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, StartTimes,
+                         testing::Values(StartCase{"2026-10-10T21:03", 21, 3, 0, 0, {}},
+                                         StartCase{"2026-10-10T21:03:04Z", 21, 3, 4, 0, 0},
+                                         StartCase{"2026-10-10T21:03:04.250Z", 21, 3, 4, 250, 0},
+                                         StartCase{"2026-10-10T21:03:04+02:00", 21, 3, 4, 0, 7200},
+                                         StartCase{"2026-10-10T21:03-0330", 21, 3, 0, 0, -12600},
+                                         StartCase{"2026-10-10T00:00:00.001", 0, 0, 0, 1, {}}));
+
+TEST(StartTimes, RefuseWhatIsNotOfTheForm) {
+    for (const char* text :
+         {"2026-10-10", "2026-02-30T00:00", "2026-10-10T24:00", "2026-10-10T21:03:04.25Z",
+          "2026-10-10T21:03+2", "2026-10-10T21:03z", "2026-10-10T21:03:04 Z"}) {
+        EXPECT_THROW(detect::command::parseStartTime(text), detect::command::OptionError) << text;
+    }
+}
+
+TEST(ProgressBar, OnlyOnATerminalAndForMoreThanAMinute) {
+    std::ostringstream shortOne;
+    detect::command::ProgressBar brief(shortOne, 60, true);
+    brief.show(30);
+    brief.finish();
+    std::ostringstream piped;
+    detect::command::ProgressBar quiet(piped, 3600, false);
+    quiet.show(1800);
+    quiet.finish();
+    EXPECT_EQ(shortOne.str() + piped.str(), "");
+
+    std::ostringstream terminal;
+    detect::command::ProgressBar bar(terminal, 3600, true);
+    bar.show(0);
+    bar.show(1); // the same percent: not drawn again
+    bar.show(1800);
+    bar.show(3600);
+    bar.finish();
+    EXPECT_EQ(terminal.str(), "\r[........................................]   0 %"
+                              "\r[####################....................]  50 %"
+                              "\r[########################################] 100 %\n");
+}
+
+} // namespace
