@@ -6,7 +6,7 @@
 // same columns. The default threshold is the lowest one that stays at or under one false echo
 // an hour; the floor is compared at its lowest threshold with no more false echoes than that.
 // Figures: recall at 10 dB, false echoes an hour, the start error of 95 % of the found echoes,
-// and recall at 3 and 6 dB over the floor's at the same false-echo rate.
+// and recall at 3 and 6 dB less the floor's at the same false-echo rate (above 0: higher).
 // Usage: detect_quality [NAME=VALUE...] with NAME a rule of DetectorSettings, to try others.
 #include "band_power_trigger.h"
 #include "detect/echo_detector.h"
@@ -374,9 +374,9 @@ int main(int argc, char** argv) {
             bench::RatioReporter::info("detection: recall at " + at, mine.recall());
         }
         if (snr == 3 || snr == 6) {
-            ok &= bench::RatioReporter::figure(
-                "detection: recall at " + at + " / band-power trigger",
-                mine.recall() / std::max(floor.recall(), 1e-3), ">=", 1.0);
+            bench::RatioReporter::info("band-power trigger: recall at " + at, floor.recall());
+            ok &= bench::RatioReporter::figure("detection: recall at " + at + " over the trigger's",
+                                               mine.recall() - floor.recall(), ">=", 0.001);
         }
     }
     ok &= bench::RatioReporter::figure("detection: false echoes an hour, interferers",

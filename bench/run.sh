@@ -11,7 +11,8 @@ BUILD=$ROOT/build-perf
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" libx11-dev
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DRADIOMETEOR_BENCH=ON >/dev/null
 cmake --build "$BUILD" -j "$(nproc)" --target radiometeor chart_bench append_bench viewer_bench \
-  bare_window repaint_floor startup_probe >/dev/null
+  bare_window repaint_floor startup_probe radiometeor-detect fft_pass detect_speed detect_quality \
+  >/dev/null
 
 output=$(mktemp)
 trap 'rm -f "$output"' EXIT
@@ -28,6 +29,8 @@ run "$ROOT/bench/idle.sh" "$BUILD"
 run "$ROOT/bench/startup.sh" "$BUILD"
 run "$BUILD/bench/append_bench"
 run "$BUILD/bench/viewer_bench"
+run "$BUILD/bench/detect_quality"
+run "$BUILD/bench/detect_speed" "$BUILD/src/detect/radiometeor-detect" "$BUILD/bench/fft_pass"
 
 echo
 echo "| Figure | Value | Target | |"

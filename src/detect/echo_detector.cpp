@@ -54,9 +54,11 @@ EchoDetector::EchoDetector(const SpectrumLayout& layout, const DetectorSettings&
     endLevel_ = levelOf(settings.thresholdDb - settings.hysteresisDb);
     riseLevel_ = levelOf(settings.thresholdDb - settings.riseDb);
     clickLevel_ = static_cast<float>(settings.clickDb);
-    shortMargin_ = static_cast<float>(settings.shortMarginDb);
+    shortWeight_ = std::pow(10.0, -settings.shortMarginDb / 10);
 
     sorted_.resize(bins);
+    longSum_.resize(bins);
+    shortSum_.resize(bins);
     const std::size_t rise = columnsIn(settings.riseSeconds, layout) + longColumns_;
     history_.resize(std::max(windowColumns_ + longColumns_ + 1, rise + 1));
     for (Column& column : history_) {
@@ -70,21 +72,30 @@ const EchoDetector::Column& EchoDetector::past(std::size_t age) const {
 }
 
 void EchoDetector::average(Column& column) {
+    // Running sums over the last columns: the one that leaves each span is taken out again.
+    for (std::size_t i = 0; i < column.power.size(); ++i) {
+        longSum_[i] += column.power[i];
+        shortSum_[i] += column.power[i];
+    }
+    if (seen_ > longColumns_) {
+        const std::vector<float>& leaving = past(longColumns_).power;
+        std::transform(longSum_.begin(), longSum_.end(), leaving.begin(), longSum_.begin(),
+                       std::minus<>());
+    }
+    if (seen_ > shortColumns_) {
+        const std::vector<float>& leaving = past(shortColumns_).power;
+        std::transform(shortSum_.begin(), shortSum_.end(), leaving.begin(), shortSum_.begin(),
+                       std::minus<>());
+    }
+    if (seen_ < longColumns_) {
+        return;
+    }
     // The long average for what lasts, the short one, held to a higher level, for what does not.
+    const double longShare = 1.0 / static_cast<double>(longColumns_);
+    const double shortShare = shortWeight_ / static_cast<double>(shortColumns_);
     for (std::size_t i = 0; i < column.excess.size(); ++i) {
-        float shortSum = 0;
-        float longSum = 0;
-        for (std::size_t age = 0; age < longColumns_; ++age) {
-            const float power = past(age).power[i];
-            longSum += power;
-            shortSum += age < shortColumns_ ? power : 0;
-        }
-        const float floor = (*floor_)[i];
-        const float longExcess =
-            10 * std::log10(longSum / static_cast<float>(longColumns_) / floor + 1e-30F);
-        const float shortExcess =
-            10 * std::log10(shortSum / static_cast<float>(shortColumns_) / floor + 1e-30F);
-        column.excess[i] = std::max(longExcess, shortExcess - shortMargin_);
+        const double mean = std::max(longSum_[i] * longShare, shortSum_[i] * shortShare);
+        column.excess[i] = static_cast<float>(10 * std::log10(mean / (*floor_)[i] + 1e-30));
     }
 }
 
@@ -127,11 +138,11 @@ std::optional<Detection> EchoDetector::take(const Spectrum& spectrum) {
     column.counts = false;
     std::copy_n(spectrum.power.begin() + static_cast<std::ptrdiff_t>(first_), column.power.size(),
                 column.power.begin());
+    average(column);
     if (!floor_->learned() || seen_ < longColumns_) {
         floor_->follow(column.power);
         return std::nullopt;
     }
-    average(column);
 
     std::copy(column.excess.begin(), column.excess.end(), sorted_.begin());
     const auto middle = sorted_.begin() + static_cast<std::ptrdiff_t>(sorted_.size() / 2);
@@ -261,6 +272,8 @@ std::optional<Detection> EchoDetector::end() {
 
 std::optional<Detection> EchoDetector::interrupt() {
     seen_ = 0;
+    std::fill(longSum_.begin(), longSum_.end(), 0.0);
+    std::fill(shortSum_.begin(), shortSum_.end(), 0.0);
     sinceClick_ = windowColumns_ + 1;
     return active_ ? end() : std::nullopt;
 }

@@ -50,12 +50,14 @@ private:
     std::size_t longColumns_ = 1, shortColumns_ = 1;
     std::size_t holdColumns_ = 0;
     std::size_t maxColumns_ = 0;
-    float startLevel_ = 0, endLevel_ = 0, riseLevel_ = 0, clickLevel_ = 0, shortMargin_ = 0;
-    double snrOffset_ = 0; // a tone's SNR in 50 Hz over its share of a bin's power, dB
+    float startLevel_ = 0, endLevel_ = 0, riseLevel_ = 0, clickLevel_ = 0;
+    double shortWeight_ = 1; // the short average's weight against the long one
+    double snrOffset_ = 0;   // a tone's SNR in 50 Hz over its share of a bin's power, dB
 
     std::optional<NoiseFloor> floor_; // sized once the range is known
     std::vector<float> sorted_;
-    std::vector<Column> history_; // a ring; newest at next_ - 1
+    std::vector<double> longSum_, shortSum_; // of each bin's power over the last columns
+    std::vector<Column> history_;            // a ring; newest at next_ - 1
     std::size_t next_ = 0;
     std::size_t seen_ = 0;       // columns since the last interruption
     std::size_t sinceClick_ = 0; // columns since the last click
