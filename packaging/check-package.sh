@@ -44,7 +44,8 @@ check_contents() {
   local listing paths
   listing=$(dpkg-deb --contents "$deb")
   paths=$(awk '{ print $6 }' <<<"$listing")
-  for path in ./usr/bin/radiometeor ./usr/share/applications/radiometeor.desktop \
+  for path in ./usr/bin/radiometeor ./usr/bin/radiometeor-detect \
+    ./usr/share/applications/radiometeor.desktop \
     ./usr/share/metainfo/io.github.radiometeor.radiometeor.metainfo.xml \
     ./usr/share/icons/hicolor/32x32/apps/radiometeor.png \
     ./usr/share/icons/hicolor/256x256/apps/radiometeor.png \
