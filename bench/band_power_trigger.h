@@ -1,7 +1,7 @@
 #pragma once
 
 #include "detect/detection.h"
-#include "detect/spectrum.h"
+#include "detect/columns.h"
 
 #include <optional>
 

@@ -10,7 +10,7 @@
 // Usage: detect_quality [NAME=VALUE...] with NAME a rule of DetectorSettings, to try others.
 #include "band_power_trigger.h"
 #include "detect/echo_detector.h"
-#include "detect/spectrogram.h"
+#include "detect/short_time_fft.h"
 #include "ratio_reporter.h"
 #include "support/echo_signal.h"
 

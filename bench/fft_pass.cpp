@@ -2,7 +2,7 @@
 // Hann-windowed FFT columns as radiometeor-detect does, and nothing done with them.
 // Usage: fft_pass RECORDING
 #include "detect/recording.h"
-#include "detect/spectrogram.h"
+#include "detect/short_time_fft.h"
 
 #include <cstdio>
 #include <exception>

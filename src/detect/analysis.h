@@ -3,7 +3,7 @@
 #include "detect/detection.h"
 #include "detect/detector_settings.h"
 #include "detect/echo_detector.h"
-#include "detect/spectrogram.h"
+#include "detect/short_time_fft.h"
 
 #include <cstdint>
 #include <span>

@@ -3,7 +3,7 @@
 #include "detect/detection.h"
 #include "detect/detector_settings.h"
 #include "detect/noise_floor.h"
-#include "detect/spectrum.h"
+#include "detect/columns.h"
 
 #include <cstddef>
 #include <optional>

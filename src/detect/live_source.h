@@ -4,7 +4,7 @@
 #include "detect/detection.h"
 #include "detect/detector_settings.h"
 #include "detect/frame_source.h"
-#include "detect/spectrum.h"
+#include "detect/columns.h"
 
 #include <atomic>
 #include <cstdint>

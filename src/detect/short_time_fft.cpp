@@ -1,4 +1,4 @@
-#include "detect/spectrogram.h"
+#include "detect/short_time_fft.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "detect/spectrum.h"
+#include "detect/columns.h"
 
 #include <algorithm>
 #include <cmath>

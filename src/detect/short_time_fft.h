@@ -1,7 +1,7 @@
 #pragma once
 
 #include "detect/real_fft.h"
-#include "detect/spectrum.h"
+#include "detect/columns.h"
 
 #include <cstdint>
 #include <functional>
