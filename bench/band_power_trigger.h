@@ -1,7 +1,7 @@
 #pragma once
 
-#include "detect/detection.h"
 #include "detect/columns.h"
+#include "detect/detection.h"
 
 #include <optional>
 

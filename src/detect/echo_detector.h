@@ -1,9 +1,9 @@
 #pragma once
 
+#include "detect/columns.h"
 #include "detect/detection.h"
 #include "detect/detector_settings.h"
 #include "detect/noise_floor.h"
-#include "detect/columns.h"
 
 #include <cstddef>
 #include <optional>

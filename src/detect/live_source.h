@@ -1,10 +1,10 @@
 #pragma once
 
 #include "detect/audio_settings.h"
+#include "detect/columns.h"
 #include "detect/detection.h"
 #include "detect/detector_settings.h"
 #include "detect/frame_source.h"
-#include "detect/columns.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "detect/real_fft.h"
 #include "detect/columns.h"
+#include "detect/real_fft.h"
 
 #include <cstdint>
 #include <functional>
