@@ -36,12 +36,14 @@ std::string journalName(const platform::LocalTime& date) {
     return dateName("Journal", date, "_", ".csv");
 }
 
+// The date is read once: a summary begun a moment before midnight goes whole into one file.
 void writeDayLog(const Tally& tally) {
+    const std::string fileName = daySummaryName(platform::clock().now());
     for (std::int32_t i = 0; i <= tally.curSlot; ++i) {
         const auto slot = static_cast<std::size_t>(i);
         appendLine(platform::clockText(tally.slotTimes[slot]) + " " +
                        platform::integerText(tally.slotHits[slot]),
-                   daySummaryName(platform::clock().now()));
+                   fileName);
     }
 }
 

@@ -20,7 +20,7 @@ std::string daySummaryName(const platform::LocalTime& date);
 std::string journalName(const platform::LocalTime& date);
 
 // Appends the day summary: for each slot from 0 to curSlot, the clock text of its time, a blank
-// and its count, into the summary of the current date.
+// and its count, into the summary of the date at its start.
 void writeDayLog(const Tally& tally);
 
 } // namespace core

@@ -70,6 +70,10 @@ void loadSettings(SettingsFields& fields) {
     fields.baudRate = ini.readInteger("COM", "baud", 9600);
 }
 
+void checkSettingsFile(const SettingsFields& fields) {
+    platform::profileFileExists(fields.observIni->fileName());
+}
+
 void saveObservatory(SettingsFields& fields, const std::string& altitudeText,
                      const std::string& longitudeText, const std::string& latitudeText,
                      const std::string& placeName, const std::string& observerName,

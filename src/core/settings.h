@@ -48,6 +48,11 @@ struct SettingsFields {
 // the load where it happened (the exception leaves, the fields read so far stay).
 void loadSettings(SettingsFields& fields);
 
+// Throws platform::FileError "Cannot read file "<path>". <reason>" when the settings file is
+// there but is not read (no regular file, too large, refused by the system); the load has then
+// given the defaults.
+void checkSettingsFile(const SettingsFields& fields);
+
 // Re-creates observIni and writes the six keys of "observatory" ("alt" as integer text, the
 // notes with their line breaks and backslashes escaped, every other text as it is). Throws
 // platform::FileError "Unable to write to observ.inf" before the first write when a text cannot

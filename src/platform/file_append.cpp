@@ -2,37 +2,57 @@
 
 #include "platform/descriptor.h"
 #include "platform/errors.h"
+#include "platform/regular_file.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace platform {
 namespace {
 
-[[noreturn]] void fail(const char* what, const std::string& name, int error) {
-    throw FileError(std::string(what) + " \"" + fullPath(name) + "\". " + std::strerror(error));
+[[noreturn]] void fail(const char* what, const std::string& name, const std::string& cause) {
+    throw FileError(std::string(what) + " \"" + fullPath(name) + "\". " + cause);
 }
 
+[[noreturn]] void fail(const char* what, const std::string& name, int error) {
+    fail(what, name, std::strerror(error));
+}
+
+// The file that the name stands for, never opened for anything but appending to a regular file,
+// and never found missing and present in turn without end: a link to a missing file makes the
+// plain open say "missing" and the exclusive creation say "there" for as long as it stands.
 int openForAppend(const std::string& name) {
-    for (;;) {
-        const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        if (fd >= 0) {
-            return fd;
-        }
-        if (errno != ENOENT) {
-            fail("Cannot open file", name, errno);
+    for (int tries = 0;; ++tries) {
+        try {
+            return openRegularFile(name, O_WRONLY | O_APPEND);
+        } catch (const NotAFileError& e) {
+            fail("Cannot open file", name, e.what());
+        } catch (const std::system_error& e) {
+            if (e.code().value() != ENOENT) {
+                fail("Cannot open file", name, e.code().value());
+            }
         }
         const int created =
             ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (created >= 0) {
             return created;
         }
-        if (errno != EEXIST) { // EEXIST: another process created it meanwhile; open that one
+        if (errno != EEXIST) {
             fail("Cannot create file", name, errno);
+        }
+        // EEXIST: another process has just created it, and the open finds it the next time; or
+        // the name is a link to a missing file, which is not followed to create a file elsewhere.
+        struct stat status {};
+        if (::lstat(name.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+            fail("Cannot create file", name, "Is a symbolic link to a missing file");
+        }
+        if (tries > 0) {
+            fail("Cannot create file", name, EEXIST);
         }
     }
 }
@@ -60,7 +80,7 @@ bool isMissingOrEmpty(const std::string& name) {
 
 void appendToFile(const std::string& name, std::string_view line, std::string_view header) {
     const Descriptor file(openForAppend(name));
-    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (!lockWithinWait(file.get(), LOCK_EX)) {
         fail("Cannot open file", name, errno);
     }
     struct stat status {};

@@ -13,12 +13,16 @@ std::string fullPath(const std::string& name);
 bool isMissingOrEmpty(const std::string& name);
 
 // Appends the bytes to the named file in one write, creating the file when it is missing. The
-// file is held under an exclusive lock for the length of the call (another instance of the
-// program that holds it makes this fail) and closed again before returning. A write that
-// stores less than asked is undone, so the file never holds part of the bytes.
+// file is held under an exclusive lock for the length of the call, and closed again before
+// returning; another process that holds the lock (a second instance of the program appending
+// to the same log) is waited for up to lockWaitMilliseconds. A write that stores less than asked
+// is undone, so the file never holds part of the bytes. Only a regular file is appended to: a
+// folder, a named pipe, a device or a socket of that name (or a link to one) is refused before
+// it is opened, and a link to a missing file is not followed to create one.
 // Throws FileError: "Cannot open file "<path>". <cause>" when the file exists but cannot be
-// opened or locked, "Cannot create file "<path>". <cause>" when it is missing and cannot be
-// created, "Cannot write file "<path>". <cause>" when the bytes do not all fit.
+// opened or locked, or is no regular file; "Cannot create file "<path>". <cause>" when it is
+// missing and cannot be created, or is a link to a missing file; "Cannot write file "<path>".
+// <cause>" when the bytes do not all fit.
 // A file found empty under the lock gets `header` first, in the same write: a file's first line
 // is there whoever appends first.
 void appendToFile(const std::string& name, std::string_view bytes, std::string_view header = {});

@@ -1,18 +1,23 @@
 #include "platform/profile_file.h"
 
 #include "platform/atomic_file.h"
+#include "platform/descriptor.h"
 #include "platform/errors.h"
+#include "platform/regular_file.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <pwd.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -219,27 +224,64 @@ std::string withValue(std::string_view content, std::string_view section, std::s
     return result;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+static_assert(maxProfileFileBytes == 1 << 20, "the reason names the limit");
+const char* const tooLarge = "Larger than 1 MiB, too large for a settings file";
+
+// The settings file opened for reading, or -1: with the reason in refusal when it is there but
+// will not be read, with refusal empty when it is missing.
+int openSettings(const std::string& path, std::string& refusal) {
+    int fd = -1;
+    try {
+        fd = openRegularFile(path, O_RDONLY);
+    } catch (const NotAFileError& e) {
+        refusal = e.what();
+        return -1;
+    } catch (const std::system_error& e) {
+        const int error = e.code().value();
+        if (error != ENOENT && error != ENOTDIR) {
+            refusal = std::strerror(error);
+        }
+        return -1;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        refusal = std::strerror(errno);
+    } else if (static_cast<std::uintmax_t>(status.st_size) > maxProfileFileBytes) {
+        refusal = tooLarge;
+    } else {
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
 
 // Every read of a settings file comes here: the whole file as text, in the encoding it is
-// found in; nothing when it cannot be read, with the cause in error.
-std::optional<DecodedText> fileText(const std::string& path, int& error) {
-    const File file(std::fopen(path.c_str(), "rbe"));
-    if (!file) {
-        error = errno;
+// found in; nothing when it is missing or will not be read (see openSettings).
+std::optional<DecodedText> fileText(const std::string& path, std::string& refusal) {
+    const int fd = openSettings(path, refusal);
+    if (fd < 0) {
         return std::nullopt;
     }
+    const Descriptor file(fd);
     std::string content;
     char buffer[65536];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        content.append(buffer, count);
+    // Up to one byte past the limit, which tells a file that has grown since it was opened.
+    while (content.size() <= maxProfileFileBytes) {
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            refusal = std::strerror(errno);
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        content.append(buffer, static_cast<std::size_t>(got));
     }
-    if (std::ferror(file.get()) != 0) {
-        error = errno;
+    if (content.size() > maxProfileFileBytes) {
+        refusal = tooLarge;
         return std::nullopt;
     }
     return decodeText(std::move(content));
@@ -275,9 +317,9 @@ std::string readProfileString(const std::string& fileName, const std::string& se
                               const std::string& key, const std::string& defaultValue) {
     const std::string_view sectionName = trimmed(section);
     const std::string_view keyName = trimmed(key);
-    int error = 0;
+    std::string refusal;
     const std::optional<DecodedText> file = storableSection(sectionName) && storableKey(keyName)
-                                                ? fileText(profileFilePath(fileName), error)
+                                                ? fileText(profileFilePath(fileName), refusal)
                                                 : std::nullopt;
     if (!file) {
         return defaultValue;
@@ -305,9 +347,9 @@ void writeProfileString(const std::string& fileName, const std::string& section,
     if (folderError) {
         unableToWrite(fileName);
     }
-    int error = 0;
-    std::optional<DecodedText> file = fileText(path, error);
-    if (!file && error != ENOENT) {
+    std::string refusal;
+    std::optional<DecodedText> file = fileText(path, refusal);
+    if (!file && !refusal.empty()) {
         unableToWrite(fileName);
     }
     const DecodedText old = file ? std::move(*file) : DecodedText{};
@@ -327,12 +369,26 @@ void writeProfileString(const std::string& fileName, const std::string& section,
 }
 
 bool canStoreProfileStrings(const std::string& fileName, const std::vector<std::string>& values) {
-    int error = 0;
-    const std::optional<DecodedText> file = fileText(profileFilePath(fileName), error);
+    std::string refusal;
+    const std::optional<DecodedText> file = fileText(profileFilePath(fileName), refusal);
     const TextEncoding encoding = file ? file->encoding : TextEncoding::Utf8;
     return std::ranges::all_of(values, [encoding](const std::string& value) {
         return storableValue(value) && encodeText(value, encoding).has_value();
     });
+}
+
+bool profileFileExists(const std::string& fileName) {
+    const std::string path = profileFilePath(fileName);
+    std::string refusal;
+    const int fd = openSettings(path, refusal);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    if (!refusal.empty()) {
+        throw FileError("Cannot read file \"" + path + "\". " + refusal);
+    }
+    return false;
 }
 
 } // namespace platform

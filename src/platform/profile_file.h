@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,19 @@ namespace platform {
 // Where the file of that name lives: a bare name in $XDG_CONFIG_HOME/radiometeor/ (or
 // ~/.config/radiometeor/ when that is unset, empty or relative); a name with a "/" as it is.
 std::string profileFilePath(const std::string& fileName);
+
+// The largest settings file that is read. The file holds a few keys, a few kilobytes even with
+// long notes; anything larger is some other file in its place (a log, a picture, a link to a
+// disk image) that would only cost memory and time.
+inline constexpr std::size_t maxProfileFileBytes = 1 << 20;
+
+// Whether the settings file is there: false when it is missing (a link to a missing file, a
+// folder on the way missing, included). Throws FileError "Cannot read file "<path>". <reason>"
+// when it is there but is not read: no regular file ("Is a named pipe, not a file", …; never
+// opened for a blocking read), larger than maxProfileFileBytes, or refused by the system (its
+// text, such as "Permission denied"). Reads give the defaults for such a file, and writes refuse
+// it, as for any file that cannot be read.
+bool profileFileExists(const std::string& fileName);
 
 // The stored value: the blanks around it dropped, then one outer pair of matching double or
 // single quotes; every other byte as it stands (a "\" is no escape). Cut to its first 2047
@@ -45,7 +59,8 @@ std::string readProfileString(const std::string& fileName, const std::string& se
 // The file is replaced through FileReplacement (links followed, hard links and read-only
 // folders written in place, a file the user may not write refused). Throws FileError "Unable
 // to write to <fileName>" (the name as given) when a name or the value is refused, when the
-// new text has a character that the file's encoding lacks, and when any step fails; no
+// new text has a character that the file's encoding lacks, when the file is there but is not
+// read (see profileFileExists), and when any step fails; no
 // temporary file is left behind then.
 void writeProfileString(const std::string& fileName, const std::string& section,
                         const std::string& key, const std::string& value);

@@ -2,6 +2,7 @@
 
 #include "platform/descriptor.h"
 #include "platform/errors.h"
+#include "platform/regular_file.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <vector>
 
 namespace platform {
@@ -49,12 +51,15 @@ std::string folderOf(const std::string& name) {
     }
 }
 
+// A folder, a named pipe, a device or a socket is refused with its reason, never read.
 int openShared(const std::string& name) {
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        fail(errno, name);
+    try {
+        return openRegularFile(name, O_RDONLY);
+    } catch (const NotAFileError& e) {
+        throw InOutError(e.what());
+    } catch (const std::system_error& e) {
+        fail(e.code().value(), name);
     }
-    return fd;
 }
 
 // Whether any of the eight bytes of a word is below 27, where LF, CR and byte 26 lie.
@@ -141,7 +146,7 @@ private:
 
 void readTextRows(const std::string& name, RowStore& rows) {
     const Descriptor file(openShared(name));
-    if (::flock(file.get(), LOCK_SH | LOCK_NB) != 0) {
+    if (!lockWithinWait(file.get(), LOCK_SH)) {
         fail(errno, name);
     }
     struct stat info {};

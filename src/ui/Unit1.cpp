@@ -240,6 +240,9 @@ void TForm1::startObservation() {
     LLat->setText(fromStd(platform::decimalText(latitude)));
     LLong->setText(fromStd(platform::decimalText(longitude)));
     Lobserver->setText(fromStd(observerName));
+    // A settings file that is there but is not read has given the defaults that the header now
+    // shows; the error box says why.
+    core::checkSettingsFile(*this);
 }
 
 void TForm1::Timer1Timer() {

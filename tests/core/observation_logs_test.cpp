@@ -86,6 +86,18 @@ TEST_F(DayLogTest, ASecondSummaryFollowsTheFirstAndGoesToTheDateOfTheExit) {
     EXPECT_EQ(readBytes(dir / "DayLog2024_3_6.vx.log"), "21:34:56 0\r\n21:34:56 0\r\n");
 }
 
+// An exit a moment before midnight: the clock passes it while the summary is being written.
+TEST_F(DayLogTest, ASummaryBegunBeforeMidnightGoesWholeIntoTheFileOfThatDate) {
+    clock.set(at(2024, 3, 5, 23, 59, 59, 900));
+    clock.stepOnEveryReading(40);
+    tally.slotTimes[0] = tod(21, 34, 56);
+    tally.curSlot = 5;
+    core::writeDayLog(tally);
+    EXPECT_EQ(readBytes(dir / "DayLog2024_3_5.vx.log"),
+              "21:34:56 0\r\n0:00:00 0\r\n0:00:00 0\r\n0:00:00 0\r\n0:00:00 0\r\n0:00:00 0\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "DayLog2024_3_6.vx.log"));
+}
+
 TEST_F(DayLogTest, AFailureEndsTheSummaryAtThatLine) {
     std::filesystem::create_directory(dir / "DayLog2024_3_5.vx.log");
     tally.curSlot = 3;

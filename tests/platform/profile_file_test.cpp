@@ -464,6 +464,56 @@ INSTANTIATE_TEST_SUITE_P(Places, ProfileBlockedTest,
                          testing::Values(BlockedCase{"folder in place of the file", true},
                                          BlockedCase{"file in place of the folder", false}));
 
+struct SizeCase {
+    const char* what;
+    std::size_t bytes; // of the whole file
+    bool read;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ProfileSizeTest : public ProfileTest, public testing::WithParamInterface<SizeCase> {};
+
+// A settings file holds a few keys: a larger one is some other file, refused at once rather
+// than read into memory line by line.
+TEST_P(ProfileSizeTest, ReadsUpToTheLimitAndRefusesAnythingLarger) {
+    const SizeCase& c = GetParam();
+    const std::string keys = "[obs]\nalt=350\n";
+    handWrite(keys + std::string(c.bytes - keys.size(), '\n'));
+    if (c.read) {
+        EXPECT_TRUE(platform::profileFileExists(fileName)) << c.what;
+        EXPECT_EQ(read("obs", "alt"), "350") << c.what;
+        return;
+    }
+    try {
+        platform::profileFileExists(fileName);
+        ADD_FAILURE() << c.what << ": taken";
+    } catch (const platform::FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + file().string() +
+                                             "\". Larger than 1 MiB, too large for a settings file")
+            << c.what;
+    }
+    EXPECT_EQ(read("obs", "alt"), absent) << c.what;
+    EXPECT_EQ(failureOf("obs", "alt"), "Unable to write to test.ini") << c.what;
+    EXPECT_EQ(fs::file_size(file()), c.bytes) << c.what << ": left as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ProfileSizeTest,
+    testing::Values(SizeCase{"one mebibyte", platform::maxProfileFileBytes, true},
+                    SizeCase{"one byte more", platform::maxProfileFileBytes + 1, false},
+                    SizeCase{"fifty megabytes", 50 * platform::maxProfileFileBytes, false}));
+
+TEST_F(ProfileTest, AMissingFileIsNoFailure) {
+    EXPECT_FALSE(platform::profileFileExists(fileName));
+    fs::create_directories(folder());
+    fs::create_symlink(folder() / "elsewhere.ini", file());
+    EXPECT_FALSE(platform::profileFileExists(fileName)) << "a link to a missing file";
+    EXPECT_FALSE(platform::profileFileExists((home_ / "no" / "where.ini").string()));
+}
+
 TEST_F(ProfileTest, KeepsTheModeOfTheFile) {
     handWrite("[obs]\nalt=1\n");
     fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);

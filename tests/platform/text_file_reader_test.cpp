@@ -262,8 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"FileAsAFolder", fileF, unrestricted, "f/a.log", "Invalid filename"},
         ErrorCase{"TooManyOpenFiles", fileF, noFreeDescriptor, "f", "Too many open files"},
         ErrorCase{"AccessDenied", secretFile, asNobody, "f", "File access denied"},
-        ErrorCase{"FolderChosen", folderD, unrestricted, "d",
-                  "I/O error " + std::to_string(EISDIR)},
+        ErrorCase{"FolderChosen", folderD, unrestricted, "d", "Is a directory"},
         ErrorCase{"NameTooLong", nothing, unrestricted, std::string(300, 'n'),
                   "I/O error " + std::to_string(ENAMETOOLONG)}),
     titleOf<ErrorCase>);
@@ -290,21 +289,24 @@ TEST(ReaderTest, AFullListTakesTheRowsBeforeAndRefusesTheRest) {
     EXPECT_EQ(rowsOf(rows), (std::vector<std::string>{"1", "2"}));
 }
 
-// A file without end (the zero device) grows one row until memory runs out under a limit set
-// in a child; the begun row is dropped and the next reading starts a row of its own.
+// A file larger than memory (a sparse one of zeros, without a line end) is one row that cannot
+// be had under a limit set in a child; the begun row is dropped and the next reading starts a
+// row of its own.
 TEST(ReaderTest, ARowBeyondMemoryIsRefusedAndDropped) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "address-space limits and the sanitizer's shadow memory do not mix";
 #endif
     testsupport::TempCurrentDir dir;
     writeBytes(dir / "a.log", "after\n");
+    writeBytes(dir / "zeros", "");
+    fs::resize_file(dir / "zeros", std::uintmax_t(1) << 30);
     const std::string result = inChild([] {
         platform::RowStore rows(unlimited);
         rows.extend("before");
         rows.endRow();
         const rlimit limit{rlim_t(512) << 20, rlim_t(512) << 20};
         ::setrlimit(RLIMIT_AS, &limit);
-        std::string text = readMessage("/dev/zero", rows);
+        std::string text = readMessage("zeros", rows);
         text += "|" + readMessage("a.log", rows);
         for (const std::string& row : rowsOf(rows)) {
             text += "|" + row;
@@ -321,7 +323,7 @@ TEST(ReaderTest, TheFileIsClosedOnEveryPath) {
     const std::size_t before = openDescriptors();
     platform::RowStore rows(1);
     EXPECT_EQ(readMessage("a.log", rows), "Unable to insert a line");
-    EXPECT_EQ(readMessage("d", rows), "I/O error " + std::to_string(EISDIR));
+    EXPECT_EQ(readMessage("d", rows), "Is a directory");
     EXPECT_EQ(readMessage("absent.log", rows), "File not found");
     EXPECT_EQ(openDescriptors(), before);
     platform::RowStore more(unlimited);

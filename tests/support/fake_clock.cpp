@@ -14,7 +14,10 @@ FakeClock::~FakeClock() {
 }
 
 platform::LocalTime FakeClock::now() const {
-    return platform::decodeDateValue(static_cast<double>(ms_) / 86'400'000.0);
+    const platform::LocalTime reading =
+        platform::decodeDateValue(static_cast<double>(ms_) / 86'400'000.0);
+    ms_ += step_;
+    return reading;
 }
 
 platform::ClockReading FakeClock::reading() const {
@@ -29,6 +32,10 @@ void FakeClock::pause(std::uint32_t milliseconds) {
 
 void FakeClock::advance(std::int64_t milliseconds) {
     ms_ += milliseconds;
+}
+
+void FakeClock::stepOnEveryReading(std::int64_t milliseconds) {
+    step_ = milliseconds;
 }
 
 void FakeClock::set(const platform::LocalTime& t) {

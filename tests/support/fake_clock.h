@@ -24,12 +24,16 @@ public:
     void advance(std::int64_t milliseconds);
     void set(const platform::LocalTime& t);
     void setUtcOffset(int minutes) { utcOffsetMinutes_ = minutes; }
+    // From now on each reading moves the clock on by that much once it has been read, as the
+    // real clock moves between two readings; 0 stands it still again.
+    void stepOnEveryReading(std::int64_t milliseconds);
 
     std::vector<std::uint32_t> pauses;
 
 private:
-    std::int64_t ms_; // milliseconds since 30 December 1899
+    mutable std::int64_t ms_; // milliseconds since 30 December 1899
     int utcOffsetMinutes_ = 0;
+    std::int64_t step_ = 0;
 };
 
 platform::LocalTime at(int year, int month, int day, int hour, int minute, int second = 0,

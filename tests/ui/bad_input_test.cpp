@@ -1,8 +1,11 @@
 // Input the observer should never give, at the main window: huge pastes and numbers out of
-// range in the delay box, and settings files of garbage or of 50 MB at start-up. Each gives a
-// clear error box or the defaults; the ctest timeout of these tests catches a hang.
+// range in the delay box, and settings files of garbage, of 50 MB, or named pipes, devices and
+// folders in their place at start-up. Each gives a clear error box or the defaults; the ctest
+// timeout of these tests catches a hang.
 
+#include "platform/profile_file.h"
 #include "support/config_home.h"
+#include "support/special_files.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
 
 namespace {
@@ -134,9 +138,17 @@ struct Header {
 struct StartCase {
     const char* name;
     std::string (*content)();
-    const char* message; // nullptr: no error box
+    const char* message; // nullptr: no error box; "<settings>" stands for the file's path
     Header header;
 };
+
+// The error box's text, the path of the settings file in place of "<settings>".
+std::string expectedMessage(std::string message, const fs::path& settings) {
+    if (const std::size_t at = message.find("<settings>"); at != std::string::npos) {
+        message.replace(at, std::string_view("<settings>").size(), settings.string());
+    }
+    return message;
+}
 
 void PrintTo(const StartCase& c, std::ostream* os) {
     *os << c.name;
@@ -163,7 +175,8 @@ long peakMegabytes() {
     return usage.ru_maxrss / 1024;
 }
 
-class StartWithSettings : public testing::TestWithParam<StartCase> {
+// A start of the main window over a settings folder of the test's own.
+class AtStartUp {
 protected:
     uitest::RussianLocale locale;
     testsupport::TempCurrentDir folder;
@@ -173,6 +186,8 @@ protected:
     testsupport::FakeClock clock{testsupport::at(2024, 3, 5, 12, 34, 56)};
     core::Tally tally;
 };
+
+class StartWithSettings : public AtStartUp, public testing::TestWithParam<StartCase> {};
 
 TEST_P(StartWithSettings, GivesTheErrorBoxOrTheDefaultsAndTheWindowOpens) {
     const StartCase& c = GetParam();
@@ -186,7 +201,7 @@ TEST_P(StartWithSettings, GivesTheErrorBoxOrTheDefaultsAndTheWindowOpens) {
         EXPECT_TRUE(shown.empty()) << c.name << ": " << shown.front().text.toStdString();
     } else {
         ASSERT_EQ(shown.size(), 1u) << c.name;
-        EXPECT_EQ(shown[0].text, QString::fromUtf8(c.message)) << c.name;
+        EXPECT_EQ(shown[0].text.toStdString(), expectedMessage(c.message, config.file())) << c.name;
         EXPECT_TRUE(shown[0].stopIcon) << c.name;
     }
     EXPECT_TRUE(form.isVisible()) << c.name;
@@ -233,10 +248,15 @@ INSTANTIATE_TEST_SUITE_P(
                               Header{"350", "Москва", "55,75", "37,6", "Иванов"}}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// A settings file holds a few keys: these are refused whole, at once, and the window opens with
+// the defaults.
+constexpr const char* tooLarge =
+    "Cannot read file \"<settings>\". Larger than 1 MiB, too large for a settings file.";
+
 INSTANTIATE_TEST_SUITE_P(
     FiftyMegabytes, StartWithSettings,
     testing::Values(StartCase{"BlankLines", [] { return std::string(fiftyMegabytes, '\n'); },
-                              nullptr, defaults},
+                              tooLarge, defaults},
                     StartCase{"LinesBeforeTheSettings",
                               [] {
                                   std::string text = "[other]\n";
@@ -245,11 +265,56 @@ INSTANTIATE_TEST_SUITE_P(
                                   }
                                   return text + observatory("Москва");
                               },
-                              nullptr, Header{"350", "Москва", "55,75", "37,6", "Иванов"}},
-                    // A value comes back cut to its first 2047 characters.
+                              tooLarge, defaults},
                     StartCase{"OneValue",
-                              [] { return observatory(std::string(fiftyMegabytes, 'x')); }, nullptr,
-                              Header{"350", std::string(2047, 'x'), "55,75", "37,6", "Иванов"}}),
+                              [] { return observatory(std::string(fiftyMegabytes, 'x')); },
+                              tooLarge, defaults}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A value of the largest file read comes back cut to its first 2047 characters.
+INSTANTIATE_TEST_SUITE_P(
+    OneMebibyte, StartWithSettings,
+    testing::Values(StartCase{
+        "OneValue",
+        [] {
+            const std::string frame = observatory("");
+            return observatory(std::string(platform::maxProfileFileBytes - frame.size(), 'x'));
+        },
+        nullptr, Header{"350", std::string(2047, 'x'), "55,75", "37,6", "Иванов"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+class StartWithSpecialSettings : public AtStartUp,
+                                 public testing::TestWithParam<testsupport::SpecialFile> {};
+
+// The window once never appeared over a named pipe, and grew without bound over the zero device.
+TEST_P(StartWithSpecialSettings, OpensWithTheDefaultsAndSaysWhatStandsThere) {
+    const char* refusal = testsupport::refusalOf(GetParam());
+    fs::create_directories(config.folder());
+    testsupport::makeSpecialFile(GetParam(), config.file());
+    const std::string before = testsupport::whatStandsAt(config.file());
+
+    TForm1 form(tally);
+    form.show();
+    const auto shown = uitest::closeDialogs();
+    if (refusal == nullptr) {
+        // A link to a file yet to be made: the first save makes it.
+        EXPECT_TRUE(shown.empty()) << shown.front().text.toStdString();
+    } else {
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text.toStdString(),
+                  "Cannot read file \"" + config.file().string() + "\". " + refusal + ".");
+    }
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.LAlt->text().toStdString(), defaults.altitude);
+    EXPECT_EQ(form.Llocation->text().toStdString(), defaults.place);
+    EXPECT_EQ(form.LLat->text().toStdString(), defaults.latitude);
+    EXPECT_EQ(form.LLong->text().toStdString(), defaults.longitude);
+    EXPECT_EQ(form.Lobserver->text().toStdString(), defaults.observer);
+    EXPECT_EQ(testsupport::whatStandsAt(config.file()), before) << "left as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(InPlaceOfTheSettings, StartWithSpecialSettings,
+                         testing::ValuesIn(testsupport::allSpecialFiles),
+                         [](const auto& test) { return testsupport::nameOf(test.param); });
 
 } // namespace

@@ -1,13 +1,15 @@
 // Faults of the log files met by the four writers of the main window: the registration of a
 // held signal, the sample of the sampling timer, the day summary of File -> "Выход" and the
-// journal's echo row at a release. Each
-// case runs again in a fresh process of its own, which is the program: the fault comes, the
-// writer shows its error box, the program goes on, the fault goes, and the next write of the
-// same writer lands whole.
+// journal's echo row at a release. Each case runs again in a fresh process of its own, which is
+// the program: the fault comes, the writer shows its error box, the program goes on, the fault
+// goes, and the next write of the same writer lands whole. Among the faults, what may stand in
+// place of a log, made for real: a named pipe, a link to the zero device, a socket, a link to a
+// folder, a link to a missing file.
 
 #include "platform/file_append.h"
 #include "support/fault_causes.h"
 #include "support/fresh_process.h"
+#include "support/special_files.h"
 #include "window_fixture.h"
 
 #include <QTest>
@@ -28,22 +30,38 @@ enum class Cause {
     ReadOnlyLog,      // the log marked read-only by its owner, the program running as that user
     LockedLog,        // another process holds the log under an exclusive lock
     VanishedFolder,   // the program's current folder removed under it
+    InPlaceOfTheLog,  // something that is no regular file, named like the log
 };
 
 struct Fault {
     const char* name;
     Cause cause;
-    const char* failure; // the message up to the file's name
-    const char* reason;  // the system's text for the cause
+    const char* failure; // the message up to the file's name; nullptr: see TooManyOpenFiles
+    const char* reason;  // the system's text for the cause, or ours where it has none
+    testsupport::SpecialFile inPlace = {};
 };
+
+using testsupport::SpecialFile;
 
 const Fault faults[] = {
     {"FileSizeLimit", Cause::FileSizeLimit, "Cannot write file", "File too large"},
     {"FullDisk", Cause::FullDisk, "Cannot write file", "No space left on device"},
-    {"TooManyOpenFiles", Cause::TooManyOpenFiles, "Cannot open file", "Too many open files"},
+    // The open of a log that is there fails, or the creation of one yet to be made.
+    {"TooManyOpenFiles", Cause::TooManyOpenFiles, nullptr, "Too many open files"},
     {"ReadOnlyLog", Cause::ReadOnlyLog, "Cannot open file", "Permission denied"},
     {"LockedLog", Cause::LockedLog, "Cannot open file", "Resource temporarily unavailable"},
     {"VanishedFolder", Cause::VanishedFolder, "Cannot create file", "No such file or directory"},
+    {"NamedPipe", Cause::InPlaceOfTheLog, "Cannot open file", "Is a named pipe, not a file",
+     SpecialFile::NamedPipe},
+    {"LinkToZeroDevice", Cause::InPlaceOfTheLog, "Cannot open file", "Is a device, not a file",
+     SpecialFile::LinkToZeroDevice},
+    {"Socket", Cause::InPlaceOfTheLog, "Cannot open file", "Is a socket, not a file",
+     SpecialFile::Socket},
+    {"LinkToFolder", Cause::InPlaceOfTheLog, "Cannot open file", "Is a directory",
+     SpecialFile::LinkToFolder},
+    // The append once tried the open and the exclusive creation in turn for ever here.
+    {"DanglingLink", Cause::InPlaceOfTheLog, "Cannot create file",
+     "Is a symbolic link to a missing file", SpecialFile::DanglingLink},
 };
 
 enum class Writer { Registration, Sample, DaySummary, Journal };
@@ -74,10 +92,14 @@ constexpr const char* earlierLine = "11:00:00\r\n";
 // One fault in the program's own process, made and taken away again.
 class FaultInProgram {
 public:
-    FaultInProgram(Cause cause, const testsupport::TinyTmpfs* disk) : cause_(cause), disk_(disk) {}
+    FaultInProgram(const Fault& fault, const testsupport::TinyTmpfs* disk)
+        : cause_(fault.cause), inPlace_(fault.inPlace), disk_(disk) {}
 
     void make(const std::string& log) {
         switch (cause_) {
+        case Cause::InPlaceOfTheLog:
+            testsupport::makeSpecialFile(inPlace_, log);
+            break;
         case Cause::FileSizeLimit:
             testsupport::writeBytes(log, earlierLine);
             testsupport::limitFileSize(static_cast<off_t>(fs::file_size(log)));
@@ -113,6 +135,9 @@ public:
 
     void takeAway(const std::string& log) {
         switch (cause_) {
+        case Cause::InPlaceOfTheLog:
+            fs::remove(log);
+            break;
         case Cause::FileSizeLimit:
             testsupport::liftFileSizeLimit();
             break;
@@ -139,6 +164,7 @@ public:
 
 private:
     Cause cause_;
+    SpecialFile inPlace_;
     const testsupport::TinyTmpfs* disk_;
     std::unique_ptr<testsupport::LockHolder> holder_;
     std::optional<testsupport::AsOtherUser> user_;
@@ -217,21 +243,27 @@ TEST_P(LogFaultTest, ShowsItsBoxGoesOnAndWritesWholeOnceTheFaultIsGone) {
     if (writer.writer != Writer::DaySummary) {
         QTest::mousePress(form.meteor, Qt::LeftButton, {}, QPoint(16, 16));
     }
-    FaultInProgram inProgram(fault.cause, disk ? &*disk : nullptr);
+    FaultInProgram inProgram(fault, disk ? &*disk : nullptr);
     // With no descriptor left nothing can be read: what the log held is read before the fault.
-    const std::string unfaulted = readBytes(log);
+    const std::string unfaulted = testsupport::whatStandsAt(log);
+    const bool logThere = fs::exists(fs::symlink_status(log));
     inProgram.make(log);
-    const std::string before = fault.cause == Cause::TooManyOpenFiles ? unfaulted : readBytes(log);
+    const std::string before =
+        fault.cause == Cause::TooManyOpenFiles ? unfaulted : testsupport::whatStandsAt(log);
+    const char* failure = fault.failure != nullptr ? fault.failure
+                          : logThere               ? "Cannot open file"
+                                                   : "Cannot create file";
     // The folder is gone in one case: the name then has no folder to stand in.
     const std::string path = platform::fullPath(log);
 
     const auto failed = uitest::closeDialogs([&] { write(writer.writer); });
     ASSERT_EQ(failed.size(), 1u) << "one error box";
     EXPECT_EQ(failed[0].text.toStdString(),
-              std::string(fault.failure) + " \"" + path + "\". " + fault.reason + ".");
+              std::string(failure) + " \"" + path + "\". " + fault.reason + ".");
     EXPECT_TRUE(failed[0].stopIcon);
     if (fault.cause != Cause::TooManyOpenFiles) { // which leaves nothing to read the log with
-        EXPECT_EQ(readBytes(log), before) << "nothing of the failed line is in the log";
+        EXPECT_EQ(testsupport::whatStandsAt(log), before)
+            << "nothing of the failed line is in the log";
     }
     EXPECT_TRUE(form.isVisible()) << "the program goes on";
     if (writer.writer == Writer::Registration) {
@@ -243,7 +275,9 @@ TEST_P(LogFaultTest, ShowsItsBoxGoesOnAndWritesWholeOnceTheFaultIsGone) {
     inProgram.takeAway(log);
     const auto succeeded = uitest::closeDialogs([&] { write(writer.writer); });
     EXPECT_TRUE(succeeded.empty()) << succeeded.front().text.toStdString();
-    EXPECT_EQ(readBytes(log), before + linesOf(writer.writer, before));
+    // What stood in place of the log is gone: the log is made anew.
+    const std::string kept = fault.cause == Cause::InPlaceOfTheLog ? "" : before;
+    EXPECT_EQ(readBytes(log), kept + linesOf(writer.writer, kept));
     EXPECT_EQ(form.isVisible(), writer.writer != Writer::DaySummary)
         << "a written summary closes the window";
 }

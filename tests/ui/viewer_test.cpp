@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include "platform/errors.h"
+#include "support/special_files.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -73,6 +74,17 @@ protected:
     }
     void write(const std::string& name, const std::string& bytes) {
         testsupport::writeBytes(folder / name, bytes);
+    }
+    // From the menu through the event loop, the name typed into the open dialog and chosen:
+    // the boxes shown, the dialog first.
+    auto chooseTyped(const QString& name) {
+        return uitest::closeDialogs(
+            [this] { QMetaObject::invokeMethod(form.N2, &QAction::trigger, Qt::QueuedConnection); },
+            [this, name] {
+                if (form.OpenDialog1->isVisible()) {
+                    typeName(*form.OpenDialog1, name);
+                }
+            });
     }
 };
 
@@ -172,7 +184,7 @@ TEST_P(ViewerStateTest, AFailedReadingLeavesTheRowsAndTheVisibility) {
     const std::pair<const char*, std::string> failures[] = {
         {"absent.log", "File not found"},
         {"nowhere/a.log", "Invalid filename"},
-        {"d", "I/O error " + std::to_string(EISDIR)},
+        {"d", "Is a directory"},
     };
     for (const auto& [name, message] : failures) {
         EXPECT_EQ(openMessage(QString::fromUtf8(name)), message)
@@ -198,19 +210,42 @@ INSTANTIATE_TEST_SUITE_P(Viewer, ViewerStateTest,
 
 // From the menu through the event loop, a missing typed name ends in the error box.
 TEST_F(ViewerTest, AMissingTypedNameShowsTheErrorBox) {
-    const auto shown = uitest::closeDialogs(
-        [this] { QMetaObject::invokeMethod(form.N2, &QAction::trigger, Qt::QueuedConnection); },
-        [this] {
-            if (form.OpenDialog1->isVisible()) {
-                typeName(*form.OpenDialog1, QStringLiteral("absent.log"));
-            }
-        });
+    const auto shown = chooseTyped(QStringLiteral("absent.log"));
     ASSERT_EQ(shown.size(), 2u) << "the open dialog, then the error box";
     EXPECT_EQ(shown[1].text, QStringLiteral("File not found."));
     EXPECT_TRUE(shown[1].stopIcon);
     EXPECT_TRUE(rows().empty());
     EXPECT_FALSE(form.ListBox1->isVisible());
 }
+
+class ViewerSpecialFileTest : public ViewerTest,
+                              public testing::WithParamInterface<testsupport::SpecialFile> {};
+
+// Chosen in the open dialog: the reading once waited for a writer to the pipe, or read the zero
+// device until memory ran out, with the window dead meanwhile.
+TEST_P(ViewerSpecialFileTest, ChosenInTheDialogShowsTheErrorBoxAndTheWindowGoesOn) {
+    testsupport::makeSpecialFile(GetParam(), folder / "chosen.log");
+    // As the observer finds it: the dialog opens in the folder it was last in.
+    form.OpenDialog1->setDirectory(QString::fromStdString(folder.path().string()));
+    const auto shown = chooseTyped(QStringLiteral("chosen.log"));
+    ASSERT_EQ(shown.size(), 2u) << "the open dialog, then the error box";
+    const char* refusal = testsupport::refusalOf(GetParam());
+    EXPECT_EQ(shown[1].text.toStdString(),
+              std::string(refusal != nullptr ? refusal : "File not found") + ".");
+    EXPECT_TRUE(rows().empty());
+    EXPECT_FALSE(form.ListBox1->isVisible());
+    tickTimer1();
+    EXPECT_EQ(form.TimeLabel->text(), QStringLiteral("Сейчас:12:34:56"));
+}
+
+// A folder typed into the dialog is opened there, not chosen.
+INSTANTIATE_TEST_SUITE_P(Viewer, ViewerSpecialFileTest,
+                         testing::Values(testsupport::SpecialFile::NamedPipe,
+                                         testsupport::SpecialFile::LinkToNamedPipe,
+                                         testsupport::SpecialFile::LinkToZeroDevice,
+                                         testsupport::SpecialFile::Socket,
+                                         testsupport::SpecialFile::DanglingLink),
+                         [](const auto& test) { return testsupport::nameOf(test.param); });
 
 TEST_F(ViewerTest, FilesWithAnyEndingsGiveTheSameRows) {
     write("lf.log", "a\nb\n");
