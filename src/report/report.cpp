@@ -95,9 +95,9 @@ void report(const Options& options, std::ostream& out, std::ostream& err) {
         countMonth(options.month, sources.instants, options.count, sources.observed, now);
 
     const std::string stem = fileStem(code, options.month);
-    const std::string observer = observatory.observerName.empty() ? code : observatory.observerName;
-    const QImage picture = colorgramme(
-        counts.grid, pictureTitle(observer, options.month, counts.grid.total(), options.count));
+    const QImage picture =
+        colorgramme(counts.grid, pictureTitle(observatory.observerName, options.month,
+                                              counts.grid.total(), options.count));
     const std::vector<OutputFile> files{
         {stem + "rmob.TXT", rmobText(counts.grid, observatory, options.equipment)},
         {stem + "rmob.png", toString(pngBytes(picture))},
