@@ -98,6 +98,7 @@ public:
     void make(const std::string& log) {
         switch (cause_) {
         case Cause::InPlaceOfTheLog:
+            fs::remove(log); // the journal is there from the start
             testsupport::makeSpecialFile(inPlace_, log);
             break;
         case Cause::FileSizeLimit:
