@@ -60,8 +60,7 @@ std::string readProfileString(const std::string& fileName, const std::string& se
 // folders written in place, a file the user may not write refused). Throws FileError "Unable
 // to write to <fileName>" (the name as given) when a name or the value is refused, when the
 // new text has a character that the file's encoding lacks, when the file is there but is not
-// read (see profileFileExists), and when any step fails; no
-// temporary file is left behind then.
+// read (see profileFileExists), and when any step fails; no temporary file is left behind then.
 void writeProfileString(const std::string& fileName, const std::string& section,
                         const std::string& key, const std::string& value);
 
