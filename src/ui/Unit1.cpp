@@ -200,6 +200,8 @@ void TForm1::createTimers() {
     connect(Timer1, &ui::IntervalTimer::timeout, this, &TForm1::Timer1Timer);
     checker = new ui::IntervalTimer(75, this);
     connect(checker, &ui::IntervalTimer::timeout, this, &TForm1::checkerTimer);
+    // The registration cycle runs it while the signal is present.
+    checker->setSuspended(true);
     tenMin = new ui::IntervalTimer(997, this);
     connect(tenMin, &ui::IntervalTimer::timeout, this, &TForm1::tenMinTimer);
 }
@@ -308,4 +310,8 @@ void TForm1::setDelayText(const std::string& text) {
 
 void TForm1::setSamplingInterval(std::uint32_t milliseconds) {
     checker->setInterval(milliseconds);
+}
+
+void TForm1::setSamplingRunning(bool running) {
+    checker->setSuspended(!running);
 }

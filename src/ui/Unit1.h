@@ -137,6 +137,7 @@ private:
     std::string delayText() const override;
     void setDelayText(const std::string& text) override;
     void setSamplingInterval(std::uint32_t milliseconds) override;
+    void setSamplingRunning(bool running) override;
 
     core::RegistrationCycle cycle_;
     // What the observer holds the signal with.

@@ -3,6 +3,7 @@
 #include "ui/application.h"
 #include "ui/caption_width.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QFrame>
 #include <QLineEdit>
@@ -214,6 +215,27 @@ TEST_F(WindowTest, AboutBoxShowsTwoAddressesOnTwoLines) {
 
 const QPoint onPicture(16, 16);
 const QPoint offPicture(200, 16);
+
+// The milliseconds until the sampling timer's next tick; -1 while it has none.
+int untilNextSample(const TForm1& form) {
+    const int id = form.checker->timerId();
+    return id <= 0 ? -1 : QAbstractEventDispatcher::instance()->remainingTime(id);
+}
+
+// Without the signal the sampling timer does not wake the program; the press starts it, so the
+// first sample comes one interval (here 5 s) after the press, and the release stops it again.
+TEST_F(WindowTest, TheSamplingTimerRunsFromThePressToTheRelease) {
+    form.delayI->setText(QStringLiteral("5"));
+    QTest::mouseClick(form.UpDown1, Qt::LeftButton, {}, QPoint(8, 17));
+    ASSERT_EQ(form.checker->interval(), 5000u);
+    EXPECT_EQ(untilNextSample(form), -1);
+    QTest::mousePress(form.meteor, Qt::LeftButton, {}, onPicture);
+    EXPECT_GT(untilNextSample(form), 4000);
+    EXPECT_LE(untilNextSample(form), 5000);
+    QTest::mouseRelease(form.meteor, Qt::LeftButton, {}, onPicture);
+    EXPECT_EQ(untilNextSample(form), -1);
+    EXPECT_TRUE(form.checker->isActive()) << "it samples again at the next press";
+}
 
 TEST_F(WindowTest, HeldLeftButtonRegistersOnEveryTickAndWritesBothLogs) {
     QTest::mousePress(form.meteor, Qt::LeftButton, {}, onPicture);
