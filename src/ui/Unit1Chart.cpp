@@ -4,63 +4,62 @@
 #include "ui/Unit1.h"
 
 #include "platform/clock.h"
+#include "ui/chart_field.h"
 
+#include <QScopeGuard>
 #include <algorithm>
+#include <optional>
+#include <span>
 
 namespace {
 
-const QColor grey(200, 200, 200);
-const QColor red(255, 0, 0);
+constexpr ui::ChartField::Layout chart{
+    .axisLeft = 30,  // the axes' corner lies 30 pixels right of the left edge
+    .belowAxis = 30, // and 30 above the bottom edge
+    .barWidth = 10,
+    .gridStep = 20,
+    .field = qRgb(200, 200, 200),
+    .bar = qRgb(255, 0, 0),
+};
 
-// The axes' corner lies 30 pixels right of the left edge and 30 above the bottom edge.
-constexpr int axisLeft = 30;
-constexpr int belowAxis = 30;
-constexpr int barWidth = 10;
-constexpr int gridStep = 20;
+// The field of the redraw in progress: the texts go on it and under its bars.
+std::optional<ui::ChartField> field;
 
 ui::DrawingSurface& canvas() {
     return Form1->graf->canvas();
 }
 
-int baseline() {
-    return canvas().height() - belowAxis;
+// A text of the chart: bars are drawn after the texts, so a bar covers any text it meets.
+void textOut(int x, int y, const QString& text) {
+    field->cover(canvas().textOut(x, y, text));
 }
 
 } // namespace
 
+// The field, the axes, the grid lines and the bars are stored in one pass (ui::ChartField),
+// with each pixel stored once; then the texts of the grid and the time axis.
 void TForm1::sgraf() {
     graf->redraw([this] {
-        drawGrid();
         ui::DrawingSurface& surface = canvas();
-        surface.setFill(red);
-        const int bottom = baseline();
         // Bars left of the right edge; the rest would draw nothing.
-        const int lastSeen = (surface.width() - axisLeft - 1) / barWidth;
-        const int last = std::min(tally().curSlot, lastSeen);
-        for (int i = 0; i <= last; ++i) {
-            const int left = axisLeft + barWidth * i;
-            // A bar above the top edge is cut there; the clamp only keeps the top computable.
-            const int hits = tally().slotHits[static_cast<std::size_t>(i)];
-            surface.rectangle(left, bottom - std::min(hits, bottom + 1), left + barWidth, bottom);
-        }
+        const int lastSeen = (surface.width() - chart.axisLeft - 1) / chart.barWidth;
+        const int shown = std::max(std::min(tally().curSlot, lastSeen) + 1, 0);
+        field.emplace(surface, chart,
+                      std::span(tally().slotHits).first(static_cast<std::size_t>(shown)));
+        const auto done = qScopeGuard([] { field.reset(); });
+        drawGrid();
     });
 }
 
 void drawGrid() {
+    field->store();
     ui::DrawingSurface& surface = canvas();
-    const int width = surface.width();
-    const int height = surface.height();
-    const int bottom = baseline();
-    surface.setFill(grey);
-    surface.rectangle(0, 0, width, height);
-    surface.moveTo(axisLeft, 0);
-    surface.lineTo(axisLeft, bottom);
-    surface.lineTo(width, bottom);
-    // A bar rises one pixel per registration, so the line 20 pixels up is labelled 20.
-    for (int i = 0; i <= height / gridStep; ++i) {
-        surface.moveTo(axisLeft, bottom - gridStep * i);
-        surface.lineTo(width, bottom - gridStep * i);
-        surface.textOut(5, height - 34 - gridStep * i, QString::number(gridStep * i));
+    surface.setFill(QColor(chart.field));
+    // A bar rises one pixel per registration, so the line 20 pixels up is labelled 20. A label
+    // lies 4 rows above its line and clear of the next line up, so drawing the lines first (in the
+    // field) leaves the same pixels as drawing each label before the next line.
+    for (int i = 0; i <= surface.height() / chart.gridStep; ++i) {
+        textOut(5, surface.height() - 34 - chart.gridStep * i, QString::number(chart.gridStep * i));
     }
     drawTimeAxis();
 }
@@ -70,7 +69,7 @@ void drawTimeAxis() {
     ui::DrawingSurface& surface = canvas();
     const core::Tally& tally = Form1->tally();
     const platform::LocalTime t = platform::decodeDateValue(tally.slotTimes[0]);
-    surface.textOut(axisLeft - 5, surface.height() - 20,
-                    QString::number(t.hour) + u':' + QString::number(t.minute));
-    surface.textOut(axisLeft, baseline(), QStringLiteral("|"));
+    textOut(chart.axisLeft - 5, surface.height() - 20,
+            QString::number(t.hour) + u':' + QString::number(t.minute));
+    textOut(chart.axisLeft, field->baseline(), QStringLiteral("|"));
 }

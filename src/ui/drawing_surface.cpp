@@ -23,7 +23,12 @@ const TextLayouts::Text& TextLayouts::operator[](const QString& text) {
         QStaticText layout(text);
         layout.setTextFormat(Qt::PlainText);
         layout.prepare(QTransform(), font_);
-        it = texts_.insert(text, Text{layout, metrics_.horizontalAdvance(text)});
+        const int width = metrics_.horizontalAdvance(text);
+        // The bounding rectangle covers every pixel the text would cover drawn with its baseline
+        // at the origin; laid out, the baseline is the ascent below the point.
+        const QRect ink = metrics_.boundingRect(text).translated(0, metrics_.ascent()) |
+                          QRect(0, 0, width, DrawingSurface::textBoxHeight);
+        it = texts_.insert(text, Text{layout, width, ink});
     }
     return *it;
 }
@@ -109,7 +114,7 @@ QPainter& DrawingSurface::painter() {
     return *painter_;
 }
 
-QRgb* DrawingSurface::row(int y) const {
+QRgb* DrawingSurface::scanLine(int y) const {
     return reinterpret_cast<QRgb*>(bits_ + bytesPerLine_ * static_cast<std::size_t>(y));
 }
 
@@ -123,7 +128,7 @@ void DrawingSurface::fillPixels(int x1, int y1, int x2, int y2, QRgb colour) {
         return;
     }
     const auto count = static_cast<std::size_t>(x2 - x1 + 1);
-    QRgb* const first = row(y1) + x1;
+    QRgb* const first = scanLine(y1) + x1;
     std::fill_n(first, count, colour);
     copyDown(first, count, y2 - y1);
 }
@@ -173,7 +178,7 @@ void DrawingSurface::rectangle(int x1, int y1, int x2, int y2) {
     if (top > last || from > to) {
         return;
     }
-    QRgb* const first = row(top) + from;
+    QRgb* const first = scanLine(top) + from;
     const auto count = static_cast<std::size_t>(to - from + 1);
     std::fill_n(first, count, fill_);
     if (x1 >= 0) {
@@ -226,14 +231,15 @@ void DrawingSurface::lineTo(int x, int y) {
 
 // The laid-out text puts its baseline at the font's ascent below the point, as drawing the text
 // at that baseline would.
-void DrawingSurface::textOut(int x, int y, const QString& text) {
+QRect DrawingSurface::textOut(int x, int y, const QString& text) {
     if (const QImage* box = texts_.box(text, fill_)) {
         copyBox(*box, x, y);
-        return;
+        return {x, y, box->width(), textBoxHeight};
     }
     const TextLayouts::Text& laidOut = texts_[text];
     fillPixels(x, y, x + laidOut.width - 1, y + textBoxHeight - 1, fill_);
     painter().drawStaticText(x, y, laidOut.layout);
+    return laidOut.ink.translated(x, y);
 }
 
 // The box's rows that fall inside the picture, cut to it.
@@ -246,7 +252,7 @@ void DrawingSurface::copyBox(const QImage& box, int x, int y) {
     const auto count = static_cast<std::size_t>(to - from);
     for (int row = std::max(y, 0); row < std::min(y + box.height(), height_); ++row) {
         const auto* source = reinterpret_cast<const QRgb*>(box.constScanLine(row - y));
-        std::memcpy(this->row(row) + from, source + (from - x), count * sizeof(QRgb));
+        std::memcpy(scanLine(row) + from, source + (from - x), count * sizeof(QRgb));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QRect>
 #include <QStaticText>
 #include <QString>
 #include <cstddef>
@@ -23,6 +24,7 @@ public:
     struct Text {
         QStaticText layout;
         int width; // the text's advance, as QFontMetrics gives it
+        QRect ink; // the pixels it may cover, drawn at (0, 0), its box among them
     };
 
     const QFont& font() const { return font_; }
@@ -64,7 +66,10 @@ public:
     void moveTo(int x, int y);
     void lineTo(int x, int y);
     // The text with its top-left corner at the point, on its box filled with the fill colour.
-    void textOut(int x, int y, const QString& text);
+    // Returns the area whose pixels it may have changed.
+    QRect textOut(int x, int y, const QString& text);
+    // The pixels of row y, for drawing that stores whole rows.
+    QRgb* scanLine(int y) const;
 
     static constexpr int textBoxHeight = 13;
 
@@ -72,7 +77,6 @@ private:
     static void requireRgb32(const QImage& picture);
     QPainter& painter();
     void fillPixels(int x1, int y1, int x2, int y2, QRgb colour);
-    QRgb* row(int y) const;
     void copyDown(QRgb* first, std::size_t count, int rows) const;
     void copyBox(const QImage& box, int x, int y);
 

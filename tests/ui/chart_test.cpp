@@ -1,9 +1,11 @@
+#include "chart_model.h"
 #include "window_fixture.h"
 
 #include <QColor>
 #include <QFontMetrics>
 #include <QImage>
 #include <QTest>
+#include <random>
 
 namespace {
 
@@ -177,6 +179,31 @@ TEST_F(Chart, ResizeTakesEffectAtTheNextRedraw) {
     EXPECT_EQ(chart.pixel(700, 343), black) << "the first grid line above it";
     EXPECT_EQ(chart.pixel(700, 392), black) << "the new bottom edge of the frame";
     EXPECT_EQ(chart.pixel(700, 373), grey);
+}
+
+// Random tallies, some bars cut at the top, at the design size and at sizes the window is
+// resized to, against the chart drawn step by step.
+TEST_F(Chart, EveryPixelIsThatOfDrawingTheStepsOneAfterAnother) {
+    std::mt19937 random(20);
+    const QSize design = form.size();
+    for (int run = 0; run < 400; ++run) {
+        if (run % 50 == 49) {
+            form.resize(design.width() + static_cast<int>(random() % 700) - 300,
+                        design.height() + static_cast<int>(random() % 500) - 200);
+        }
+        const int maxHits = std::array{3, 40, 400, 2000}[random() % 4];
+        tally.curSlot = random() % 5 == 0 ? core::lastSlot : static_cast<int>(random() % 150);
+        for (std::size_t i = 0; i < 200; ++i) {
+            tally.slotHits[i] =
+                random() % 3 == 0 ? 0 : static_cast<int>(random() % static_cast<unsigned>(maxHits));
+        }
+        tally.slotTimes[0] = static_cast<double>(random() % 86400) / 86400;
+        const QImage shown = redraw();
+        const QImage model = uitest::modelChart(tally, form.graf->size(), &form.graf->font())
+                                 .convertToFormat(shown.format());
+        ASSERT_EQ(shown, model) << "run " << run << " at " << shown.width() << "x" << shown.height()
+                                << ", curSlot " << tally.curSlot;
+    }
 }
 
 TEST_F(Chart, PaintBoxShowsBlackOutsideARedraw) {

@@ -1,0 +1,126 @@
+#include "ui/chart_field.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace ui {
+namespace {
+
+constexpr QRgb black = 0xff000000;
+
+} // namespace
+
+ChartField::ChartField(DrawingSurface& surface, const Layout& layout,
+                       std::span<const std::int32_t> heights)
+    : surface_(surface), layout_(layout), heights_(heights),
+      baseline_(surface.height() - layout.belowAxis) {}
+
+// A bar taller than the baseline is cut at the top edge; the clamp only keeps its top computable.
+int ChartField::top(std::size_t bar) const {
+    return baseline_ - std::min(std::max(heights_[bar], 0), baseline_ + 1);
+}
+
+void ChartField::drawBar(QRgb* row, std::size_t bar, bool edge) const {
+    const int x1 = left(bar);
+    const int x2 = std::min(x1 + layout_.barWidth, surface_.width());
+    if (x1 >= x2) {
+        return;
+    }
+    std::fill(row + x1, row + x2, edge ? black : layout_.bar);
+    row[x1] = black;
+    if (x1 + layout_.barWidth == x2) {
+        row[x2 - 1] = black;
+    }
+}
+
+void ChartField::store() const {
+    const int width = surface_.width();
+    const int height = surface_.height();
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    const auto w = static_cast<std::size_t>(width);
+    const int lineFrom = std::min(layout_.axisLeft, width);
+
+    // The kinds of row: the frame's top and bottom; between them, below the baseline, the field
+    // inside the frame; above it the same with the axis; a grid line, the baseline among them. The
+    // last two take the bars as they begin, and the baseline's line is kept apart from them.
+    std::vector<QRgb> templates(5 * w);
+    QRgb* const frame = templates.data();
+    QRgb* const plain = frame + w;
+    QRgb* const axis = plain + w;
+    QRgb* const line = axis + w;
+    QRgb* const gridWithBars = line + w;
+    std::fill_n(frame, w, black);
+    std::fill_n(plain, w, layout_.field);
+    plain[0] = black;
+    plain[w - 1] = black;
+    std::copy_n(plain, w, axis);
+    if (layout_.axisLeft < width) {
+        axis[layout_.axisLeft] = black;
+    }
+    std::copy_n(plain, w, line);
+    std::fill(line + lineFrom, line + width, black);
+    std::copy_n(line, w, gridWithBars);
+
+    // Bars by the row they begin on, in the picture.
+    const int barRows = std::clamp(baseline_, 0, height);
+    std::vector<int> firstFrom(static_cast<std::size_t>(barRows), -1);
+    std::vector<int> next(heights_.size(), -1);
+    for (std::size_t i = heights_.size(); i-- > 0;) {
+        const int from = std::max(top(i), 0);
+        if (from < barRows && left(i) < width) {
+            next[i] = std::exchange(firstFrom[static_cast<std::size_t>(from)], static_cast<int>(i));
+        }
+    }
+
+    const auto bytes = w * sizeof(QRgb);
+    for (int y = 0; y < height; ++y) {
+        const bool gridRow = y <= baseline_ && (baseline_ - y) % layout_.gridStep == 0;
+        const QRgb* from = y == 0 || y == height - 1 ? frame
+                           : y == baseline_          ? line
+                           : gridRow                 ? gridWithBars
+                           : y < baseline_           ? axis
+                                                     : plain;
+        QRgb* const row = surface_.scanLine(y);
+        std::memcpy(row, from, bytes);
+        if (y >= barRows) {
+            continue;
+        }
+        for (int i = firstFrom[static_cast<std::size_t>(y)]; i >= 0;
+             i = next[static_cast<std::size_t>(i)]) {
+            const auto bar = static_cast<std::size_t>(i);
+            drawBar(row, bar, y == top(bar) || y == baseline_ - 1);
+            drawBar(axis, bar, false);
+            drawBar(gridWithBars, bar, false);
+        }
+        if (y == baseline_ - 1) {
+            // Every bar's bottom row.
+            for (std::size_t bar = 0; bar < heights_.size(); ++bar) {
+                if (top(bar) < baseline_) {
+                    drawBar(row, bar, true);
+                }
+            }
+        }
+    }
+}
+
+void ChartField::cover(const QRect& area) const {
+    const QRect bars(layout_.axisLeft, 0, layout_.barWidth * static_cast<int>(heights_.size()),
+                     std::max(baseline_, 0));
+    if (!area.intersects(bars)) {
+        return;
+    }
+    const int first = std::max(0, (area.left() - layout_.axisLeft) / layout_.barWidth);
+    const int last = std::min(static_cast<int>(heights_.size()) - 1,
+                              (area.right() - layout_.axisLeft) / layout_.barWidth);
+    for (int i = first; i <= last; ++i) {
+        const auto bar = static_cast<std::size_t>(i);
+        for (int y = std::max(top(bar), 0); y < baseline_; ++y) {
+            drawBar(surface_.scanLine(y), bar, y == top(bar) || y == baseline_ - 1);
+        }
+    }
+}
+
+} // namespace ui
