@@ -1,13 +1,13 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <limits>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <span>
-#include <stdexcept>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,139 +16,147 @@ namespace platform {
 namespace detail {
 // Throws InsertError: "Unable to insert a line".
 [[noreturn]] void refuseRow();
-
-// Growing a buffer fails by exception; to the store's user it is a row that cannot be taken.
-template <typename Grow> void growOrRefuse(Grow grow) {
-    try {
-        grow();
-    } catch (const std::bad_alloc&) {
-        refuseRow();
-    } catch (const std::length_error&) {
-        refuseRow();
-    }
-}
 } // namespace detail
 
-namespace detail {
-// Values in blocks of 64 Ki: growing never copies them or needs twice their room, and appending
-// is a store into the last block.
-template <typename T> class BlockArray {
+// Rows of text held compactly: the bytes of all rows one after another, each row followed by an
+// LF (a row never holds one), and marks of where every so many rows begin. So millions of rows
+// cost their bytes and one byte each, and finding a row scans from its mark. A mark is set at
+// the row after rowsPerMark rows, or earlier at the first row that begins bytesPerMark bytes
+// after the last mark, so that long rows keep the scan short. Rows are only appended. The row
+// being read grows with extend and becomes a row with endRow.
+template <std::size_t rowsPerMark, std::size_t bytesPerMark> class BasicRowStore {
 public:
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    const T& operator[](std::size_t index) const {
-        return blocks_[index >> blockBits][index & blockMask];
-    }
-    // Throws std::bad_alloc when a new block cannot be had; nothing changes then.
-    void push_back(T value) {
-        if ((size_ & blockMask) == 0) {
-            auto block = std::make_unique_for_overwrite<T[]>(blockMask + 1);
-            blocks_.push_back(std::move(block));
-        }
-        blocks_.back()[size_ & blockMask] = value;
-        ++size_;
-    }
-    void pop_back() {
-        --size_;
-        if ((size_ & blockMask) == 0) {
-            blocks_.pop_back();
-        }
-    }
+    // The first row from a place in the bytes on.
+    struct Mark {
+        std::size_t firstRow;
+        std::size_t offset;
+    };
 
-private:
-    static constexpr int blockBits = 16;
-    static constexpr std::size_t blockMask = (std::size_t(1) << blockBits) - 1;
-
-    std::vector<std::unique_ptr<T[]>> blocks_;
-    std::size_t size_ = 0;
-};
-} // namespace detail
-
-// Rows of text held compactly: the bytes of all rows one after another and where each row
-// ends, so millions of rows cost little more than their bytes. Each end is kept in an Offset,
-// modulo its range; the few rows at which the upper part of the ends moves on are listed apart.
-// Rows are only appended. The row being read grows with extend and becomes a row with endRow.
-template <typename Offset> class BasicRowStore {
-public:
     // A store that takes at most maxRows rows.
     explicit BasicRowStore(std::size_t maxRows) : maxRows_(maxRows) {}
 
-    std::size_t size() const { return ends_.size(); }
+    std::size_t size() const { return rows_; }
 
     std::string_view row(std::size_t index) const {
-        const std::uint64_t begin = index == 0 ? 0 : end(index - 1);
-        return std::string_view(bytes_).substr(static_cast<std::size_t>(begin),
-                                               static_cast<std::size_t>(end(index) - begin));
+        const auto after =
+            std::upper_bound(marks_.begin(), marks_.end(), index,
+                             [](std::size_t row, const Mark& mark) { return row < mark.firstRow; });
+        const Mark& mark = *std::prev(after);
+        const char* const end = bytes_.get() + openFrom_;
+        const char* p = bytes_.get() + mark.offset;
+        for (std::size_t skipped = mark.firstRow; skipped < index; ++skipped) {
+            p = nextLf(p, end) + 1;
+        }
+        return {p, static_cast<std::size_t>(nextLf(p, end) - p)};
     }
 
+    // Bytes other than LF onto the row being read.
     void extend(std::string_view bytes) {
-        detail::growOrRefuse([&] { bytes_.append(bytes); });
+        room(bytes.size());
+        std::memcpy(bytes_.get() + size_, bytes.data(), bytes.size());
+        size_ += bytes.size();
     }
 
     // Throws InsertError ("Unable to insert a line") when the store is full or out of memory;
-    // the rows before stay.
-    void endRow() { endRowAt(bytes_.size()); }
-
-    // Extends the row being read by bytes, ending a row at each of the offsets into them (in
-    // increasing order), as extend and endRow would piece by piece, without a call per row.
-    void extend(std::string_view bytes, std::span<const std::uint32_t> rowEnds) {
-        const std::uint64_t start = bytes_.size();
-        extend(bytes);
-        for (const std::uint32_t end : rowEnds) {
-            endRowAt(start + end);
+    // the rows before stay and the row being read stays open.
+    void endRow() {
+        if (rows_ >= maxRows_) {
+            detail::refuseRow();
         }
+        room(1);
+        reserveMarks(1);
+        bytes_[size_++] = '\n';
+        ++rows_;
+        if (markDue(marks_.back(), rows_, size_)) {
+            marks_.push_back({rows_, size_});
+        }
+        openFrom_ = size_;
     }
 
     // Forgets the bytes of a row that was begun but not ended.
-    void dropOpenRow() {
-        bytes_.resize(ends_.empty() ? 0 : static_cast<std::size_t>(end(ends_.size() - 1)));
-    }
+    void dropOpenRow() { size_ = openFrom_; }
 
     // Room for this many more bytes, so a reading of known size grows the buffer once.
-    void reserve(std::size_t moreBytes) {
-        detail::growOrRefuse([&] { bytes_.reserve(bytes_.size() + moreBytes); });
+    void reserve(std::size_t moreBytes) { room(moreBytes); }
+
+    // For a reader that writes rows straight into the store and keeps their count itself: a
+    // call for each row would cost more than a log line's bytes. tail gives room for count more
+    // bytes after the row being read and where they go; take takes count of them, among which
+    // rowsEnded rows were ended each by its LF, the last of them before lastRowEnd, with the
+    // marks that markDue asked for meanwhile.
+    char* tail(std::size_t count) {
+        room(count);
+        return bytes_.get() + size_;
+    }
+    std::size_t bytes() const { return size_; }
+    std::size_t rowsLeft() const { return maxRows_ - rows_; }
+    const Mark& lastMark() const { return marks_.back(); }
+    // Whether row, beginning at offset, takes a mark after the last one (or, for a row further
+    // on, whether a row up to it would).
+    static bool markDue(const Mark& last, std::size_t row, std::size_t offset) {
+        return row - last.firstRow >= rowsPerMark || offset - last.offset >= bytesPerMark;
+    }
+    void take(std::size_t count, std::size_t rowsEnded, std::size_t lastRowEnd,
+              std::span<const Mark> marks) {
+        reserveMarks(marks.size());
+        marks_.insert(marks_.end(), marks.begin(), marks.end());
+        size_ += count;
+        rows_ += rowsEnded;
+        if (rowsEnded > 0) {
+            openFrom_ = lastRowEnd;
+        }
     }
 
 private:
-    static constexpr int offsetBits = std::numeric_limits<Offset>::digits;
-
-    void endRowAt(std::uint64_t total) {
-        if (ends_.size() >= maxRows_) {
-            detail::refuseRow();
-        }
-        const std::uint64_t upper = total >> offsetBits;
-        detail::growOrRefuse([&] { ends_.push_back(static_cast<Offset>(total)); });
-        if (upper != (uppers_.empty() ? 0 : uppers_.back().upper)) {
-            try {
-                detail::growOrRefuse([&] { uppers_.push_back({ends_.size() - 1, upper}); });
-            } catch (...) {
-                ends_.pop_back();
-                throw;
-            }
-        }
-    }
-
-    // From row firstRow on, the ends lie at upper * 2^offsetBits and above.
-    struct Upper {
-        std::size_t firstRow;
-        std::uint64_t upper;
+    struct Free {
+        void operator()(char* p) const { std::free(p); }
     };
 
-    std::uint64_t end(std::size_t index) const {
-        const auto after =
-            std::upper_bound(uppers_.begin(), uppers_.end(), index,
-                             [](std::size_t row, const Upper& u) { return row < u.firstRow; });
-        const std::uint64_t upper = after == uppers_.begin() ? 0 : std::prev(after)->upper;
-        return upper << offsetBits | ends_[index];
+    static const char* nextLf(const char* p, const char* end) {
+        return static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    }
+
+    // Growing never copies a large buffer: the allocator moves its pages instead.
+    void room(std::size_t more) {
+        if (capacity_ - size_ >= more) {
+            return;
+        }
+        if (more > std::size_t(-1) / 2 - size_) {
+            detail::refuseRow();
+        }
+        const std::size_t capacity = std::max(size_ + more, capacity_ + capacity_ / 2);
+        char* grown = static_cast<char*>(std::realloc(bytes_.get(), capacity));
+        if (grown == nullptr) {
+            detail::refuseRow();
+        }
+        static_cast<void>(bytes_.release());
+        bytes_.reset(grown);
+        capacity_ = capacity;
+    }
+
+    void reserveMarks(std::size_t more) {
+        if (marks_.capacity() - marks_.size() >= more) {
+            return;
+        }
+        try {
+            marks_.reserve(std::max(marks_.size() + more, 2 * marks_.size()));
+        } catch (const std::bad_alloc&) {
+            detail::refuseRow();
+        } catch (const std::length_error&) {
+            detail::refuseRow();
+        }
     }
 
     std::size_t maxRows_;
-    std::string bytes_;
-    detail::BlockArray<Offset> ends_;
-    std::vector<Upper> uppers_;
+    std::unique_ptr<char[], Free> bytes_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+    std::size_t rows_ = 0;
+    std::size_t openFrom_ = 0;            // where the row being read begins
+    std::vector<Mark> marks_{Mark{0, 0}}; // in increasing order, the first at row 0
 };
 
-// Four bytes a row whatever the size of the text.
-using RowStore = BasicRowStore<std::uint32_t>;
+// A mark every 64 rows or 64 KiB.
+using RowStore = BasicRowStore<64, 65536>;
 
 } // namespace platform

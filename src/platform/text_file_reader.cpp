@@ -4,7 +4,16 @@
 #include "platform/errors.h"
 #include "platform/regular_file.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#endif
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
@@ -62,61 +71,134 @@ int openShared(const std::string& name) {
     }
 }
 
-// Whether any of the eight bytes of a word is below 27, where LF, CR and byte 26 lie.
-bool anyBelow27(std::uint64_t word) {
-    constexpr std::uint64_t ones = 0x0101010101010101;
-    return ((word - ones * 27) & ~word & ones * 0x80) != 0;
+// Bit i of each set for each byte i of 64 that is an LF, a CR or a 26.
+struct Specials {
+    std::uint64_t lf;
+    std::uint64_t cr;
+    std::uint64_t sub;
+};
+
+#if defined(__SSE2__)
+Specials specialBytes(const char* p) {
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i sub = _mm_set1_epi8(endOfText);
+    Specials found{0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        const auto bits = [&](__m128i c) {
+            const auto mask =
+                static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, c)));
+            return std::uint64_t(mask) << (16 * i);
+        };
+        found.lf |= bits(lf);
+        found.cr |= bits(cr);
+        found.sub |= bits(sub);
+    }
+    return found;
+}
+#else
+// The high bit of each byte of the word that is zero, and of no other.
+constexpr std::uint64_t zeroBytes(std::uint64_t x) {
+    constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7f;
+    return ~(((x & low7) + low7) | x | low7);
 }
 
-// Splits bytes, arriving in pieces of at most readSize, into rows by the line rules. A piece's
-// row bytes and row ends are gathered first and handed to the rows in one call: a log's lines are
-// a few bytes long, and a call for each would cost more than its bytes. Eight bytes none of which
-// can end or leave out anything are copied at once.
+static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
+
+Specials specialBytes(const char* p) {
+    Specials found{0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        std::uint64_t word;
+        std::memcpy(&word, p + 8 * i, 8);
+        const auto bits = [&](char c) {
+            const std::uint64_t zero = zeroBytes(word ^ (0x0101010101010101 * std::uint8_t(c)));
+            // The eight high bits gathered into the top byte, the first byte's lowest.
+            return ((zero >> 7) * 0x0102040810204080) >> 56 << (8 * i);
+        };
+        found.lf |= bits('\n');
+        found.cr |= bits('\r');
+        found.sub |= bits(endOfText);
+    }
+    return found;
+}
+#endif
+
+#if defined(__x86_64__)
+// For each set of dropped bytes among eight, the byte shuffle that packs the others.
+struct PackTable {
+    std::array<std::array<std::uint8_t, 8>, 256> order{};
+    constexpr PackTable() {
+        for (unsigned dropped = 0; dropped < 256; ++dropped) {
+            unsigned kept = 0;
+            for (unsigned i = 0; i < 8; ++i) {
+                if ((dropped >> i & 1) == 0) {
+                    order[dropped][kept++] = static_cast<std::uint8_t>(i);
+                }
+            }
+            while (kept < 8) {
+                order[dropped][kept++] = 0x80;
+            }
+        }
+    }
+};
+constexpr PackTable packTable;
+
+struct Packed {
+    char* end;
+    std::size_t rows;       // LFs among the bytes
+    std::size_t upToLastLf; // bytes kept up to the last of them and with it
+};
+
+// The 64 bytes at from without their CRs, at out, which has room for 8 bytes more than that.
+[[gnu::target("ssse3,popcnt")]] Packed packWithoutCrs(const char* from, const Specials& found,
+                                                      char* out) {
+    for (int i = 0; i < 8; ++i) {
+        const auto dropped = static_cast<std::uint8_t>(found.cr >> (8 * i));
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + 8 * i));
+        const __m128i order =
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(packTable.order[dropped].data()));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(bytes, order));
+        out += 8 - std::popcount(dropped);
+    }
+    if (found.lf == 0) {
+        return {out, 0, 0};
+    }
+    const int last = 63 - std::countl_zero(found.lf);
+    const std::uint64_t upToLast = ~std::uint64_t(0) >> (63 - last);
+    return {out, static_cast<std::size_t>(std::popcount(found.lf)),
+            static_cast<std::size_t>(last + 1 - std::popcount(found.cr & upToLast))};
+}
+
+const bool canPack =
+    (__builtin_cpu_init(), __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt"));
+#endif
+
+// Splits bytes, arriving in pieces of at most readSize, into rows by the line rules, writing the
+// rows straight into the rows' buffer. The state lives in locals while a piece is split, where
+// the compiler keeps it in registers: stores into the buffer might change any member.
 class LineSplitter {
 public:
-    explicit LineSplitter(RowStore& rows)
-        : rows_(rows), out_(std::make_unique_for_overwrite<char[]>(readSize)) {}
+    explicit LineSplitter(RowStore& rows) : rows_(rows) {
+        // As many as a piece can ask for, so that noting one never allocates.
+        marks_.reserve(readSize / 64 + 2);
+    }
 
-    // False once the text has ended; later bytes do not count.
-    bool feed(const char* p, const char* end) {
-        char* const first = out_.get();
-        char* out = first;
-        ends_.clear();
-        if (skipping_) {
-            p = pastLine(p, end);
-        }
-        // Where the line being read began in this piece; before the piece when null.
-        const char* lineBegin = lineBegun_ ? nullptr : p;
-        while (p < end) {
-            std::uint64_t word;
-            if (end - p >= 8 && (std::memcpy(&word, p, 8), !anyBelow27(word))) {
-                std::memcpy(out, &word, 8);
-                out += 8;
-                p += 8;
-                continue;
-            }
-            const char c = *p;
-            if (c == '\n') {
-                ends_.push_back(static_cast<std::uint32_t>(out - first));
-                lineBegin = ++p;
-            } else if (c == endOfText) {
-                if (p == lineBegin) {
-                    ended_ = true;
-                    break;
-                }
-                ends_.push_back(static_cast<std::uint32_t>(out - first));
-                p = pastLine(p, end);
-                lineBegin = p;
-            } else {
-                if (c != '\r') {
-                    *out++ = c;
-                }
-                ++p;
-            }
-        }
-        lineBegun_ = !ended_ && !skipping_ && lineBegin != end;
-        rows_.extend(std::string_view(first, static_cast<std::size_t>(out - first)), ends_);
-        return !ended_;
+    // False once the text has ended; later bytes do not count. The piece may be read up to 63
+    // bytes past its end.
+    bool feed(const char* p, const char* const end) {
+        // The rows' bytes never outgrow the piece's; a row of up to 16 bytes is copied as one
+        // block of 16.
+        char* const first = rows_.tail(static_cast<std::size_t>(end - p) + 16);
+        Piece piece{first,      first,    rows_.bytes(),    rows_.size(),
+                    0,          0,        rows_.rowsLeft(), rows_.lastMark(),
+                    lineBegun_, skipping_};
+        marks_.clear();
+        const bool going = split(piece, p, end);
+        lineBegun_ = piece.lineBegun;
+        skipping_ = piece.skipping;
+        take(piece);
+        return going;
     }
 
     // The end of the file ends a line that has begun.
@@ -127,19 +209,152 @@ public:
     }
 
 private:
-    // Past the next LF, or at the end with the rest of the line still to be skipped.
-    const char* pastLine(const char* p, const char* end) {
-        const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-        skipping_ = lf == nullptr;
-        return skipping_ ? end : static_cast<const char*>(lf) + 1;
+    struct Piece {
+        char* const first;
+        char* out;
+        const std::size_t offset;   // of first in the rows' bytes
+        const std::size_t firstRow; // the number of the row being read
+        std::size_t rowsEnded;
+        std::size_t lastRowEnd; // in the rows' bytes, once a row has ended
+        const std::size_t rowsLeft;
+        RowStore::Mark mark;
+        bool lineBegun; // bytes of a line without its LF yet
+        bool skipping;  // the rest of a line after a byte 26
+    };
+
+    [[gnu::always_inline]] bool split(Piece& piece, const char* p, const char* const end) {
+        // Bytes from run on are row bytes still to be appended.
+        const char* run = p;
+        for (const char* block = p; block < end; block += 64) {
+            const Specials found = specialBytes(block);
+            if (end - block >= 64 && packed(piece, found, run, block)) {
+                run = block + 64;
+                continue;
+            }
+            std::uint64_t bits = found.lf | found.cr | found.sub;
+            if (end - block < 64) {
+                bits &= (std::uint64_t(1) << (end - block)) - 1;
+            }
+            for (; bits != 0; bits &= bits - 1) {
+                const int at = std::countr_zero(bits);
+                const char* const q = block + at;
+                if (piece.skipping) {
+                    piece.skipping = *q != '\n';
+                } else {
+                    append(piece, run, q);
+                    if (*q == '\r' && at < 63 && q[1] == '\n') {
+                        // A CR LF ending, both at once.
+                        endRow(piece);
+                        bits &= bits - 1;
+                        run = q + 2;
+                        continue;
+                    }
+                    if (*q == '\r') {
+                        piece.lineBegun = true;
+                    } else if (*q == '\n' || piece.lineBegun) {
+                        endRow(piece);
+                        piece.skipping = *q == endOfText;
+                    } else {
+                        return false;
+                    }
+                }
+                run = q + 1;
+            }
+        }
+        if (!piece.skipping) {
+            append(piece, run, end);
+        }
+        return true;
+    }
+
+    // A whole block of 64 bytes with no 26 in it, outside a skipped rest of line, that sets no
+    // mark and that the rows can take: its bytes but the CRs go to the rows as they stand, their
+    // LFs ending the rows, with no work for each row. False when the block is not such a one;
+    // the row bytes before it have been appended then.
+    [[gnu::always_inline]] static bool packed(Piece& piece, const Specials& found, const char*& run,
+                                              const char* block) {
+#if defined(__x86_64__)
+        if (!canPack || found.sub != 0 || piece.skipping) {
+            return false;
+        }
+        append(piece, run, block);
+        run = block;
+        char* const start = piece.out;
+        const Packed packed = packWithoutCrs(block, found, start);
+        const std::size_t startOffset =
+            piece.offset + static_cast<std::size_t>(start - piece.first);
+        const std::size_t endOffset = startOffset + static_cast<std::size_t>(packed.end - start);
+        if (piece.rowsLeft - piece.rowsEnded < packed.rows ||
+            RowStore::markDue(piece.mark, piece.firstRow + piece.rowsEnded + packed.rows,
+                              endOffset)) {
+            return false;
+        }
+        piece.out = packed.end;
+        if (packed.rows != 0) {
+            piece.lastRowEnd = startOffset + packed.upToLastLf;
+            piece.rowsEnded += packed.rows;
+            piece.lineBegun = found.lf >> 63 == 0;
+        } else {
+            piece.lineBegun = true;
+        }
+        return true;
+#else
+        static_cast<void>(piece);
+        static_cast<void>(found);
+        static_cast<void>(run);
+        static_cast<void>(block);
+        return false;
+#endif
+    }
+
+    [[gnu::always_inline]] static void append(Piece& piece, const char* from, const char* to) {
+        const auto count = static_cast<std::size_t>(to - from);
+        if (count == 0) {
+            return;
+        }
+        if (count <= 16) {
+            std::memcpy(piece.out, from, 16);
+        } else {
+            std::memcpy(piece.out, from, count);
+        }
+        piece.out += count;
+        piece.lineBegun = true;
+    }
+
+    [[gnu::always_inline]] void endRow(Piece& piece) {
+        if (piece.rowsEnded == piece.rowsLeft) {
+            refuse(static_cast<std::size_t>(piece.out - piece.first), piece.rowsEnded,
+                   piece.lastRowEnd);
+        }
+        *piece.out++ = '\n';
+        ++piece.rowsEnded;
+        piece.lineBegun = false;
+        const std::size_t row = piece.firstRow + piece.rowsEnded;
+        const std::size_t offset = piece.offset + static_cast<std::size_t>(piece.out - piece.first);
+        piece.lastRowEnd = offset;
+        if (RowStore::markDue(piece.mark, row, offset)) {
+            piece.mark = {row, offset};
+            marks_.push_back(piece.mark);
+        }
+    }
+
+    // The piece's rows into the store, and its bytes of the row being read.
+    void take(const Piece& piece) {
+        rows_.take(static_cast<std::size_t>(piece.out - piece.first), piece.rowsEnded,
+                   piece.lastRowEnd, marks_);
+    }
+
+    // The rows so far stay; the store refuses the next.
+    [[gnu::noinline]] void refuse(std::size_t count, std::size_t rowsEnded,
+                                  std::size_t lastRowEnd) {
+        rows_.take(count, rowsEnded, lastRowEnd, marks_);
+        rows_.endRow();
     }
 
     RowStore& rows_;
-    bool lineBegun_ = false; // bytes of a line without its LF yet
-    bool skipping_ = false;  // the rest of a line after a byte 26
-    bool ended_ = false;
-    std::unique_ptr<char[]> out_;     // the row bytes of the piece being fed
-    std::vector<std::uint32_t> ends_; // and where its rows end in them
+    bool lineBegun_ = false;
+    bool skipping_ = false;
+    std::vector<RowStore::Mark> marks_; // set while splitting a piece
 };
 
 } // namespace
@@ -151,9 +366,10 @@ void readTextRows(const std::string& name, RowStore& rows) {
     }
     struct stat info {};
     if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode)) {
-        rows.reserve(static_cast<std::size_t>(info.st_size));
+        rows.reserve(static_cast<std::size_t>(info.st_size) + 16);
     }
-    const auto buffer = std::make_unique_for_overwrite<char[]>(readSize);
+    // Room past the bytes read for the splitter's reads ahead.
+    const auto buffer = std::make_unique<char[]>(readSize + 64);
     LineSplitter lines(rows);
     try {
         for (;;) {

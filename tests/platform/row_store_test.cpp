@@ -2,14 +2,15 @@
 
 #include "platform/errors.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
 
-// One-byte ends run past their range after 255 bytes, as four-byte ends do after 4 GiB.
-using SmallStore = platform::BasicRowStore<std::uint8_t>;
+// A mark every 4 rows or 255 bytes, where the program's store has one every 64 rows or 64 KiB.
+using SmallStore = platform::BasicRowStore<4, 255>;
 
 struct WrapCase {
     const char* title;
@@ -18,7 +19,7 @@ struct WrapCase {
 
 class RowStoreWrapTest : public testing::TestWithParam<WrapCase> {};
 
-TEST_P(RowStoreWrapTest, RowsStayWholePastTheRangeOfTheirEnds) {
+TEST_P(RowStoreWrapTest, RowsStayWholeAcrossTheirMarks) {
     const WrapCase& c = GetParam();
     SmallStore rows(std::size_t(-1));
     std::vector<std::string> expected;
@@ -66,28 +67,39 @@ TEST(RowStoreTest, AFullStoreRefusesTheRow) {
     EXPECT_EQ(rows.row(0), "a");
 }
 
-// Rows run on across the blocks their ends are kept in, and rows ended in one call keep the
-// ends they were given.
-TEST(RowStoreTest, RowsEndedTogetherRunOnAcrossBlocksOfEnds) {
-    platform::RowStore rows(std::size_t(-1));
+// Rows written in place by a reader run on from those before, and a reading refused for a full
+// store keeps the rows before.
+TEST(RowStoreTest, RowsTakenInPlaceRunOnFromThoseBefore) {
+    SmallStore rows(std::size_t(-1));
+    rows.extend("first");
+    rows.endRow();
+    rows.extend("op");
+    std::vector<SmallStore::Mark> marks;
     std::string bytes;
-    std::vector<std::uint32_t> ends;
-    constexpr std::uint32_t count = 3 * 65536 + 5;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        bytes += static_cast<char>('a' + i % 26);
-        bytes.append(i % 3, 'x');
-        ends.push_back(static_cast<std::uint32_t>(bytes.size()));
+    std::size_t lastRowEnd = 0;
+    SmallStore::Mark mark = rows.lastMark();
+    constexpr std::size_t count = 1000;
+    for (std::size_t i = 0; i < count; ++i) {
+        bytes += (i == 0 ? "en" : "") + std::string(i % 300, 'x') + "\n";
+        lastRowEnd = rows.bytes() + bytes.size();
+        if (SmallStore::markDue(mark, rows.size() + i + 1, lastRowEnd)) {
+            mark = {rows.size() + i + 1, lastRowEnd};
+            marks.push_back(mark);
+        }
     }
-    rows.extend(bytes + "open", ends);
+    bytes += "open";
+    std::memcpy(rows.tail(bytes.size()), bytes.data(), bytes.size());
+    rows.take(bytes.size(), count, lastRowEnd, marks);
     rows.dropOpenRow();
-    ASSERT_EQ(rows.size(), count);
-    for (const std::uint32_t i : {0u, 1u, 65535u, 65536u, 65537u, 2u * 65536u, count - 1}) {
-        EXPECT_EQ(rows.row(i), static_cast<char>('a' + i % 26) + std::string(i % 3, 'x'))
-            << "row " << i;
+    ASSERT_EQ(rows.size(), count + 1);
+    EXPECT_EQ(rows.row(0), "first");
+    EXPECT_EQ(rows.row(1), "open");
+    for (const std::size_t i : {2u, 3u, 4u, 5u, 299u, 300u, 301u, 999u}) {
+        EXPECT_EQ(rows.row(i + 1), std::string(i % 300, 'x')) << "row " << i + 1;
     }
     rows.extend("last");
     rows.endRow();
-    EXPECT_EQ(rows.row(count), "last") << "the open row was dropped";
+    EXPECT_EQ(rows.row(count + 1), "last") << "the open row was dropped";
 }
 
 } // namespace
