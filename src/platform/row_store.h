@@ -24,8 +24,11 @@ namespace detail {
 // the row after rowsPerMark rows, or earlier at the first row that begins bytesPerMark bytes
 // after the last mark, so that long rows keep the scan short. Rows are only appended. The row
 // being read grows with extend and becomes a row with endRow.
-template <std::size_t rowsPerMark, std::size_t bytesPerMark> class BasicRowStore {
+template <std::size_t markRows, std::size_t markBytes> class BasicRowStore {
 public:
+    static constexpr std::size_t rowsPerMark = markRows;
+    static constexpr std::size_t bytesPerMark = markBytes;
+
     // The first row from a place in the bytes on.
     struct Mark {
         std::size_t firstRow;

@@ -150,24 +150,43 @@ struct Packed {
     std::size_t upToLastLf; // bytes kept up to the last of them and with it
 };
 
+// How many bytes are kept up to byte at and with it.
+[[gnu::target("popcnt")]] inline std::size_t keptUpTo(const Specials& found, int at) {
+    const std::uint64_t upTo = ~std::uint64_t(0) >> (63 - at);
+    return static_cast<std::size_t>(at + 1 - std::popcount(found.cr & upTo));
+}
+
 // The 64 bytes at from without their CRs, at out, which has room for 8 bytes more than that.
 [[gnu::target("ssse3,popcnt")]] Packed packWithoutCrs(const char* from, const Specials& found,
                                                       char* out) {
+    // The bytes kept of each eight (bits counted in each byte), and before each eight: the
+    // stores do not wait on one another.
+    std::uint64_t dropped = found.cr - (found.cr >> 1 & 0x5555555555555555);
+    dropped = (dropped & 0x3333333333333333) + (dropped >> 2 & 0x3333333333333333);
+    dropped = (dropped + (dropped >> 4)) & 0x0f0f0f0f0f0f0f0f;
+    const std::uint64_t before = (0x0808080808080808 - dropped) * 0x0101010101010101 << 8;
     for (int i = 0; i < 8; ++i) {
-        const auto dropped = static_cast<std::uint8_t>(found.cr >> (8 * i));
+        const auto crs = static_cast<std::uint8_t>(found.cr >> (8 * i));
         const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + 8 * i));
         const __m128i order =
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(packTable.order[dropped].data()));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(bytes, order));
-        out += 8 - std::popcount(dropped);
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(packTable.order[crs].data()));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (before >> (8 * i) & 0xff)),
+                         _mm_shuffle_epi8(bytes, order));
     }
+    const auto kept = static_cast<std::size_t>(64 - std::popcount(found.cr));
     if (found.lf == 0) {
-        return {out, 0, 0};
+        return {out + kept, 0, 0};
     }
-    const int last = 63 - std::countl_zero(found.lf);
-    const std::uint64_t upToLast = ~std::uint64_t(0) >> (63 - last);
-    return {out, static_cast<std::size_t>(std::popcount(found.lf)),
-            static_cast<std::size_t>(last + 1 - std::popcount(found.cr & upToLast))};
+    return {out + kept, static_cast<std::size_t>(std::popcount(found.lf)),
+            keptUpTo(found, 63 - std::countl_zero(found.lf))};
+}
+
+// Which byte of the 64 is the nth LF (from 1) among them.
+[[gnu::target("popcnt")]] inline int nthLf(std::uint64_t lf, std::size_t nth) {
+    for (; nth > 1; --nth) {
+        lf &= lf - 1;
+    }
+    return std::countr_zero(lf);
 }
 
 const bool canPack =
@@ -271,8 +290,8 @@ private:
     // mark and that the rows can take: its bytes but the CRs go to the rows as they stand, their
     // LFs ending the rows, with no work for each row. False when the block is not such a one;
     // the row bytes before it have been appended then.
-    [[gnu::always_inline]] static bool packed(Piece& piece, const Specials& found, const char*& run,
-                                              const char* block) {
+    [[gnu::always_inline]] bool packed(Piece& piece, const Specials& found, const char*& run,
+                                       const char* block) {
 #if defined(__x86_64__)
         if (!canPack || found.sub != 0 || piece.skipping) {
             return false;
@@ -284,10 +303,16 @@ private:
         const std::size_t startOffset =
             piece.offset + static_cast<std::size_t>(start - piece.first);
         const std::size_t endOffset = startOffset + static_cast<std::size_t>(packed.end - start);
+        const std::size_t row = piece.firstRow + piece.rowsEnded;
         if (piece.rowsLeft - piece.rowsEnded < packed.rows ||
-            RowStore::markDue(piece.mark, piece.firstRow + piece.rowsEnded + packed.rows,
-                              endOffset)) {
+            endOffset - piece.mark.offset >= RowStore::bytesPerMark) {
             return false;
+        }
+        // A mark falls on the row after the block's nth LF, at most one a block.
+        const std::size_t nth = piece.mark.firstRow + RowStore::rowsPerMark - row;
+        if (nth <= packed.rows) {
+            piece.mark = {row + nth, startOffset + keptUpTo(found, nthLf(found.lf, nth))};
+            marks_.push_back(piece.mark);
         }
         piece.out = packed.end;
         if (packed.rows != 0) {

@@ -2,12 +2,14 @@
 
 #include "platform/errors.h"
 #include "platform/file_append.h"
+#include "support/line_rules_model.h"
 #include "support/temp_dir.h"
 
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -175,6 +177,61 @@ INSTANTIATE_TEST_SUITE_P(
                  {std::string(readSize, 'w'), "q"}},
         LineCase{"SkippedRestAcrossReads", "a\x1a" + longLine + "\nb", {"a", "b"}}),
     titleOf<LineCase>);
+
+// Megabytes of short lines of CR LF and LF endings with lone CRs, blank lines, now and then a
+// line of hundreds of bytes and, in some cases, bytes 26: the rows the line rules give, across
+// reads and the rows' marks; and a store that fills up takes the rows that fit.
+struct RandomText {
+    const char* title;
+    unsigned seed;
+    int in26; // one byte in so many is a 26, 0 for none
+    std::size_t maxRows;
+};
+
+void PrintTo(const RandomText& c, std::ostream* os) {
+    *os << c.title;
+}
+
+class RandomTextTest : public testing::TestWithParam<RandomText> {};
+
+TEST_P(RandomTextTest, GivesTheRowsOfTheLineRules) {
+    const RandomText& c = GetParam();
+    std::mt19937 engine(c.seed);
+    const auto random = [&engine] { return static_cast<unsigned>(engine()); };
+    std::string bytes;
+    while (bytes.size() < 3 * readSize) {
+        const unsigned length = random() % 50 == 0 ? 300 + random() % 700 : random() % 12;
+        for (unsigned i = 0; i < length; ++i) {
+            const unsigned pick = random() % 40;
+            bytes += c.in26 != 0 && random() % static_cast<unsigned>(c.in26) == 0 ? '\x1a'
+                     : pick == 0                                                  ? '\r'
+                                 : static_cast<char>('0' + pick % 10);
+        }
+        bytes += random() % 3 == 0 ? "\n" : "\r\n";
+    }
+    testsupport::TempCurrentDir dir;
+    writeBytes(dir / "random.log", bytes);
+    std::vector<std::string> expected = testsupport::lineRulesModel(bytes);
+    platform::RowStore rows(c.maxRows);
+    const std::string message = readMessage("random.log", rows);
+    if (expected.size() > c.maxRows) {
+        EXPECT_EQ(message, "Unable to insert a line") << c.title;
+        expected.resize(c.maxRows);
+    } else {
+        EXPECT_EQ(message, "read") << c.title;
+    }
+    ASSERT_EQ(rows.size(), expected.size()) << c.title;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(rows.row(i), expected[i]) << c.title << ", row " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, RandomTextTest,
+                         testing::Values(RandomText{"Plain", 1, 0, unlimited},
+                                         RandomText{"Rare26", 2, 5000, unlimited},
+                                         RandomText{"Frequent26", 3, 60, unlimited},
+                                         RandomText{"FullAfterSomeRows", 4, 0, 123'457}),
+                         titleOf<RandomText>);
 
 TEST(ReaderTest, RowsAccumulateAcrossReadings) {
     testsupport::TempCurrentDir dir;
