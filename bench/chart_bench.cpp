@@ -59,8 +59,9 @@ int main(int argc, char** argv) {
     const auto& r = bench::runAll(argc, argv);
     // From 150 on, the 65 bars that fit the width are drawn whatever the length of the run.
     bench::RatioReporter::info("chart redraw: curSlot 32000 / 150",
-                               r.fastest("chartRedraw/32000") / r.fastest("chartRedraw/150"));
-    const double ratio = r.fastest("chartRedraw/32000") / r.fastest("chartRedraw/0");
-    return bench::RatioReporter::figure("chart redraw: curSlot 32000 / 0", ratio, "<=", 1.2) ? 0
-                                                                                             : 1;
+                               r.ratio("chartRedraw/32000", "chartRedraw/150"));
+    return bench::RatioReporter::figure("chart redraw: curSlot 32000 / 0",
+                                        r.ratio("chartRedraw/32000", "chartRedraw/0"), "<=", 1.1)
+               ? 0
+               : 1;
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Idle cost: the CPU time (user and system, from /proc/PID/stat) the program takes over 30 s
-# under Xvfb with no input, against a widget of the chart's size repainted whole on a precise
-# 55 ms timer (repaint_floor), run on the same server over the same 30 s.
-# Figure: program / floor.
+# Idle cost: the CPU time the program takes under Xvfb with no input, against a widget of the
+# chart's size repainted whole on a precise 55 ms timer (repaint_floor), all on the same server
+# over the same time; beside it, the floor repainting only a box the size of the clock label
+# (repaint_floor small). CPU time is read in nanoseconds from /proc/PID/schedstat, over five
+# windows of 6 s; medians and minima of the five.
+# Figures: program / full-repaint floor; small-repaint floor / full-repaint floor.
 # Usage: idle.sh BUILD_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
@@ -14,19 +16,35 @@ program=$launched
 floor_folder=$(fresh_folder idle-floor)
 launch "$floor_folder" "$build/bench/repaint_floor"
 floor=$launched
+small_folder=$(fresh_folder idle-small)
+launch "$small_folder" "$build/bench/repaint_floor" small
+small=$launched
 visible_window "$window_title" >/dev/null
-visible_window repaint_floor >/dev/null
+visible_window '^repaint_floor$' >/dev/null
+visible_window repaint_floor_small >/dev/null
 sleep 1
 
-program_start=$(cpu_ticks "$program")
-floor_start=$(cpu_ticks "$floor")
-sleep 30
-program_used=$(($(cpu_ticks "$program") - program_start))
-floor_used=$(($(cpu_ticks "$floor") - floor_start))
+# cpu_ns PID: the time the process has run on a processor, in nanoseconds.
+cpu_ns() {
+  cut -d' ' -f1 "/proc/$1/schedstat"
+}
+
+windows=()
+for _ in 1 2 3 4 5; do
+  p0=$(cpu_ns "$program") f0=$(cpu_ns "$floor") s0=$(cpu_ns "$small")
+  sleep 6
+  windows+=("$(($(cpu_ns "$program") - p0)) $(($(cpu_ns "$floor") - f0)) $(($(cpu_ns "$small") - s0))")
+done
 stop "$program"
 stop "$floor"
+stop "$small"
 
-ticks=$(getconf CLK_TCK)
-echo "CPU over 30 s: program $((program_used * 1000 / ticks)) ms, floor $((floor_used * 1000 / ticks)) ms"
-figure "idle: program CPU / repainting floor" \
-  "$(awk -v p="$program_used" -v f="$floor_used" 'BEGIN { print p / f }')" "<=" 1.5
+# stat A B: "median min" of column A over column B across the windows.
+stat() {
+  printf '%s\n' "${windows[@]}" | awk -v a="$1" -v b="$2" '{ printf "%.6f\n", $a / $b }' |
+    sort -g | awk '{ r[NR] = $1 } END { print r[int((NR + 1) / 2)], r[1] }'
+}
+printf '%s\n' "${windows[@]}" | awk '{ p += $1; f += $2; s += $3 }
+  END { printf "CPU over 30 s: program %d ms, full-repaint floor %d ms, small-repaint floor %d ms\n", p / 1e6, f / 1e6, s / 1e6 }'
+info "idle: small-repaint floor / full-repaint floor" $(stat 3 2)
+figure "idle: program CPU / full-repaint floor" $(stat 1 2) "<=" 1.15

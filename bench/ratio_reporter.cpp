@@ -12,7 +12,12 @@ namespace bench {
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
         if (!run.error_occurred) {
-            times_[run.benchmark_name()] =
+            // Timed by the benchmark itself or not, a run goes by the same name.
+            std::string name = run.benchmark_name();
+            if (const auto manual = name.find("/manual_time"); manual != std::string::npos) {
+                name.erase(manual, std::strlen("/manual_time"));
+            }
+            times_[name] =
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
         }
     }
@@ -27,19 +32,26 @@ double RatioReporter::nanoseconds(const std::string& name) const {
     return it->second;
 }
 
-double RatioReporter::fastest(const std::string& name) const {
-    return nanoseconds(name + "/repeats:" + std::to_string(repetitions) + "_min");
+RatioReporter::Ratio RatioReporter::ratio(const std::string& a, const std::string& b) const {
+    const auto of = [this](const std::string& name, const char* statistic) {
+        return nanoseconds(name + "/repeats:" + std::to_string(repetitions) + statistic);
+    };
+    return {of(a, "_median") / of(b, "_median"), of(a, "_min") / of(b, "_min")};
 }
 
-bool RatioReporter::figure(const std::string& what, double value, const char* op, double limit) {
-    const bool ok = std::strcmp(op, "<=") == 0 ? value <= limit : value >= limit;
-    std::printf("FIGURE %-44s %8.3f   (target %s %.2f) %s\n", what.c_str(), value, op, limit,
-                ok ? "ok" : "MISSED");
-    return ok;
+bool RatioReporter::figure(const std::string& what, Ratio value, const char* op, double limit,
+                           bool inForce) {
+    const bool ok = std::strcmp(op, "<=") == 0 ? value.median <= limit : value.median >= limit;
+    std::printf("FIGURE %-44s %8.3f min %7.3f   (target %s %.2f%s) %s\n", what.c_str(),
+                value.median, value.min, op, limit, inForce ? "" : ", not in force",
+                ok        ? "ok"
+                : inForce ? "MISSED"
+                          : "missed");
+    return ok || !inForce;
 }
 
-void RatioReporter::info(const std::string& what, double value) {
-    std::printf("INFO   %-44s %8.3f\n", what.c_str(), value);
+void RatioReporter::info(const std::string& what, Ratio value) {
+    std::printf("INFO   %-44s %8.3f min %7.3f\n", what.c_str(), value.median, value.min);
 }
 
 void repeated(benchmark::internal::Benchmark* b) {

@@ -19,13 +19,20 @@ public:
     // Time per iteration in nanoseconds of the named benchmark (its full name, "_min" and the
     // like included for a statistic of repetitions).
     double nanoseconds(const std::string& name) const;
-    // Time per iteration of the fastest repetition of a benchmark set up with repeated().
-    double fastest(const std::string& name) const;
+    // The time of benchmark a over that of b, both set up with repeated(): the median
+    // repetitions' and the fastest ones'.
+    struct Ratio {
+        double median;
+        double min;
+    };
+    Ratio ratio(const std::string& a, const std::string& b) const;
 
-    // Prints "FIGURE what value (target op limit) ok|MISSED" and tells whether the target holds.
-    static bool figure(const std::string& what, double value, const char* op, double limit);
-    // Prints "INFO what value": a figure without a target of its own.
-    static void info(const std::string& what, double value);
+    // Prints "FIGURE what median min m (target op limit) ok|MISSED" and tells whether the target
+    // holds, by the median. A target not in force is marked so, and its miss is "missed".
+    static bool figure(const std::string& what, Ratio value, const char* op, double limit,
+                       bool inForce = true);
+    // Prints "INFO what median min m": a figure without a target of its own.
+    static void info(const std::string& what, Ratio value);
 
 private:
     std::map<std::string, double> times_;
@@ -33,8 +40,9 @@ private:
 
 inline constexpr int repetitions = 9;
 
-// Repeats a benchmark and adds the fastest repetition to its statistics: on a busy machine the
-// other processes only ever add time, so the fastest is the closest to what the code costs.
+// Repeats a benchmark and adds the fastest repetition to its statistics beside the median: on a
+// busy machine the other processes only ever add time, so the fastest is the closest to what
+// the code costs, and the median what it costs there.
 void repeated(benchmark::internal::Benchmark* b);
 
 // Runs the registered benchmarks with the reporter, the repetitions of all of them interleaved

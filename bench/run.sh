@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark of bench/, each against a floor measured in the same run: installs what
 # they need, builds the program and the benchmarks with Release into build-perf, runs them and
-# prints the table of their figures. Exits non-zero when a target is missed or a run fails.
+# prints the table of their figures, medians and minima. Exits non-zero when a target in force
+# is missed or a run fails; a target not in force is shown with its reason and judged by no one.
 # Usage: bench/run.sh
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -31,11 +32,12 @@ run "$BUILD/bench/append_bench"
 run "$BUILD/bench/viewer_bench"
 run "$BUILD/bench/detect_quality"
 run "$BUILD/bench/detect_speed" "$BUILD/src/detect/radiometeor-detect" "$BUILD/bench/fft_pass"
+# The report on a generated month of logs at the highest rate goes here, beside the viewer.
 
 echo
-echo "| Figure | Value | Target | |"
-echo "|---|---:|---|---|"
-sed -nE 's/^FIGURE (.*[^ ]) +([0-9.]+) +\(target (.*)\) (ok|MISSED)$/| \1 | \2 | \3 | \4 |/p;
-         s/^INFO +(.*[^ ]) +([0-9.]+)$/| \1 | \2 | — | |/p' "$output"
+echo "| Figure | Median | Min | Target | |"
+echo "|---|---:|---:|---|---|"
+sed -nE 's/^FIGURE (.*[^ ]) +([0-9.]+) min +([0-9.]+) +\(target (.*)\) (ok|MISSED|missed)$/| \1 | \2 | \3 | \4 | \5 |/p;
+         s/^INFO +(.*[^ ]) +([0-9.]+) min +([0-9.]+)$/| \1 | \2 | \3 | — | |/p' "$output"
 grep -q 'MISSED' "$output" && status=1
 exit $status

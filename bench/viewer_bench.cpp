@@ -1,9 +1,11 @@
-// Reading a 100 MB log of clock-text lines into ListBox1 of an offscreen main window (through
-// openObservation, up to the list's first showing), against `wc -l` on the same file: the floor
-// of reading it once. Each reading runs in a fresh process of its own (this program started
-// again with --read), which tells its time and its peak resident memory (VmHWM) just before
-// and after the reading; the memory figure is the reading's own peak, after less before.
-// Figures: time / floor, and the reading's peak memory / the file's size.
+// Reading a log of clock-text lines, of 100 MB and of 200 MB, into ListBox1 of an offscreen main
+// window (through openObservation, up to the list's first showing), against `wc -l` on the same
+// file: the floor of reading it once. Each reading runs in a fresh process of its own (this
+// program started again with --read), which tells its time and its peak resident memory (VmHWM)
+// just before and after the reading; the memory figure is the reading's own peak, after less
+// before. Five readings and five runs of wc a size, alternately; medians and minima.
+// Figures, for each size: time / floor, and the reading's peak memory / the file's size; and how
+// time and memory grow from 100 MB to 200 MB.
 #include "ratio_reporter.h"
 #include "support/temp_dir.h"
 #include "ui/Unit1.h"
@@ -14,15 +16,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-constexpr long fileBytes = 100'000'000;
-constexpr int runs = 3;
+constexpr int runs = 5;
 
 using Clock = std::chrono::steady_clock;
 
@@ -41,7 +44,7 @@ long peakKilobytes() {
 }
 
 // Ten bytes a line: the clock text of one second after another, and CR LF.
-void writeLog(const std::string& name) {
+void writeLog(const std::string& name, long fileBytes) {
     std::ofstream out(name, std::ios::binary);
     char line[16];
     for (long i = 0; i < fileBytes / 10; ++i) {
@@ -54,6 +57,8 @@ void writeLog(const std::string& name) {
 
 // Runs the program and waits for it; its standard output goes to the named file.
 double timedRun(const char* program, char* const* args, const std::string& output) {
+    // Whatever is buffered would be written again by the child.
+    std::fflush(stdout);
     const Clock::time_point start = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -92,6 +97,55 @@ int readIntoList(int argc, char** argv, const char* file) {
     return 0;
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double least(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
+
+bench::RatioReporter::Ratio ratio(const std::vector<double>& a, const std::vector<double>& b) {
+    return {median(a) / median(b), least(a) / least(b)};
+}
+
+bench::RatioReporter::Ratio over(const std::vector<double>& a, double b) {
+    return {median(a) / b, least(a) / b};
+}
+
+struct Readings {
+    std::vector<double> floor;     // seconds of wc -l
+    std::vector<double> seconds;   // of the reading
+    std::vector<double> ownPeak;   // kB: the reading's own
+    std::vector<double> wholePeak; // kB: the whole process's
+    long rows = 0;
+};
+
+Readings measure(const char* self, const std::string& log, const std::string& output) {
+    char wc[] = "wc";
+    char lines[] = "-l";
+    char* const wcArgs[] = {wc, lines, const_cast<char*>(log.c_str()), nullptr};
+    char read[] = "--read";
+    char* const readArgs[] = {const_cast<char*>(self), read, const_cast<char*>(log.c_str()),
+                              nullptr};
+    Readings r;
+    timedRun("wc", wcArgs, output); // the file into the page cache
+    for (int i = 0; i < runs; ++i) {
+        r.floor.push_back(timedRun("wc", wcArgs, output));
+        timedRun(self, readArgs, output);
+        std::ifstream result(output);
+        double seconds = 0;
+        long before = 0;
+        long after = 0;
+        result >> seconds >> before >> after >> r.rows;
+        r.seconds.push_back(seconds);
+        r.ownPeak.push_back(static_cast<double>(after - before));
+        r.wholePeak.push_back(static_cast<double>(after));
+    }
+    return r;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -99,47 +153,36 @@ int main(int argc, char** argv) {
         return readIntoList(argc, argv, argv[2]);
     }
     const testsupport::TempDir folder;
-    const std::string log = (folder / "big.vx.log").string();
     const std::string output = (folder / "output").string();
-    writeLog(log);
-
-    char wc[] = "wc";
-    char lines[] = "-l";
-    char* const wcArgs[] = {wc, lines, const_cast<char*>(log.c_str()), nullptr};
-    char read[] = "--read";
-    char* const readArgs[] = {argv[0], read, const_cast<char*>(log.c_str()), nullptr};
-
-    double floor = 1e9;
-    double reading = 1e9;
-    long ownPeak = -1;
-    long wholePeak = -1;
-    long rows = 0;
-    timedRun("wc", wcArgs, output); // the file into the page cache
-    for (int i = 0; i < runs; ++i) {
-        floor = std::min(floor, timedRun("wc", wcArgs, output));
-        timedRun(argv[0], readArgs, output);
-        std::ifstream result(output);
-        double seconds = 0;
-        long before = 0;
-        long after = 0;
-        result >> seconds >> before >> after >> rows;
-        reading = std::min(reading, seconds);
-        ownPeak = ownPeak < 0 ? after - before : std::min(ownPeak, after - before);
-        wholePeak = wholePeak < 0 ? after : std::min(wholePeak, after);
+    bool ok = true;
+    std::vector<Readings> bySize;
+    for (const long megabytes : {100, 200}) {
+        const long fileBytes = megabytes * 1'000'000;
+        const std::string log = (folder / "big.vx.log").string();
+        writeLog(log, fileBytes);
+        const Readings r = measure(argv[0], log, output);
+        std::filesystem::remove(log);
+        std::printf("file: %ld MB, %ld rows; wc -l %.1f ms, reading into ListBox1 %.1f ms "
+                    "(medians)\n",
+                    megabytes, r.rows, median(r.floor) * 1e3, median(r.seconds) * 1e3);
+        std::printf("peak memory: reading's own %.1f MB, whole process %.1f MB (medians)\n",
+                    median(r.ownPeak) * 1024 / 1e6, median(r.wholePeak) * 1024 / 1e6);
+        const std::string size = " (" + std::to_string(megabytes) + " MB)";
+        const double fileKilobytes = static_cast<double>(fileBytes) / 1024;
+        ok &= bench::RatioReporter::figure("viewer: reading time / wc -l" + size,
+                                           ratio(r.seconds, r.floor), "<=", 4);
+        ok &= bench::RatioReporter::figure("viewer: reading's peak memory / file" + size,
+                                           over(r.ownPeak, fileKilobytes), "<=", 1);
+        bench::RatioReporter::info("viewer: whole process peak / file" + size,
+                                   over(r.wholePeak, fileKilobytes));
+        bySize.push_back(r);
     }
-    const double megabytes = static_cast<double>(fileBytes) / 1e6;
-    std::printf("file: %.0f MB, %ld rows; wc -l %.1f ms, reading into ListBox1 %.1f ms\n",
-                megabytes, rows, floor * 1e3, reading * 1e3);
-    std::printf("peak memory: reading's own %.1f MB, whole process %.1f MB\n",
-                static_cast<double>(ownPeak) * 1024 / 1e6,
-                static_cast<double>(wholePeak) * 1024 / 1e6);
-    const double fileKilobytes = static_cast<double>(fileBytes) / 1024;
-    const bool timeOk =
-        bench::RatioReporter::figure("viewer: reading time / wc -l", reading / floor, "<=", 10);
-    const bool memoryOk =
-        bench::RatioReporter::figure("viewer: reading's peak memory / file size",
-                                     static_cast<double>(ownPeak) / fileKilobytes, "<=", 2.5);
-    bench::RatioReporter::info("viewer: whole process peak / file size",
-                               static_cast<double>(wholePeak) / fileKilobytes);
-    return timeOk && memoryOk ? 0 : 1;
+    // Twice the file: twice the time and memory when they grow with it and no faster.
+    bench::RatioReporter::info("viewer: reading time, 200 MB / 100 MB",
+                               ratio(bySize[1].seconds, bySize[0].seconds));
+    bench::RatioReporter::info("viewer: wc -l, 200 MB / 100 MB",
+                               ratio(bySize[1].floor, bySize[0].floor));
+    bench::RatioReporter::info("viewer: reading's peak memory, 200 MB / 100 MB",
+                               ratio(bySize[1].ownPeak, bySize[0].ownPeak));
+    return ok ? 0 : 1;
 }

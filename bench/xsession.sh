@@ -1,5 +1,5 @@
 # Shared by the benchmarks that run the program under a real X server (Xvfb), sourced by them.
-# They print their figures as the C++ benchmarks do: "FIGURE what value (target op limit) ok".
+# They print their figures as the C++ benchmarks do: "FIGURE what median min m (target op limit) ok".
 
 # The build folder, given as the benchmark's argument.
 build=$(realpath "${1:?usage: $0 BUILD_DIR}")
@@ -70,17 +70,21 @@ now_us() {
   echo "${EPOCHREALTIME/./}"
 }
 
-# info WHAT VALUE: prints a figure that has no target of its own.
+# info WHAT MEDIAN MIN: prints a figure that has no target of its own.
 info() {
-  printf "INFO   %-44s %8.3f\n" "$1" "$2"
+  printf "INFO   %-44s %8.3f min %7.3f\n" "$1" "$2" "$3"
 }
 
-# figure WHAT VALUE OP LIMIT: prints the figure; fails when the target is missed.
+# figure WHAT MEDIAN MIN OP LIMIT [REASON]: prints the figure, judged by its median; fails when
+# the target is missed, unless a reason is given why it is not in force.
 figure() {
-  local verdict=MISSED
-  if awk -v v="$2" -v l="$4" -v op="$3" 'BEGIN { exit !(op == "<=" ? v <= l : v >= l) }'; then
+  local verdict=MISSED force=""
+  [[ -n ${6:-} ]] && { verdict=missed; force=", not in force"; }
+  if awk -v v="$2" -v l="$5" -v op="$4" 'BEGIN { exit !(op == "<=" ? v <= l : v >= l) }'; then
     verdict=ok
   fi
-  printf "FIGURE %-44s %8.3f   (target %s %.2f) %s\n" "$1" "$2" "$3" "$4" "$verdict"
-  [[ $verdict == ok ]]
+  printf "FIGURE %-44s %8.3f min %7.3f   (target %s %.2f%s) %s\n" "$1" "$2" "$3" "$4" "$5" \
+    "$force" "$verdict"
+  [[ -n ${6:-} ]] && echo "       not in force: $6"
+  [[ $verdict != MISSED ]]
 }
