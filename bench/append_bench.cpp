@@ -54,9 +54,9 @@ void rawOpenWriteClose(benchmark::State& state) {
     });
 }
 
-// 40 appends a repetition: two seconds of ticks.
-BENCHMARK(appendLineBench)->UseManualTime()->Iterations(40)->Apply(bench::repeated);
-BENCHMARK(rawOpenWriteClose)->UseManualTime()->Iterations(40)->Apply(bench::repeated);
+// 16 appends a repetition, 25 repetitions: 22 s of ticks for each.
+BENCHMARK(appendLineBench)->UseManualTime()->Iterations(16)->Apply(bench::repeated);
+BENCHMARK(rawOpenWriteClose)->UseManualTime()->Iterations(16)->Apply(bench::repeated);
 
 } // namespace
 
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     // Lines per second: the inverse of the time per line.
     const bool ok = bench::RatioReporter::figure(
         "appends: appendLine / raw loop",
-        r.ratio("rawOpenWriteClose/iterations:40", "appendLineBench/iterations:40"), ">=", 0.8);
+        r.ratio("rawOpenWriteClose/iterations:16", "appendLineBench/iterations:16"), ">=", 0.8);
     std::filesystem::remove_all(scratch());
     return ok ? 0 : 1;
 }

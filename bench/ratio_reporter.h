@@ -38,7 +38,7 @@ private:
     std::map<std::string, double> times_;
 };
 
-inline constexpr int repetitions = 9;
+inline constexpr int repetitions = 25;
 
 // Repeats a benchmark and adds the fastest repetition to its statistics beside the median: on a
 // busy machine the other processes only ever add time, so the fastest is the closest to what
