@@ -55,6 +55,9 @@ public:
 
     // Bytes other than LF onto the row being read.
     void extend(std::string_view bytes) {
+        if (bytes.empty()) {
+            return;
+        }
         room(bytes.size());
         std::memcpy(bytes_.get() + size_, bytes.data(), bytes.size());
         size_ += bytes.size();
