@@ -1,5 +1,6 @@
 // The chart's redraw through sgraf on an offscreen main window at its design size, with every
 // slot up to curSlot counted: what a redraw costs must not grow with the length of the run.
+// Google Benchmark gives each curSlot's time; the figures compare them in paired rounds.
 #include "core/tally.h"
 #include "ratio_reporter.h"
 #include "support/temp_dir.h"
@@ -8,8 +9,11 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -25,6 +29,37 @@ void chartRedraw(benchmark::State& state) {
     }
 }
 BENCHMARK(chartRedraw)->Arg(0)->Arg(150)->Arg(1000)->Arg(core::lastSlot)->Apply(bench::repeated);
+
+// The figures come from rounds of 50 redraws at one curSlot and 50 at the other, in turns: the
+// load of a shared machine comes and goes over seconds, and the two halves of a round meet the
+// same. The time of the redraws at a over b: the median of the rounds' ratios, and the ratio of
+// the fastest rounds of each, over 300 rounds.
+bench::RatioReporter::Ratio pairedRatio(std::int32_t a, std::int32_t b) {
+    using Clock = std::chrono::steady_clock;
+    const auto time = [](std::int32_t slot) {
+        benchTally().curSlot = slot;
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < 50; ++i) {
+            Form1->sgraf();
+        }
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    std::vector<double> ratios;
+    double fastestA = 1e9;
+    double fastestB = 1e9;
+    for (int round = 0; round < 300; ++round) {
+        const bool aFirst = round % 2 == 0;
+        const double first = time(aFirst ? a : b);
+        const double second = time(aFirst ? b : a);
+        const double timeA = aFirst ? first : second;
+        const double timeB = aFirst ? second : first;
+        ratios.push_back(timeA / timeB);
+        fastestA = std::min(fastestA, timeA);
+        fastestB = std::min(fastestB, timeB);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return {ratios[ratios.size() / 2], fastestA / fastestB};
+}
 
 } // namespace
 
@@ -56,12 +91,11 @@ int main(int argc, char** argv) {
     // The first redraw loads the fonts.
     window.sgraf();
 
-    const auto& r = bench::runAll(argc, argv);
+    bench::runAll(argc, argv);
     // From 150 on, the 65 bars that fit the width are drawn whatever the length of the run.
-    bench::RatioReporter::info("chart redraw: curSlot 32000 / 150",
-                               r.ratio("chartRedraw/32000", "chartRedraw/150"));
-    return bench::RatioReporter::figure("chart redraw: curSlot 32000 / 0",
-                                        r.ratio("chartRedraw/32000", "chartRedraw/0"), "<=", 1.1)
+    bench::RatioReporter::info("chart redraw: curSlot 32000 / 150", pairedRatio(32000, 150));
+    return bench::RatioReporter::figure("chart redraw: curSlot 32000 / 0", pairedRatio(32000, 0),
+                                        "<=", 1.1)
                ? 0
                : 1;
 }

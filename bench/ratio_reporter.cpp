@@ -9,15 +9,24 @@
 
 namespace bench {
 
+namespace {
+
+// A run's name without the settings of its timing: "/min_time:0.100", "/manual_time".
+std::string plainName(std::string name) {
+    for (const char* setting : {"/min_time:", "/manual_time"}) {
+        if (const auto at = name.find(setting); at != std::string::npos) {
+            name.erase(at, name.find_first_of("/_", at + std::strlen(setting)) - at);
+        }
+    }
+    return name;
+}
+
+} // namespace
+
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
         if (!run.error_occurred) {
-            // Timed by the benchmark itself or not, a run goes by the same name.
-            std::string name = run.benchmark_name();
-            if (const auto manual = name.find("/manual_time"); manual != std::string::npos) {
-                name.erase(manual, std::strlen("/manual_time"));
-            }
-            times_[name] =
+            times_[plainName(run.benchmark_name())] =
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
         }
     }

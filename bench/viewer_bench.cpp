@@ -106,8 +106,14 @@ double least(const std::vector<double>& values) {
     return *std::min_element(values.begin(), values.end());
 }
 
+// Of runs made in pairs, one of a and one of b in turn: the median of the pairs' ratios, and the
+// ratio of the least of each.
 bench::RatioReporter::Ratio ratio(const std::vector<double>& a, const std::vector<double>& b) {
-    return {median(a) / median(b), least(a) / least(b)};
+    std::vector<double> pairs;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        pairs.push_back(a[i] / b[i]);
+    }
+    return {median(pairs), least(a) / least(b)};
 }
 
 bench::RatioReporter::Ratio over(const std::vector<double>& a, double b) {

@@ -14,7 +14,14 @@ constexpr QRgb black = 0xff000000;
 ChartField::ChartField(DrawingSurface& surface, const Layout& layout,
                        std::span<const std::int32_t> heights)
     : surface_(surface), layout_(layout), heights_(heights),
-      baseline_(surface.height() - layout.belowAxis) {}
+      baseline_(surface.height() - layout.belowAxis) {
+    edgeRow_.fill(black);
+    insideRow_.fill(layout.bar);
+    insideRow_[0] = black;
+    if (layout.barWidth >= 1 && layout.barWidth <= 16) {
+        insideRow_[static_cast<std::size_t>(layout.barWidth - 1)] = black;
+    }
+}
 
 // A bar taller than the baseline is cut at the top edge; the clamp only keeps its top computable.
 int ChartField::top(std::size_t bar) const {
@@ -27,10 +34,20 @@ void ChartField::drawBar(QRgb* row, std::size_t bar, bool edge) const {
     if (x1 >= x2) {
         return;
     }
-    std::fill(row + x1, row + x2, edge ? black : layout_.bar);
-    row[x1] = black;
+    QRgb* const to = row + x1;
+    const auto count = static_cast<std::size_t>(x2 - x1);
+    // A whole bar of 8 to 16 pixels is two stores of 8 from its row's pattern, which overlap
+    // in the middle: a copy of a length known only at run time would be a call.
+    if (count == static_cast<std::size_t>(layout_.barWidth) && count >= 8 && count <= 16) {
+        const QRgb* const from = edge ? edgeRow_.data() : insideRow_.data();
+        std::memcpy(to, from, 8 * sizeof(QRgb));
+        std::memcpy(to + count - 8, from + count - 8, 8 * sizeof(QRgb));
+        return;
+    }
+    std::fill(to, to + count, edge ? black : layout_.bar);
+    to[0] = black;
     if (x1 + layout_.barWidth == x2) {
-        row[x2 - 1] = black;
+        to[count - 1] = black;
     }
 }
 
@@ -41,6 +58,7 @@ void ChartField::store() const {
         return;
     }
     const auto w = static_cast<std::size_t>(width);
+    const auto bytes = w * sizeof(QRgb);
     const int lineFrom = std::min(layout_.axisLeft, width);
 
     // The kinds of row: the frame's top and bottom; between them, below the baseline, the field
@@ -68,14 +86,15 @@ void ChartField::store() const {
     const int barRows = std::clamp(baseline_, 0, height);
     std::vector<int> firstFrom(static_cast<std::size_t>(barRows), -1);
     std::vector<int> next(heights_.size(), -1);
+    std::vector<int> tops(heights_.size());
     for (std::size_t i = heights_.size(); i-- > 0;) {
-        const int from = std::max(top(i), 0);
+        tops[i] = top(i);
+        const int from = std::max(tops[i], 0);
         if (from < barRows && left(i) < width) {
             next[i] = std::exchange(firstFrom[static_cast<std::size_t>(from)], static_cast<int>(i));
         }
     }
 
-    const auto bytes = w * sizeof(QRgb);
     for (int y = 0; y < height; ++y) {
         const bool gridRow = y <= baseline_ && (baseline_ - y) % layout_.gridStep == 0;
         const QRgb* from = y == 0 || y == height - 1 ? frame
@@ -91,14 +110,14 @@ void ChartField::store() const {
         for (int i = firstFrom[static_cast<std::size_t>(y)]; i >= 0;
              i = next[static_cast<std::size_t>(i)]) {
             const auto bar = static_cast<std::size_t>(i);
-            drawBar(row, bar, y == top(bar) || y == baseline_ - 1);
+            drawBar(row, bar, y == tops[bar] || y == baseline_ - 1);
             drawBar(axis, bar, false);
             drawBar(gridWithBars, bar, false);
         }
         if (y == baseline_ - 1) {
             // Every bar's bottom row.
             for (std::size_t bar = 0; bar < heights_.size(); ++bar) {
-                if (top(bar) < baseline_) {
+                if (tops[bar] < baseline_) {
                     drawBar(row, bar, true);
                 }
             }

@@ -4,6 +4,7 @@
 
 #include <QRect>
 #include <QRgb>
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -54,6 +55,9 @@ private:
     Layout layout_;
     std::span<const std::int32_t> heights_;
     int baseline_;
+    // A bar's row on its top and bottom, and between them, for bars up to 16 pixels wide.
+    std::array<QRgb, 16> edgeRow_;
+    std::array<QRgb, 16> insideRow_;
 };
 
 } // namespace ui
