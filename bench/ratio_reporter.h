@@ -33,6 +33,11 @@ public:
                        bool inForce = true);
     // Prints "INFO what median min m": a figure without a target of its own.
     static void info(const std::string& what, Ratio value);
+    // The same for a figure of one measure, its own median and minimum.
+    static bool figure(const std::string& what, double value, const char* op, double limit) {
+        return figure(what, Ratio{value, value}, op, limit);
+    }
+    static void info(const std::string& what, double value) { info(what, Ratio{value, value}); }
 
 private:
     std::map<std::string, double> times_;
