@@ -28,7 +28,14 @@ void chartRedraw(benchmark::State& state) {
         Form1->sgraf();
     }
 }
-BENCHMARK(chartRedraw)->Arg(0)->Arg(150)->Arg(1000)->Arg(core::lastSlot)->Apply(bench::repeated);
+// Many short repetitions: their median sees the machine's load come and go.
+BENCHMARK(chartRedraw)
+    ->Arg(0)
+    ->Arg(150)
+    ->Arg(1000)
+    ->Arg(core::lastSlot)
+    ->MinTime(0.1)
+    ->Apply(bench::repeated);
 
 // The figures come from rounds of 50 redraws at one curSlot and 50 at the other, in turns: the
 // load of a shared machine comes and goes over seconds, and the two halves of a round meet the

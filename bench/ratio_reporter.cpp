@@ -64,9 +64,7 @@ void RatioReporter::info(const std::string& what, Ratio value) {
 }
 
 void repeated(benchmark::internal::Benchmark* b) {
-    // Many short repetitions: a median over them sees the machine's load come and go.
-    b->MinTime(0.1)
-        ->Repetitions(repetitions)
+    b->Repetitions(repetitions)
         ->ReportAggregatesOnly()
         ->ComputeStatistics("min", [](const std::vector<double>& v) {
             return *std::min_element(v.begin(), v.end());
