@@ -13,7 +13,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" libx11-dev
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DRADIOMETEOR_BENCH=ON >/dev/null
 cmake --build "$BUILD" -j "$(nproc)" --target radiometeor chart_bench append_bench viewer_bench \
   bare_window repaint_floor startup_probe radiometeor-detect fft_pass detect_speed detect_quality \
-  >/dev/null
+  report_bench >/dev/null
 
 output=$(mktemp)
 trap 'rm -f "$output"' EXIT
@@ -32,7 +32,7 @@ run "$BUILD/bench/append_bench"
 run "$BUILD/bench/viewer_bench"
 run "$BUILD/bench/detect_quality"
 run "$BUILD/bench/detect_speed" "$BUILD/src/detect/radiometeor-detect" "$BUILD/bench/fft_pass"
-# The report on a generated month of logs at the highest rate goes here, beside the viewer.
+run "$BUILD/bench/report_bench"
 
 echo
 echo "| Figure | Median | Min | Target | |"

@@ -3,6 +3,7 @@
 #include "platform/descriptor.h"
 #include "platform/errors.h"
 #include "platform/regular_file.h"
+#include "platform/special_bytes.h"
 
 #include <algorithm>
 #include <array>
@@ -26,7 +27,6 @@
 namespace platform {
 namespace {
 
-constexpr char endOfText = 26;
 constexpr std::size_t readSize = 1 << 20;
 
 bool folderExists(const std::string& path) {
@@ -70,59 +70,6 @@ int openShared(const std::string& name) {
         fail(e.code().value(), name);
     }
 }
-
-// Bit i of each set for each byte i of 64 that is an LF, a CR or a 26.
-struct Specials {
-    std::uint64_t lf;
-    std::uint64_t cr;
-    std::uint64_t sub;
-};
-
-#if defined(__SSE2__)
-Specials specialBytes(const char* p) {
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i sub = _mm_set1_epi8(endOfText);
-    Specials found{0, 0, 0};
-    for (int i = 0; i < 4; ++i) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        const auto bits = [&](__m128i c) {
-            const auto mask =
-                static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, c)));
-            return std::uint64_t(mask) << (16 * i);
-        };
-        found.lf |= bits(lf);
-        found.cr |= bits(cr);
-        found.sub |= bits(sub);
-    }
-    return found;
-}
-#else
-// The high bit of each byte of the word that is zero, and of no other.
-constexpr std::uint64_t zeroBytes(std::uint64_t x) {
-    constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7f;
-    return ~(((x & low7) + low7) | x | low7);
-}
-
-static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
-
-Specials specialBytes(const char* p) {
-    Specials found{0, 0, 0};
-    for (int i = 0; i < 8; ++i) {
-        std::uint64_t word;
-        std::memcpy(&word, p + 8 * i, 8);
-        const auto bits = [&](char c) {
-            const std::uint64_t zero = zeroBytes(word ^ (0x0101010101010101 * std::uint8_t(c)));
-            // The eight high bits gathered into the top byte, the first byte's lowest.
-            return ((zero >> 7) * 0x0102040810204080) >> 56 << (8 * i);
-        };
-        found.lf |= bits('\n');
-        found.cr |= bits('\r');
-        found.sub |= bits(endOfText);
-    }
-    return found;
-}
-#endif
 
 #if defined(__x86_64__)
 // For each set of dropped bytes among eight, the byte shuffle that packs the others.
@@ -383,6 +330,18 @@ private:
 };
 
 } // namespace
+
+std::size_t detail::readSome(int fd, char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, size);
+        if (got >= 0) {
+            return static_cast<std::size_t>(got);
+        }
+        if (errno != EINTR) {
+            throw std::system_error(errno, std::generic_category(), "read");
+        }
+    }
+}
 
 void readTextRows(const std::string& name, RowStore& rows) {
     const Descriptor file(openShared(name));

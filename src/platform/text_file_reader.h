@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/row_scanner.h"
 #include "platform/row_store.h"
 
+#include <cstddef>
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -23,5 +26,42 @@ namespace platform {
 // "I/O error <errno>"; InsertError when rows cannot take another row. Rows appended before a
 // failure stay; a row begun but not ended is dropped.
 void readTextRows(const std::string& name, RowStore& rows);
+
+// How a reading of rows came to its end.
+enum class TextEnd {
+    endOfFile,
+    endOfTextByte, // a byte 26 first on a line; the bytes after it were not read
+};
+
+namespace detail {
+// A quarter of a MiB, which stays in the processor's cache while its rows are handed over.
+inline constexpr std::size_t streamReadSize = 1 << 18;
+// Reads up to size bytes, again when interrupted; 0 at the end of the file. Throws
+// std::system_error with the system's error number when the read fails.
+std::size_t readSome(int fd, char* buffer, std::size_t size);
+} // namespace detail
+
+// Reads the open file from where it stands to its end by the line rules above and hands each
+// row to `part(std::string_view bytes, bool ends)` in one or more parts (see RowScanner), in
+// the order of the text, holding no more of it than one read. The bytes of a part are followed
+// by at least partSlack bytes that may be read (of no meaning), so that a short row can be
+// compared in whole words. Throws std::system_error when a read fails, after the rows before it.
+// (readTextRows splits straight into its store instead, by the same rules; the tests and the
+// fuzz target hold both to one model of them.)
+inline constexpr std::size_t partSlack = 16;
+template <typename Part> TextEnd readTextRowParts(int fd, Part&& part) {
+    const auto buffer = std::make_unique<char[]>(detail::streamReadSize + partSlack);
+    RowScanner rows;
+    for (;;) {
+        const std::size_t got = detail::readSome(fd, buffer.get(), detail::streamReadSize);
+        if (got == 0) {
+            rows.finish(part);
+            return TextEnd::endOfFile;
+        }
+        if (!rows.feed(buffer.get(), buffer.get() + got, part)) {
+            return TextEnd::endOfTextByte;
+        }
+    }
+}
 
 } // namespace platform

@@ -92,8 +92,47 @@ UtConversion LocalZone::toUt(const LocalTime& local) const {
     }
     std::ranges::sort(occurrences, {}, &UtConversion::instant);
     UtConversion first = occurrences.front();
-    first.kind = occurrences.size() > 1 ? LocalKind::repeated : LocalKind::single;
+    if (occurrences.size() > 1) {
+        first.kind = LocalKind::repeated;
+        first.secondInstant = occurrences[1].instant;
+        first.secondOffset = occurrences[1].offsetSeconds;
+    }
     return first;
+}
+
+ZoneDay::ZoneDay(const LocalZone&, const LocalTime& date)
+    : midnightAsUt_(utInstant({date.year, date.month, date.day})) {
+    const auto offsetAt = [](UtInstant t) { return static_cast<int>(localParts(t).tm_gmtoff); };
+    UtInstant low = midnightAsUt_ - 2 * 86400;
+    UtInstant high = midnightAsUt_ + 3 * 86400;
+    before_ = offsetAt(low);
+    after_ = offsetAt(high);
+    while (after_ != before_ && high - low > 1) {
+        const UtInstant middle = low + (high - low) / 2;
+        (offsetAt(middle) == before_ ? low : high) = middle;
+    }
+    change_ = high;
+}
+
+UtConversion ZoneDay::toUt(int secondOfDay) const {
+    const UtInstant asUt = midnightAsUt_ + secondOfDay;
+    if (after_ == before_) {
+        return {LocalKind::single, asUt - before_, before_};
+    }
+    // An offset gives an occurrence when it is the one in force at the instant it gives.
+    const bool withBefore = asUt - before_ < change_;
+    const bool withAfter = asUt - after_ >= change_;
+    if (withBefore && withAfter) {
+        const bool beforeFirst = asUt - before_ < asUt - after_;
+        const int first = beforeFirst ? before_ : after_;
+        const int second = beforeFirst ? after_ : before_;
+        return {LocalKind::repeated, asUt - first, first, asUt - second, second};
+    }
+    if (withBefore || withAfter) {
+        const int offset = withBefore ? before_ : after_;
+        return {LocalKind::single, asUt - offset, offset};
+    }
+    return {LocalKind::skipped, asUt - before_, before_};
 }
 
 LocalTime LocalZone::toLocal(UtInstant instant) const {

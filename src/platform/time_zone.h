@@ -22,6 +22,9 @@ struct UtConversion {
     UtInstant instant = 0;
     // Local time minus UT at that instant, in seconds.
     int offsetSeconds = 0;
+    // When repeated, the second occurrence and its offset.
+    UtInstant secondInstant = 0;
+    int secondOffset = 0;
 };
 
 // Makes the named zone the process's local time zone for the object's life, so that the C
@@ -45,6 +48,24 @@ public:
 private:
     std::string name_;
     std::optional<std::string> previousTz_;
+};
+
+// The times of one local date in a zone, as LocalZone::toUt gives them, looked up once for the
+// date: its offset when one holds from two days before to two days after, otherwise the two
+// offsets and the instant of the change between them. Offset changes are months apart. The zone
+// is the one in force while the LocalZone lives.
+class ZoneDay {
+public:
+    ZoneDay(const LocalZone& zone, const LocalTime& date);
+
+    // The time so many seconds after the date's midnight, 0 to 86399.
+    UtConversion toUt(int secondOfDay) const;
+
+private:
+    UtInstant midnightAsUt_; // the date's midnight read as UT
+    int before_;             // the offset before the change, and all day without one
+    int after_;
+    UtInstant change_; // the first instant of the offset after
 };
 
 } // namespace platform

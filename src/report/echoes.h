@@ -1,15 +1,25 @@
 #pragma once
 
+#include "report/second_set.h"
 #include "report/ut_time.h"
 
-#include <vector>
+#include <optional>
 
 namespace report {
 
-// The first registration of each echo, in time order. Registrations at most one second apart,
-// one after the other, belong to one echo, however long the chain; a gap of two seconds or
-// more starts the next. The log holds whole seconds, so "one second apart" covers anything
-// from a few milliseconds to just under two seconds. Takes the instants in any order.
-std::vector<UtInstant> echoStarts(std::vector<UtInstant> registrations);
+// Calls `start(instant)` for the first registration of each echo, in time order. Registrations
+// at most one second apart, one after the other, belong to one echo, however long the chain; a
+// gap of two seconds or more starts the next. The log holds whole seconds, so "one second
+// apart" covers anything from a few milliseconds to just under two seconds, and registrations
+// in one second are one.
+template <typename Start> void forEachEchoStart(const SecondSet& registrations, Start&& start) {
+    std::optional<UtInstant> previous;
+    registrations.forEach([&](UtInstant second) {
+        if (!previous || second - *previous > 1) {
+            start(second);
+        }
+        previous = second;
+    });
+}
 
 } // namespace report

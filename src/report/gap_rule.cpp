@@ -1,21 +1,16 @@
 #include "report/gap_rule.h"
 
-#include <algorithm>
-
 namespace report {
 
-std::vector<UtInterval> registrationStretches(std::vector<UtInstant> registrations,
-                                              int maxGapMinutes) {
-    std::ranges::sort(registrations);
+std::vector<UtInterval> registrationStretches(const SecondSet& registrations, int maxGapMinutes) {
     std::vector<UtInterval> stretches;
-    for (std::size_t i = 0; i < registrations.size(); ++i) {
-        const UtInstant t = registrations[i];
-        if (i == 0 || t - registrations[i - 1] > UtInstant{maxGapMinutes} * 60) {
+    registrations.forEach([&](UtInstant t) {
+        if (stretches.empty() || t - (stretches.back().to - 1) > UtInstant{maxGapMinutes} * 60) {
             stretches.push_back({t, t + 1});
         } else {
             stretches.back().to = t + 1;
         }
-    }
+    });
     return stretches;
 }
 

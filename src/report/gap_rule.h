@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/month_counts.h"
+#include "report/second_set.h"
 
 #include <vector>
 
@@ -8,8 +9,7 @@ namespace report {
 
 // For days without a journal: the stretches of registrations no more than that many minutes
 // apart, one after the other, from the first to the last registration of each (its end one
-// second after the last). Takes the instants in any order.
-std::vector<UtInterval> registrationStretches(std::vector<UtInstant> registrations,
-                                              int maxGapMinutes);
+// second after the last).
+std::vector<UtInterval> registrationStretches(const SecondSet& registrations, int maxGapMinutes);
 
 } // namespace report

@@ -19,9 +19,9 @@ bool HourGrid::contains(UtInstant instant) const {
     return instant >= start_ && instant < hourStart(hourCount());
 }
 
-void HourGrid::count(UtInstant instant) {
+void HourGrid::count(UtInstant instant, int n) {
     if (contains(instant)) {
-        ++hours_[static_cast<std::size_t>((instant - start_) / secondsPerHour)].count;
+        hours_[static_cast<std::size_t>((instant - start_) / secondsPerHour)].count += n;
     }
 }
 

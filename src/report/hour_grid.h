@@ -28,8 +28,8 @@ public:
 
     // Whether the instant lies in one of the month's hours.
     bool contains(UtInstant instant) const;
-    // Adds one to the hour of the instant; nothing outside the month.
-    void count(UtInstant instant);
+    // Adds that many to the hour of the instant; nothing outside the month.
+    void count(UtInstant instant, int n = 1);
     // Marks as observed every hour of the month that shares a second with [first, last].
     void markObserved(UtInstant first, UtInstant last, HourSource source);
     // Takes the mark from every hour that begins after the instant: it is still to come.

@@ -1,23 +1,12 @@
 #include "report/journal_files.h"
 
 #include "core/observation_logs.h"
+#include "report/input_file.h"
 #include "report/log_files.h"
-#include "report/report_errors.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 
 namespace report {
-namespace {
-
-[[noreturn]] void cannotRead(const std::filesystem::path& path) {
-    throw ReportError("cannot read \"" + path.string() + "\": " + std::strerror(errno));
-}
-
-} // namespace
 
 bool JournalsRead::has(const platform::LocalTime& date) const {
     return std::ranges::any_of(dates, [&](const platform::LocalTime& d) {
@@ -29,35 +18,34 @@ JournalsRead readMonthJournals(const std::string& folder, const Month& month,
                                const std::function<void(const core::JournalRow&)>& row) {
     JournalsRead read;
     for (const platform::LocalTime& date : datesToRead(month)) {
-        const std::filesystem::path path =
-            (std::filesystem::path(folder) / core::journalName(date)).lexically_normal();
-        if (!std::filesystem::exists(path)) {
+        const std::optional<InputFile> file =
+            InputFile::open(pathIn(folder, core::journalName(date)));
+        if (!file) {
             continue;
         }
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            cannotRead(path);
-        }
         read.dates.push_back(date);
-        std::string line;
-        for (std::size_t number = 1; std::getline(in, line); ++number) {
-            if (line.ends_with('\r')) {
-                line.pop_back();
-            }
-            const core::JournalLine parsed = core::readJournalLine(line);
-            if (parsed.header) {
-                continue;
-            }
-            ++read.rowsRead;
-            if (parsed.row) {
-                row(*parsed.row);
-            } else {
-                read.refusals.push_back(path.string() + ":" + std::to_string(number) + ": \"" +
-                                        line + "\" is not a journal row (" + parsed.fault + ")");
-            }
-        }
-        if (in.bad()) {
-            cannotRead(path);
+        std::size_t lines = 0;
+        const platform::TextEnd end =
+            readLines(*file, [&](std::size_t number, std::string_view text, std::size_t length) {
+                lines = number;
+                core::JournalLine parsed = core::readJournalLine(text);
+                if (parsed.header) {
+                    return;
+                }
+                ++read.rowsRead;
+                if (length > text.size()) {
+                    parsed.row.reset();
+                    parsed.fault = "longer than any row";
+                }
+                if (parsed.row) {
+                    row(*parsed.row);
+                } else {
+                    read.refusals.add(file->path(), number, text, length,
+                                      "is not a journal row (" + parsed.fault + ")");
+                }
+            });
+        if (end == platform::TextEnd::endOfTextByte) {
+            read.notes.push_back(earlyEndNote(file->path(), lines + 1));
         }
     }
     return read;

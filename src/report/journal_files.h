@@ -3,6 +3,7 @@
 #include "core/journal_rows.h"
 #include "platform/clock.h"
 #include "report/month.h"
+#include "report/refusals.h"
 
 #include <functional>
 #include <string>
@@ -14,8 +15,10 @@ namespace report {
 struct JournalsRead {
     std::vector<platform::LocalTime> dates; // the local dates that have a journal
     std::size_t rowsRead = 0;               // lines read, the headers not counted
-    // One message per line that is no row: "<path>:<line>: "<text>" is not a journal row (...)".
-    std::vector<std::string> refusals;
+    // The lines that are no row: "<path>:<line>: "<text>" is not a journal row (...)".
+    Refusals refusals;
+    // A note per journal whose text ends early at a byte 26.
+    std::vector<std::string> notes;
 
     bool has(const platform::LocalTime& date) const;
 };
@@ -23,7 +26,7 @@ struct JournalsRead {
 // Reads the journals of the month's dates (see datesToRead) that exist in the folder, in date
 // order, one line at a time, and hands each row to `row` in the order written. A header may
 // stand on any line; a line that is no row is refused and skipped. Throws ReportError when a
-// journal cannot be read.
+// journal is no regular file or cannot be read.
 JournalsRead readMonthJournals(const std::string& folder, const Month& month,
                                const std::function<void(const core::JournalRow&)>& row);
 

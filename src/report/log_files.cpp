@@ -1,30 +1,10 @@
 #include "report/log_files.h"
 
-#include "core/observation_logs.h"
 #include "report/report_errors.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace report {
-namespace {
-
-std::string readWhole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) {
-        text << in.rdbuf();
-    }
-    if (!in || in.bad()) {
-        throw ReportError("cannot read \"" + path.string() + "\": " + std::strerror(errno));
-    }
-    return text.str();
-}
-
-} // namespace
 
 std::vector<platform::LocalTime> datesToRead(const Month& month) {
     const Month before = previous(month);
@@ -38,38 +18,14 @@ std::vector<platform::LocalTime> datesToRead(const Month& month) {
     return dates;
 }
 
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        if (end > start && text[end - 1] == '\r') {
-            --end;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = next;
-    }
-    return lines;
+std::string pathIn(const std::string& folder, const std::string& name) {
+    return (std::filesystem::path(folder) / name).lexically_normal().string();
 }
 
-std::vector<LogFile> readMonthLogs(const std::string& folder, const Month& month) {
+void checkLogFolder(const std::string& folder) {
     if (!std::filesystem::is_directory(folder)) {
         throw ReportError("the log folder \"" + folder + "\" does not exist");
     }
-    const std::vector<platform::LocalTime> dates = datesToRead(month);
-    std::vector<LogFile> logs;
-    for (const platform::LocalTime& date : dates) {
-        const std::filesystem::path path =
-            (std::filesystem::path(folder) / core::registrationLogName(date)).lexically_normal();
-        if (std::filesystem::exists(path)) {
-            logs.push_back({date, path.string(), splitLines(readWhole(path))});
-        }
-    }
-    return logs;
 }
 
 } // namespace report

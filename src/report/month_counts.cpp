@@ -2,7 +2,6 @@
 
 #include "report/report_errors.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace report {
@@ -43,9 +42,30 @@ std::vector<UtInterval> observedInUt(const std::vector<ObservedInterval>& observ
     return intervals;
 }
 
-MonthCounts countMonth(const Month& month, const MonthInstants& instants, CountMode mode,
-                       const ObservedTime& observed, UtInstant now) {
-    MonthCounts counts{HourGrid(month)};
+MonthTally::MonthTally(const Month& month)
+    : month_(month), start_(utInstant({month.year, month.month, 1})),
+      length_(UtInstant{daysIn(month)} * 24 * secondsPerHour) {}
+
+HourGrid MonthTally::grid(CountMode mode) const {
+    HourGrid grid(month_);
+    const Counts& counts = mode == CountMode::echoes ? echoes_ : registrations_;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        grid.count(start_ + static_cast<UtInstant>(i) * secondsPerHour, counts[i]);
+    }
+    return grid;
+}
+
+std::size_t MonthTally::sum(const Counts& counts) {
+    std::size_t total = 0;
+    for (const int n : counts) {
+        total += static_cast<std::size_t>(n);
+    }
+    return total;
+}
+
+MonthCounts countMonth(const MonthTally& tally, CountMode mode, const ObservedTime& observed,
+                       UtInstant now) {
+    MonthCounts counts{tally.grid(mode), tally.registrationsInMonth(), tally.echoesInMonth()};
     for (const UtInstant hour : observed.journalHours) {
         counts.grid.markObserved(hour, hour + secondsPerHour - 1, HourSource::journal);
     }
@@ -57,14 +77,6 @@ MonthCounts countMonth(const Month& month, const MonthInstants& instants, CountM
         counts.grid.markObserved(interval.from, interval.to - 1, HourSource::given);
     }
     counts.grid.forgetAfter(now);
-
-    const auto inMonth = [&](UtInstant t) { return counts.grid.contains(t); };
-    counts.registrations =
-        static_cast<std::size_t>(std::ranges::count_if(instants.registrations, inMonth));
-    counts.echoes = static_cast<std::size_t>(std::ranges::count_if(instants.echoes, inMonth));
-    for (const UtInstant t : mode == CountMode::echoes ? instants.echoes : instants.registrations) {
-        counts.grid.count(t);
-    }
     return counts;
 }
 

@@ -4,6 +4,7 @@
 #include "report/options.h"
 #include "report/time_zone.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,40 @@ struct UtInterval {
 std::vector<UtInterval> observedInUt(const std::vector<ObservedInterval>& observed,
                                      const LocalZone& zone, std::vector<std::string>& notes);
 
-// What the month's hours count: the UT instants of every registration, and of every echo.
-struct MonthInstants {
-    std::vector<UtInstant> registrations;
-    std::vector<UtInstant> echoes;
+// What the month's hours count: every registration, and every echo, in the UT hour it falls in.
+class MonthTally {
+public:
+    explicit MonthTally(const Month& month);
+
+    // The count of the hour that holds the instant, to add registrations to; null outside the
+    // month, where nothing counts.
+    int* registrationsOf(UtInstant t) { return slot(registrations_, t); }
+    void addEcho(UtInstant t) {
+        if (int* count = slot(echoes_, t)) {
+            ++*count;
+        }
+    }
+
+    // The hours with the counts of registrations, or of echoes, none observed yet.
+    HourGrid grid(CountMode mode) const;
+    std::size_t registrationsInMonth() const { return sum(registrations_); }
+    std::size_t echoesInMonth() const { return sum(echoes_); }
+
+private:
+    using Counts = std::array<int, HourGrid::rows * HourGrid::hours>;
+
+    int* slot(Counts& counts, UtInstant t) {
+        const UtInstant since = t - start_;
+        return since >= 0 && since < length_ ? &counts[static_cast<std::size_t>(since / 3600)]
+                                             : nullptr;
+    }
+    static std::size_t sum(const Counts& counts);
+
+    Month month_;
+    UtInstant start_;
+    UtInstant length_;
+    Counts registrations_{};
+    Counts echoes_{};
 };
 
 // Where the observed hours come from, in the order an hour takes its source.
@@ -41,7 +72,7 @@ struct MonthCounts {
 
 // Counts the echoes or the registrations per UT hour of the month and marks the hours observed
 // as the observed time says, none that is still to come after `now`.
-MonthCounts countMonth(const Month& month, const MonthInstants& instants, CountMode mode,
-                       const ObservedTime& observed, UtInstant now);
+MonthCounts countMonth(const MonthTally& tally, CountMode mode, const ObservedTime& observed,
+                       UtInstant now);
 
 } // namespace report

@@ -1,35 +1,46 @@
 #pragma once
 
+#include "platform/clock.h"
 #include "platform/locale_values.h"
-#include "report/log_files.h"
+#include "report/journal_files.h"
+#include "report/month.h"
+#include "report/month_counts.h"
+#include "report/refusals.h"
+#include "report/second_set.h"
 #include "report/time_zone.h"
-#include "report/ut_time.h"
 
 #include <string>
 #include <vector>
 
 namespace report {
 
-// The registrations of one log as UT instants, in the order of its lines.
-struct LogRegistrations {
-    platform::LocalTime date; // the local date the log's name carries
-    std::string path;
-    std::vector<UtInstant> instants;
-};
-
-struct Registrations {
-    std::vector<LogRegistrations> logs;
+// What reading the month's logs found besides the registrations counted.
+struct LogsRead {
+    std::size_t filesRead = 0;
     std::size_t linesRead = 0;
-    // One message per line that is not a registration: "<path>:<line>: ...".
-    std::vector<std::string> refusals;
-    // One note per log with lines in the repeated autumn hour, saying how they were taken.
+    // Lines that are not a registration: "<path>:<line>: "<text>" is not a clock text" and the
+    // like.
+    Refusals refusals;
+    // A note per log with lines in the repeated autumn hour, saying how they were taken, and per
+    // log whose text ends early at a byte 26.
     std::vector<std::string> notes;
+    // The local dates without a journal that have registrations.
+    std::vector<platform::LocalTime> inferredDates;
 };
 
-// Reads every line of the logs as a time of day on the log's date in the zone: lines that are
-// no clock text and times in the skipped spring hour are refused; a time in the repeated autumn
-// hour is taken at its first occurrence.
-Registrations readRegistrations(const std::vector<LogFile>& logs, const LocalZone& zone,
-                                const platform::LocaleValues& locale);
+// The seconds that registrations of the month's logs can fall in, whatever the zone's offset:
+// the dates read (see datesToRead) and a day either side.
+SecondSet registrationSeconds(const Month& month);
+
+// Reads the per-registration logs of the month's dates (see datesToRead) that are in the folder,
+// in date order, one line at a time, each line as a time of day on the log's date in the zone:
+// lines that are no clock text and times in the skipped spring hour are refused. A time in the
+// hour repeated in autumn is taken in its first pass until, in that hour, a line's time comes
+// before the line's before it (the clock stepped back), and in its second pass from there on.
+// Every registration is counted in `tally`; those of a date without a journal go into
+// `withoutJournal` too. Throws ReportError when the folder is missing or a log cannot be read.
+LogsRead readMonthLogs(const std::string& folder, const Month& month, const LocalZone& zone,
+                       const platform::LocaleValues& locale, const JournalsRead& journals,
+                       MonthTally& tally, SecondSet& withoutJournal);
 
 } // namespace report

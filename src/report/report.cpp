@@ -17,6 +17,7 @@
 #include "report/registrations.h"
 #include "report/report_errors.h"
 #include "report/rmob_text.h"
+#include "report/second_set.h"
 #include "report/summary.h"
 #include "report/time_zone.h"
 
@@ -60,39 +61,37 @@ std::string toString(const QByteArray& bytes) {
 void report(const Options& options, std::ostream& out, std::ostream& err) {
     const LocalZone zone(options.timeZone);
     std::vector<std::string> notes;
-    const std::vector<UtInterval> observed = observedInUt(options.observed, zone, notes);
+    std::vector<UtInterval> given = observedInUt(options.observed, zone, notes);
     const platform::LocaleValues& locale = platform::currentLocale();
     const Observatory observatory = readObservatory(options.settingsFile, locale);
     const std::string code = options.observerCode.empty() ? observerCode(observatory.observerName)
                                                           : options.observerCode;
 
-    const std::vector<LogFile> logs = readMonthLogs(options.logsFolder, options.month);
-    const Registrations registrations = readRegistrations(logs, zone, locale);
+    checkLogFolder(options.logsFolder);
+    MonthTally tally(options.month);
     ListeningTime listening;
-    std::vector<UtInstant> journalEchoes;
+    // The journals first: a log's date with a journal takes its echoes and hours from there.
     const JournalsRead journals =
         readMonthJournals(options.logsFolder, options.month, [&](const core::JournalRow& row) {
             listening.add(row);
             if (row.event == core::JournalEvent::echo) {
-                journalEchoes.push_back(core::utcMilliseconds(row.utc) / 1000);
+                tally.addEcho(core::utcMilliseconds(row.utc) / 1000);
             }
         });
-    if (logs.empty() && journals.dates.empty()) {
+    SecondSet withoutJournal = registrationSeconds(options.month);
+    const LogsRead logs = readMonthLogs(options.logsFolder, options.month, zone, locale, journals,
+                                        tally, withoutJournal);
+    if (logs.filesRead == 0 && journals.dates.empty()) {
         throw ReportError(nothingToRead(options.logsFolder, options.month));
     }
-    for (const std::string& refusal : registrations.refusals) {
-        err << refusal << '\n';
-    }
-    for (const std::string& refusal : journals.refusals) {
-        err << refusal << '\n';
-    }
-    notes.insert(notes.begin(), registrations.notes.begin(), registrations.notes.end());
-    const MonthSources sources =
-        monthSources(registrations, {journals, listening.spans(), std::move(journalEchoes)},
-                     options.minCoverage, options.maxGap, observed);
+    err << logs.refusals.messages("lines") << journals.refusals.messages("journal rows");
+    notes.insert(notes.begin(), journals.notes.begin(), journals.notes.end());
+    notes.insert(notes.begin(), logs.notes.begin(), logs.notes.end());
+    const ObservedTime observed =
+        monthSources(withoutJournal, listening.spans(), options.minCoverage, options.maxGap,
+                     std::move(given), tally);
     const UtInstant now = zone.toUt(platform::clock().now()).instant;
-    const MonthCounts counts =
-        countMonth(options.month, sources.instants, options.count, sources.observed, now);
+    const MonthCounts counts = countMonth(tally, options.count, observed, now);
 
     const std::string stem = fileStem(code, options.month);
     const QImage picture =
@@ -109,16 +108,16 @@ void report(const Options& options, std::ostream& out, std::ostream& err) {
     summary.month = options.month;
     summary.zone = zone.description();
     summary.count = options.count;
-    summary.filesRead = logs.size();
-    summary.linesRead = registrations.linesRead;
+    summary.filesRead = logs.filesRead;
+    summary.linesRead = logs.linesRead;
     summary.linesCounted = counts.registrations;
     summary.echoes = counts.echoes;
     summary.hoursObserved = counts.grid.observedHours();
-    summary.linesRefused = registrations.refusals.size();
+    summary.linesRefused = logs.refusals.count();
     summary.journalsRead = journals.dates.size();
     summary.rowsRead = journals.rowsRead;
-    summary.rowsRefused = journals.refusals.size();
-    summary.inferredDates = sources.inferredDates;
+    summary.rowsRefused = journals.refusals.count();
+    summary.inferredDates = logs.inferredDates;
     summary.maxGap = options.maxGap;
     summary.days = dayHours(counts.grid);
     summary.notes = std::move(notes);

@@ -11,6 +11,7 @@ namespace report {
 using platform::LocalKind;
 using platform::LocalZone;
 using platform::UtConversion;
+using platform::ZoneDay;
 
 // "UT+2", "UT-3:30", "UT".
 std::string offsetText(int offsetSeconds);

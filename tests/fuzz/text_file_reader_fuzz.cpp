@@ -1,8 +1,11 @@
-// The viewer's reader against a plain model of its line rules, on arbitrary bytes.
+// The viewer's reader, and the row stream beside it fed in pieces of any size, against a plain
+// model of the line rules, on arbitrary bytes.
+#include "platform/row_scanner.h"
 #include "platform/row_store.h"
 #include "platform/text_file_reader.h"
 #include "support/line_rules_model.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +43,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (rows.row(i) != expected[i]) {
             std::abort();
         }
+    }
+
+    // Pieces of 1 to 200 bytes, their sizes from the first byte, each in a buffer of its own so
+    // that a read past its end is seen.
+    const std::size_t pieceSize = size == 0 ? 1 : 1 + data[0] % 200;
+    std::vector<std::string> streamed;
+    std::string row;
+    auto part = [&](std::string_view bytes, bool ends) {
+        row += bytes;
+        if (ends) {
+            streamed.push_back(row);
+            row.clear();
+        }
+    };
+    platform::RowScanner scanner;
+    bool going = true;
+    for (std::size_t at = 0; going && at < size; at += pieceSize) {
+        const std::vector<char> piece(
+            bytes.begin() + static_cast<std::ptrdiff_t>(at),
+            bytes.begin() + static_cast<std::ptrdiff_t>(std::min(size, at + pieceSize)));
+        going = scanner.feed(piece.data(), piece.data() + piece.size(), part);
+    }
+    if (going) {
+        scanner.finish(part);
+    }
+    if (streamed != expected || !row.empty()) {
+        std::abort();
     }
     return 0;
 }

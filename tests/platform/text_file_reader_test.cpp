@@ -13,6 +13,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -24,8 +25,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t unlimited = std::size_t(-1);
-// The reader takes the file in reads of this size; lines that cross them are read whole.
+// The reader takes the file in reads of this size, the stream in reads of a quarter of it;
+// lines that cross them are read whole.
 constexpr std::size_t readSize = 1 << 20;
+static_assert(readSize % platform::detail::streamReadSize == 0);
 
 std::vector<std::string> rowsOf(const platform::RowStore& rows) {
     std::vector<std::string> out;
@@ -232,6 +235,74 @@ INSTANTIATE_TEST_SUITE_P(Texts, RandomTextTest,
                                          RandomText{"Frequent26", 3, 60, unlimited},
                                          RandomText{"FullAfterSomeRows", 4, 0, 123'457}),
                          titleOf<RandomText>);
+
+struct Part {
+    std::string bytes;
+    bool ends;
+    bool operator==(const Part&) const = default;
+};
+
+// The parts of the rows of a file as the stream hands them over, and how the text ended.
+std::pair<std::vector<Part>, platform::TextEnd> partsOf(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    std::vector<Part> parts;
+    const platform::TextEnd end =
+        platform::readTextRowParts(fd, [&](std::string_view bytes, bool ends) {
+            parts.push_back({std::string(bytes), ends});
+        });
+    ::close(fd);
+    return {parts, end};
+}
+
+// The stream that the store is filled from: its parts joined are the same rows.
+TEST_P(LineRulesTest, TheStreamHandsTheSameRowsInParts) {
+    const LineCase& c = GetParam();
+    testsupport::TempDir dir;
+    writeBytes(dir / "in.log", c.bytes);
+    std::vector<std::string> rows;
+    std::string row;
+    for (const Part& part : partsOf(dir / "in.log").first) {
+        row += part.bytes;
+        if (part.ends) {
+            rows.push_back(row);
+            row.clear();
+        }
+    }
+    EXPECT_EQ(rows, c.rows) << c.title;
+    EXPECT_EQ(row, "") << c.title << ": a part left without its row's end";
+}
+
+TEST(ReaderStream, HandsARowWithoutACrAsOnePartAndACrSplitsIt) {
+    testsupport::TempDir dir;
+    writeBytes(dir / "in.log", "09:05:07\r\nAB\rCD\n\rE");
+    const auto [parts, end] = partsOf(dir / "in.log");
+    EXPECT_EQ(parts,
+              (std::vector<Part>{
+                  {"09:05:07", true}, {"AB", false}, {"CD", true}, {"E", false}, {"", true}}));
+    EXPECT_EQ(end, platform::TextEnd::endOfFile);
+}
+
+TEST(ReaderStream, TellsWhenAByte26EndedTheText) {
+    testsupport::TempDir dir;
+    writeBytes(dir / "early.log", "a\r\n\x1a"
+                                  "b\r\n");
+    writeBytes(dir / "inside.log", "a\x1a"
+                                   "b\r\nc");
+    EXPECT_EQ(partsOf(dir / "early.log").second, platform::TextEnd::endOfTextByte);
+    EXPECT_EQ(partsOf(dir / "inside.log").second, platform::TextEnd::endOfFile);
+}
+
+TEST(ReaderStream, AFailedReadThrowsTheSystemsError) {
+    testsupport::TempDir dir;
+    const int fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    try {
+        platform::readTextRowParts(fd, [](std::string_view, bool) {});
+        ADD_FAILURE() << "a folder was read";
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(e.code().value(), EISDIR);
+    }
+    ::close(fd);
+}
 
 TEST(ReaderTest, RowsAccumulateAcrossReadings) {
     testsupport::TempCurrentDir dir;

@@ -58,6 +58,55 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneCase{"half-hour offset", "Australia/Adelaide", at(2026, 12, 1, 12, 0),
                  LocalKind::single, at(2026, 12, 1, 1, 30), 37800}));
 
+struct ZoneDayCase {
+    const char* zone;
+    platform::LocalTime date;
+};
+
+void PrintTo(const ZoneDayCase& c, std::ostream* os) {
+    *os << c.zone << " " << c.date.year << "-" << c.date.month << "-" << c.date.day;
+}
+
+class ZoneDayTest : public testing::TestWithParam<ZoneDayCase> {};
+
+// The date's one lookup gives what the full rule gives for every second of it: changes of an
+// hour and of half an hour, at night, at midnight and at the end of the date, and dates
+// without a change next to them.
+TEST_P(ZoneDayTest, GivesWhatTheZoneGivesForEverySecond) {
+    const ZoneDayCase& c = GetParam();
+    const LocalZone zone(c.zone);
+    const platform::ZoneDay day(zone, c.date);
+    for (int second = 0; second < 86400; ++second) {
+        platform::LocalTime local = c.date;
+        local.hour = second / 3600;
+        local.minute = second / 60 % 60;
+        local.second = second % 60;
+        const platform::UtConversion expected = zone.toUt(local);
+        const platform::UtConversion got = day.toUt(second);
+        ASSERT_EQ(got.kind, expected.kind) << second;
+        ASSERT_EQ(got.instant, expected.instant) << second;
+        ASSERT_EQ(got.offsetSeconds, expected.offsetSeconds) << second;
+        if (expected.kind == LocalKind::repeated) {
+            ASSERT_EQ(got.secondInstant, expected.secondInstant) << second;
+            ASSERT_EQ(got.secondOffset, expected.secondOffset) << second;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, ZoneDayTest,
+                         testing::Values(ZoneDayCase{"Europe/Berlin", at(2026, 10, 25, 0, 0)},
+                                         ZoneDayCase{"Europe/Berlin", at(2026, 10, 24, 0, 0)},
+                                         ZoneDayCase{"Europe/Berlin", at(2026, 3, 29, 0, 0)},
+                                         ZoneDayCase{"Europe/Berlin", at(2026, 7, 1, 0, 0)},
+                                         ZoneDayCase{"Australia/Lord_Howe", at(2026, 4, 5, 0, 0)},
+                                         ZoneDayCase{"Australia/Lord_Howe", at(2026, 10, 4, 0, 0)},
+                                         ZoneDayCase{"America/Havana", at(2026, 3, 8, 0, 0)},
+                                         ZoneDayCase{"America/Havana", at(2026, 11, 1, 0, 0)},
+                                         ZoneDayCase{"America/Santiago", at(2026, 4, 4, 0, 0)},
+                                         ZoneDayCase{"America/Santiago", at(2026, 9, 6, 0, 0)},
+                                         ZoneDayCase{"America/St_Johns", at(2026, 11, 1, 0, 0)},
+                                         ZoneDayCase{"Europe/Moscow", at(2026, 12, 4, 0, 0)}));
+
 TEST(LocalZone, RefusesNamesThatAreNoZone) {
     for (const char* name : {"Mars/Olympus", "Europe", "../zoneinfo/UTC", "/etc/passwd"}) {
         try {

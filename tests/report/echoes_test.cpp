@@ -24,7 +24,13 @@ class EchoRuleTest : public testing::TestWithParam<EchoCase> {};
 
 TEST_P(EchoRuleTest, JoinsRegistrationsAtMostOneSecondApart) {
     const EchoCase& c = GetParam();
-    EXPECT_EQ(report::echoStarts(c.registrations), c.starts) << c.what;
+    report::SecondSet registrations(registeredAt(0, 0, 0), registeredAt(23, 59, 59) + 1);
+    for (const UtInstant t : c.registrations) {
+        registrations.insert(t);
+    }
+    std::vector<UtInstant> starts;
+    report::forEachEchoStart(registrations, [&](UtInstant start) { starts.push_back(start); });
+    EXPECT_EQ(starts, c.starts) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -46,7 +46,8 @@ const Args octoberArguments{"--month",
 
 // A month of logs without journals: a run across local midnight into the first of the month,
 // 24-hour lines with and without leading zeros, 12-hour lines with the marker after and before,
-// refused lines, a run across the change back to standard time, and the days either side. The
+// refused lines, a run across the change back to standard time whose lines step back with the
+// clock (02:50, then 02:20 of the second pass), and the days either side. The
 // observed hours are the stretches of registrations at most an hour apart: the night of 13 to
 // 14 October and the morning of 14 October are two stretches, not one from 0h to 10h.
 class OctoberReport : public ReportRun {
@@ -77,7 +78,8 @@ TEST_F(OctoberReport, DrawsTheColorgramme) {
     };
     EXPECT_EQ(at(2, 0), "#000000") << "not observed";
     EXPECT_EQ(at(5, 7), "#ff0000") << "the month's maximum, 3";
-    EXPECT_EQ(at(25, 0), "#ff0000") << "the month's maximum, 3";
+    EXPECT_EQ(at(25, 0), report::countColour(2, 3).name()) << "the first pass of 02h CEST";
+    EXPECT_EQ(at(25, 1), report::countColour(1, 3).name()) << "its second pass, in 01h UT";
     EXPECT_EQ(at(10, 18), "#0000ff") << "observed, nothing heard";
     EXPECT_EQ(at(1, 0), report::countColour(2, 3).name());
 }
@@ -103,7 +105,7 @@ TEST_F(OctoberReport, SumsUpOnStandardOutput) {
               "Lines read:      49\n"
               "Lines counted:   36\n"
               "Echoes:          25\n"
-              "Hours observed:  24\n"
+              "Hours observed:  25\n"
               "Lines refused:   7\n"
               "Journals read:   0\n"
               "Rows read:       0\n"
@@ -120,10 +122,11 @@ TEST_F(OctoberReport, SumsUpOnStandardOutput) {
               "Day 2026-10-14:  1 (inferred 1)\n"
               "Day 2026-10-20:  1 (inferred 1)\n"
               "Day 2026-10-24:  4 (inferred 4)\n"
-              "Day 2026-10-25:  2 (inferred 2)\n"
+              "Day 2026-10-25:  3 (inferred 3)\n"
               "Day 2026-10-31:  1 (inferred 1)\n"
               "Note:            logs/Log2026_10_25.vx.log: 3 lines lie in the hour repeated by "
-              "the change back to standard time; taken at its first occurrence (UT+2)\n"
+              "the change back to standard time; by the order of the lines, 2 in its first pass "
+              "(UT+2) and 1 in its second (UT+1), after the clock stepped back at line 5\n"
               "Written:         out/Kevzor-4_102026rmob.TXT\n"
               "                 out/Kevzor-4_102026rmob.png\n"
               "                 out/Kevzor-4_102026.csv\n");
@@ -199,6 +202,23 @@ TEST_F(ReportRun, ATimeInTheSkippedSpringHourIsRefused) {
                                               "2027-03-28,00,1\n"
                                               "2027-03-28,01,0\n");
     EXPECT_NE(out.str().find("Lines refused:   1\n"), std::string::npos) << out.str();
+}
+
+// The three files are replaced together or not at all: a folder where the CSV goes stops the
+// report before the monthly file and the picture of the last run are touched.
+TEST_F(OctoberReport, AnOutputThatCannotBeWrittenLeavesTheOthersAsTheyWere) {
+    writeBytes(dir / "out" / "Kevzor-4_102026rmob.TXT", "last run's file");
+    writeBytes(dir / "out" / "Kevzor-4_102026rmob.png", "last run's picture");
+    fs::create_directory(dir / "out" / "Kevzor-4_102026.csv");
+    EXPECT_EQ(run(octoberArguments), 1);
+    EXPECT_EQ(err.str().substr(err.str().rfind("radiometeor-report: ")),
+              "radiometeor-report: cannot write \"out/Kevzor-4_102026.csv\": Is a directory\n");
+    EXPECT_EQ(written("Kevzor-4_102026rmob.TXT"), "last run's file");
+    EXPECT_EQ(written("Kevzor-4_102026rmob.png"), "last run's picture");
+    EXPECT_EQ(outputNames(),
+              (std::vector<std::string>{"Kevzor-4_102026.csv", "Kevzor-4_102026rmob.TXT",
+                                        "Kevzor-4_102026rmob.png"}))
+        << "no temporary file stays";
 }
 
 struct FailureCase {

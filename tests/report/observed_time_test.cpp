@@ -149,9 +149,9 @@ class GapRuleTest : public testing::TestWithParam<GapCase> {};
 TEST_P(GapRuleTest, StretchesRunWhileRegistrationsComeWithinTheGap) {
     const GapCase& c = GetParam();
     const report::UtInstant b = base / 1000;
-    std::vector<report::UtInstant> at;
+    report::SecondSet at(b - 86'400, b + 86'400);
     for (const report::UtInstant t : c.registrations) {
-        at.push_back(b + t);
+        at.insert(b + t);
     }
     std::vector<report::UtInterval> expected;
     for (const report::UtInterval& s : c.stretches) {

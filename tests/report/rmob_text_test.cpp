@@ -1,9 +1,9 @@
 #include "report/rmob_text.h"
 
-#include "report/log_files.h"
 #include "support/fake_clock.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 
 using report::angleText;
 using testsupport::at;
@@ -33,13 +33,23 @@ INSTANTIATE_TEST_SUITE_P(Angles, AngleTextTest,
                                          AngleCase{179.99, 3, 'E', 'W', "179d5924 E"},
                                          AngleCase{0, 3, 'E', 'W', "000d0000 E"}));
 
+// The file's lines without their LFs.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 TEST(RmobText, ShortMonthKeepsThirtyOneRows) {
     report::HourGrid grid({2027, 2});
     const auto hour = report::utInstant(at(2027, 2, 28, 23, 0));
     grid.markObserved(hour, hour + 3599, report::HourSource::given);
     grid.count(hour + 17);
     const std::vector<std::string> lines =
-        report::splitLines(report::rmobText(grid, report::Observatory{}, report::Equipment{}));
+        linesOf(report::rmobText(grid, report::Observatory{}, report::Equipment{}));
     ASSERT_EQ(lines.size(), 1 + 31 + 17u);
     EXPECT_TRUE(lines[0].starts_with("feb| 00h| 01h|")) << lines[0];
     EXPECT_TRUE(lines[0].ends_with("| 22h| 23h|")) << lines[0];

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace report {
+
+// The lines a reading refused: the first few word for word, the rest only counted, so that a
+// file of garbage costs a few lines of messages, not one for each of its lines.
+class Refusals {
+public:
+    static constexpr std::size_t shown = 10;
+
+    // A refused line: its file, its number, its text (cut, see readLines), its whole length and
+    // why, as "<path>:<line>: "<text>" <reason>".
+    void add(const std::string& path, std::size_t line, std::string_view text, std::size_t length,
+             std::string_view reason);
+    std::size_t count() const { return count_; }
+    // One message a line: the first refusals, then how many more there were of `what`
+    // ("lines", "journal rows").
+    std::string messages(std::string_view what) const;
+
+private:
+    std::vector<std::string> first_;
+    std::size_t count_ = 0;
+};
+
+// The text in double quotes as a terminal can show it: control bytes, bytes that are no UTF-8
+// and the C1 controls as \xHH, a backslash and a double quote with a backslash before; a text
+// longer than 80 bytes cut there, with "..." and its length in bytes after the quotes.
+std::string quotedText(std::string_view text, std::size_t length);
+
+} // namespace report
