@@ -5,8 +5,39 @@
 #include "ui/application.h"
 #include "ui/error_box.h"
 #include "ui/qt_translations.h"
+#include "version/version.h"
+
+#include <iostream>
+#include <string_view>
+
+namespace {
+
+// --version and --help are answered before the toolkit starts, so they need no display; any
+// other argument is left to Qt (-platform, -display, ...).
+bool answeredCommandLine(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--version") {
+            std::cout << "radiometeor " << radiometeor::version << '\n';
+            return true;
+        }
+        if (argument == "--help" || argument == "-h") {
+            std::cout << "Usage: radiometeor [--version | --help]\n\n"
+                         "Counts radio meteor echoes in ten-minute slots while a mouse button is\n"
+                         "held on the signal picture; writes the logs into the current folder.\n"
+                         "See radiometeor(1).\n";
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    if (answeredCommandLine(argc, argv)) {
+        return 0;
+    }
     ui::Application app(argc, argv);
     const auto qtTranslations = ui::installQtTranslations(QLocale::system());
     ui::runHandler(&app, QEvent::None,

@@ -191,6 +191,10 @@ Options parseOptions(const std::vector<std::string>& arguments) {
             options.help = true;
             continue;
         }
+        if (argument == "--version") {
+            options.version = true;
+            continue;
+        }
         const std::size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
         if (!known(name)) {
@@ -208,7 +212,7 @@ Options parseOptions(const std::vector<std::string>& arguments) {
             throw OptionError(name + " needs a value");
         }
     }
-    if (!options.help && std::ranges::find(seen, "--month") == seen.end()) {
+    if (!options.help && !options.version && std::ranges::find(seen, "--month") == seen.end()) {
         throw OptionError("--month is required, such as --month 2026-10 (see --help)");
     }
     return options;
@@ -250,6 +254,7 @@ between two of them ending a stretch. Other hours are "???".
   --pre-amplifier, --receiver, --observing-method, --remarks, --soft-ftp,
   --email TEXT          the other lines of the monthly file ("-" when not given)
   --help                this text
+  --version             the program's version
 )";
 }
 

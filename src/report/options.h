@@ -23,6 +23,7 @@ struct ObservedInterval {
 
 struct Options {
     bool help = false;
+    bool version = false;
     Month month;
     std::string logsFolder = ".";
     std::string outFolder = ".";

@@ -20,6 +20,7 @@
 #include "report/second_set.h"
 #include "report/summary.h"
 #include "report/time_zone.h"
+#include "version/version.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -135,6 +136,10 @@ int runReport(const std::vector<std::string>& arguments, std::ostream& out, std:
         const Options options = parseOptions(arguments);
         if (options.help) {
             out << usageText();
+            return 0;
+        }
+        if (options.version) {
+            out << programName << ' ' << radiometeor::version << '\n';
             return 0;
         }
         report(options, out, err);

@@ -9,6 +9,7 @@
 #include "ui/simple_message.h"
 #include "ui/ticks_behind_input.h"
 #include "ui/window_font.h"
+#include "version/version.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -289,7 +290,8 @@ void TForm1::N6Click() {
 }
 
 void TForm1::N16Click() {
-    ui::showSimpleMessage(QStringLiteral("https://www.imo.net\rhttps://www.rmob.org"));
+    ui::showSimpleMessage(QStringLiteral("https://www.imo.net\rhttps://www.rmob.org\rВерсия ") +
+                          QString::fromLatin1(radiometeor::version));
 }
 
 void TForm1::redrawChart() {

@@ -3,6 +3,7 @@
 #include "platform/locale_values.h"
 #include "report/colorgramme.h"
 #include "support/fake_clock.h"
+#include "version/version.h"
 
 #include <QImage>
 #include <cstdlib>
@@ -293,6 +294,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReportRun, HelpListsTheOptions) {
     EXPECT_EQ(run({"--help"}), 0);
     EXPECT_TRUE(out.str().starts_with("Usage: radiometeor-report --month YYYY-MM [options]\n"));
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(ReportRun, VersionIsTheProgramsNameAndVersion) {
+    EXPECT_EQ(run({"--version"}), 0);
+    EXPECT_EQ(out.str(), std::string("radiometeor-report ") + radiometeor::version + "\n");
     EXPECT_EQ(err.str(), "");
 }
 

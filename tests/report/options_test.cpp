@@ -74,7 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
                              o.equipment.email == "kevzor@example.org" &&
                              o.equipment.remarks.empty();
                   }},
-        ValidCase{"help needs no month", {"--help"}, [](const Options& o) { return o.help; }}));
+        ValidCase{"help needs no month", {"--help"}, [](const Options& o) { return o.help; }},
+        ValidCase{"the version needs no month", {"--version"}, [](const Options& o) {
+                      return o.version && !o.help;
+                  }}));
 
 struct ErrorCase {
     Args arguments;

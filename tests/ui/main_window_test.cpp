@@ -2,6 +2,7 @@
 
 #include "ui/application.h"
 #include "ui/caption_width.h"
+#include "version/version.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -201,11 +202,12 @@ TEST_F(WindowTest, WindowStaysOpenWhenTheSummaryFails) {
     EXPECT_TRUE(form.isVisible());
 }
 
-TEST_F(WindowTest, AboutBoxShowsTwoAddressesOnTwoLines) {
+TEST_F(WindowTest, AboutBoxShowsTwoAddressesAndTheVersionOnThreeLines) {
     const auto shown = uitest::closeDialogs([this] { form.N16->trigger(); });
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, ui::Application::title());
-    EXPECT_EQ(shown[0].text, QStringLiteral("https://www.imo.net\nhttps://www.rmob.org"));
+    EXPECT_EQ(shown[0].text, QStringLiteral("https://www.imo.net\nhttps://www.rmob.org\nВерсия ") +
+                                 QString::fromLatin1(radiometeor::version));
     EXPECT_FALSE(shown[0].hasIcon);
     EXPECT_GE(shown[0].width, ui::captionWidth(shown[0].caption))
         << "narrower than its text needs, wide enough for the caption in a title bar";
