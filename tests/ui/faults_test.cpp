@@ -226,7 +226,9 @@ std::string linesOf(Writer writer, const std::string& before) {
 }
 
 TEST_P(LogFaultTest, ShowsItsBoxGoesOnAndWritesWholeOnceTheFaultIsGone) {
-    const auto& [fault, writer] = GetParam();
+    // Not a structured binding: the lambdas below capture these, which clang 14 refuses.
+    const auto& fault = std::get<0>(GetParam());
+    const auto& writer = std::get<1>(GetParam());
     if (!testsupport::canMakeHere(fault.cause == Cause::FullDisk,
                                   fault.cause == Cause::TooManyOpenFiles) ||
         !testsupport::continueInFreshProcess()) {
