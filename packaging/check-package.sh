@@ -8,6 +8,7 @@
 #     up. Takes minutes; needs root for debootstrap, mount and chroot.
 #   packaging/check-package.sh --contents BUILD_DIR OUT_DIR
 #     packs an already built tree into OUT_DIR and checks the control data and contents only.
+# Both run lintian on the package: no error and no warning may remain.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -49,7 +50,10 @@ check_contents() {
     ./usr/share/metainfo/io.github.radiometeor.radiometeor.metainfo.xml \
     ./usr/share/icons/hicolor/32x32/apps/radiometeor.png \
     ./usr/share/icons/hicolor/256x256/apps/radiometeor.png \
-    ./usr/share/icons/hicolor/scalable/apps/radiometeor.svg ./usr/share/doc/radiometeor/copyright; do
+    ./usr/share/icons/hicolor/scalable/apps/radiometeor.svg ./usr/share/doc/radiometeor/copyright \
+    ./usr/share/doc/radiometeor/changelog.gz ./usr/bin/radiometeor-report \
+    ./usr/share/man/man1/radiometeor.1.gz ./usr/share/man/man1/radiometeor-report.1.gz \
+    ./usr/share/man/ru/man1/radiometeor.1.gz ./usr/share/man/ru/man1/radiometeor-report.1.gz; do
     grep -qxF "$path" <<<"$paths" || fail "$deb: no $path in$(printf '\n%s' "$listing")"
   done
   if grep -vxE '\./|\./usr/.*' <<<"$paths"; then
@@ -58,6 +62,14 @@ check_contents() {
   if awk '$2 != "root/root"' <<<"$listing" | grep .; then
     fail "$deb: the files above are not owned by root"
   fi
+}
+
+# check_lintian DEB: Debian's own checks of a binary package; an error or a warning fails.
+check_lintian() {
+  command -v lintian >/dev/null || fail "lintian is not installed (Debian package lintian)"
+  local report status=0
+  report=$(lintian --fail-on error,warning "$1" 2>&1) || status=$?
+  ((status == 0)) || fail "$1: lintian reports:$(printf '\n%s' "$report")"
 }
 
 # debian_mirror: the URI of the first enabled source of this machine that serves bookworm main,
@@ -104,17 +116,19 @@ if [[ ${1:-} == --contents ]]; then
   debs=("$3"/radiometeor_*.deb)
   [[ -f ${debs[0]} ]] || fail "cpack made no package in $3"
   check_contents "${debs[0]}"
-  echo "check-package: ${debs[0]} has the expected control data and contents"
+  check_lintian "${debs[0]}"
+  echo "check-package: ${debs[0]} has the expected control data and contents, lintian is clean"
   exit 0
 fi
 
 source "$ROOT/scripts/lib/setup.sh"
 [[ $(id -u) -eq 0 ]] || fail "run as root: debootstrap, mount and chroot need it"
 build=$(realpath -m "${1:-$ROOT/build-deb}")
-ensure_packages debootstrap xvfb x11-utils
+ensure_packages debootstrap xvfb x11-utils lintian
 deb=$("$ROOT/packaging/build-package.sh" "$build" | tail -n1)
 check_contents "$deb"
-echo "check-package: $deb has the expected control data and contents"
+check_lintian "$deb"
+echo "check-package: $deb has the expected control data and contents, lintian is clean"
 
 mirror=$(debian_mirror)
 [[ -n $mirror ]] || fail "no Debian source for bookworm main in /etc/apt/sources.list(.d)"

@@ -52,9 +52,10 @@ BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev qt6-qpa-plugins qt
   libkissfft-dev)
 # What the tests need besides: unit-test frameworks, the benchmark library, and a real X server
 # with an input tool for the tests that drive the program as an observer would, a window manager
-# and picture tools for the one that reads a title bar.
+# and picture tools for the one that reads a title bar, and the validators of the desktop files
+# and of the Debian package.
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev locales tzdata xvfb xdotool
-  x11-utils openbox x11-apps netpbm desktop-file-utils appstream)
+  x11-utils openbox x11-apps netpbm desktop-file-utils appstream lintian)
 # The locales whose time and number formats the tests check.
 TEST_LOCALES=(ru_RU.UTF-8 en_US.UTF-8 de_DE.UTF-8 ja_JP.UTF-8 ko_KR.UTF-8 zh_CN.UTF-8)
 
