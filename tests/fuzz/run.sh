@@ -9,7 +9,8 @@ BUILD="$ROOT/build-fuzz"
 
 ensure_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-dev
 CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DRADIOMETEOR_TESTS=OFF -DRADIOMETEOR_FUZZ=ON -DRADIOMETEOR_SANITIZE=ON >/dev/null
+  -DRADIOMETEOR_TESTS=OFF -DRADIOMETEOR_FUZZ=ON -DRADIOMETEOR_SANITIZE=ON -DRADIOMETEOR_WERROR=ON \
+  >/dev/null
 cmake --build "$BUILD" -j "$(nproc)" --target all_fuzzers
 
 status=0
