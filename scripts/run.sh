@@ -6,5 +6,6 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$ROOT/scripts/lib/setup.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}"
-configure_and_build "$ROOT/build" -DRADIOMETEOR_TESTS=OFF >/dev/null
+# The build's progress shows: the first build takes minutes, and so may one after an update.
+configure_and_build "$ROOT/build" -DRADIOMETEOR_TESTS=OFF
 exec "$ROOT/build/radiometeor" "$@"

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The docs against the tree: the README's layout names every folder of src/, and the options
+# that each command's --help lists are the options of its man pages, English and Russian, and
+# of the README.
+#   docs_test.sh SOURCE_DIR RADIOMETEOR RADIOMETEOR_REPORT
+set -euo pipefail
+(($# == 3)) || { echo "usage: docs_test.sh SOURCE_DIR RADIOMETEOR RADIOMETEOR_REPORT" >&2; exit 2; }
+source=$1
+wrong=0
+
+complain() {
+  echo "docs_test: $*" >&2
+  wrong=1
+}
+
+layout=$(sed -n '/^## Layout/,/^## [^L]/p' "$source/README.md")
+for folder in "$source"/src/*/; do
+  name=src/$(basename "$folder")/
+  grep -qF "$name" <<<"$layout" || complain "the README's layout does not name $name"
+done
+
+# options TEXT: the long options in TEXT, one a line; roff's \- counts as -.
+options() {
+  sed 's/\\-/-/g' <<<"$1" | grep -oE -- '--[a-z][a-z-]*[a-z]' | sort -u
+}
+
+for program in "$2" "$3"; do
+  name=$(basename "$program")
+  listed=$(options "$("$program" --help)")
+  [[ -n $listed ]] || complain "$name --help lists no option"
+  for page in "$source/docs/man/$name.1" "$source/docs/man/ru/$name.1"; do
+    documented=$(options "$(cat "$page")")
+    for option in $(comm -23 <(echo "$listed") <(echo "$documented")); do
+      complain "${page#"$source"/} lacks $option of $name --help"
+    done
+    for option in $(comm -13 <(echo "$listed") <(echo "$documented")); do
+      complain "${page#"$source"/} names $option, which $name --help does not list"
+    done
+  done
+done
+readme=$(options "$(cat "$source/README.md")")
+for option in $(comm -23 <(options "$("$3" --help)") <(echo "$readme")); do
+  complain "the README lacks $option of radiometeor-report --help"
+done
+((wrong == 0)) && echo "docs_test: the layout and the options agree with the tree"
+exit $wrong
