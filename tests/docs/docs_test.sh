@@ -21,7 +21,7 @@ done
 
 # options TEXT: the long options in TEXT, one a line; roff's \- counts as -.
 options() {
-  sed 's/\\-/-/g' <<<"$1" | grep -oE -- '--[a-z][a-z-]*[a-z]' | sort -u
+  grep -oE -- '--[a-z][a-z-]*[a-z]' <<<"${1//\\-/-}" | sort -u
 }
 
 for program in "$2" "$3"; do
