@@ -68,7 +68,9 @@ void layOut(const fs::path& home, const std::function<void(const fs::path&)>& ma
     fs::create_directories(home / "radiometeor");
     make(home);
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(home)) {
-        ::lchown(entry.path().c_str(), testsupport::otherUser, testsupport::otherGroup);
+        ASSERT_EQ(::lchown(entry.path().c_str(), testsupport::otherUser, testsupport::otherGroup),
+                  0)
+            << entry.path();
     }
     testsupport::giveToOtherUser(home);
 }

@@ -203,7 +203,7 @@ TEST(FileReplacementTest, AGroupTheUserCannotGiveIsKeptByWritingInPlace) {
     const testsupport::TempDir dir;
     testsupport::giveToOtherUser(dir.path());
     writeBytes(dir / "observ.inf", "old");
-    ::chown((dir / "observ.inf").c_str(), testsupport::otherUser, 0);
+    ASSERT_EQ(::chown((dir / "observ.inf").c_str(), testsupport::otherUser, 0), 0);
     fs::permissions(dir / "observ.inf", fs::perms(0664));
     const ino_t before = statusOf(dir / "observ.inf").st_ino;
     testsupport::ChildProcess program([&](testsupport::ChildProcess&) {
