@@ -52,8 +52,10 @@ check_contents() {
     ./usr/share/icons/hicolor/256x256/apps/radiometeor.png \
     ./usr/share/icons/hicolor/scalable/apps/radiometeor.svg ./usr/share/doc/radiometeor/copyright \
     ./usr/share/doc/radiometeor/changelog.gz ./usr/bin/radiometeor-report \
-    ./usr/share/man/man1/radiometeor.1.gz ./usr/share/man/man1/radiometeor-report.1.gz \
-    ./usr/share/man/ru/man1/radiometeor.1.gz ./usr/share/man/ru/man1/radiometeor-report.1.gz; do
+    ./usr/bin/radiometeor-detect ./usr/share/man/man1/radiometeor.1.gz \
+    ./usr/share/man/man1/radiometeor-report.1.gz ./usr/share/man/man1/radiometeor-detect.1.gz \
+    ./usr/share/man/ru/man1/radiometeor.1.gz ./usr/share/man/ru/man1/radiometeor-report.1.gz \
+    ./usr/share/man/ru/man1/radiometeor-detect.1.gz; do
     grep -qxF "$path" <<<"$paths" || fail "$deb: no $path in$(printf '\n%s' "$listing")"
   done
   if grep -vxE '\./|\./usr/.*' <<<"$paths"; then

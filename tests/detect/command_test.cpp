@@ -4,6 +4,7 @@
 #include "support/config_home.h"
 #include "support/echo_signal.h"
 #include "support/temp_dir.h"
+#include "version/version.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -58,6 +59,13 @@ protected:
     testsupport::TempCurrentDir dir_;
     testsupport::ConfigHome home_{dir_.path() / "config"};
 };
+
+TEST_F(DetectCommand, VersionIsTheProgramsNameAndVersionAndNeedsNoRecording) {
+    const Outcome r = run({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string("radiometeor-detect ") + radiometeor::version + "\n");
+    EXPECT_EQ(r.err, "");
+}
 
 TEST_F(DetectCommand, WritesTheEchoesOfAWavAndAFlacRecording) {
     for (const auto& [name, format] :

@@ -2,10 +2,11 @@
 # The docs against the tree: the README's layout names every folder of src/, and the options
 # that each command's --help lists are the options of its man pages, English and Russian, and
 # of the README.
-#   docs_test.sh SOURCE_DIR RADIOMETEOR RADIOMETEOR_REPORT
+#   docs_test.sh SOURCE_DIR COMMAND...
 set -euo pipefail
-(($# == 3)) || { echo "usage: docs_test.sh SOURCE_DIR RADIOMETEOR RADIOMETEOR_REPORT" >&2; exit 2; }
+(($# > 1)) || { echo "usage: docs_test.sh SOURCE_DIR COMMAND..." >&2; exit 2; }
 source=$1
+shift
 wrong=0
 
 complain() {
@@ -24,7 +25,7 @@ options() {
   grep -oE -- '--[a-z][a-z-]*[a-z]' <<<"${1//\\-/-}" | sort -u
 }
 
-for program in "$2" "$3"; do
+for program in "$@"; do
   name=$(basename "$program")
   listed=$(options "$("$program" --help)")
   [[ -n $listed ]] || complain "$name --help lists no option"
@@ -37,10 +38,9 @@ for program in "$2" "$3"; do
       complain "${page#"$source"/} names $option, which $name --help does not list"
     done
   done
-done
-readme=$(options "$(cat "$source/README.md")")
-for option in $(comm -23 <(options "$("$3" --help)") <(echo "$readme")); do
-  complain "the README lacks $option of radiometeor-report --help"
+  for option in $(comm -23 <(echo "$listed") <(options "$(cat "$source/README.md")")); do
+    complain "the README lacks $option of $name --help"
+  done
 done
 ((wrong == 0)) && echo "docs_test: the layout and the options agree with the tree"
 exit $wrong

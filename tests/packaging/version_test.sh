@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # One version everywhere: the project's, the newest release of CHANGELOG.md (an "Unreleased"
 # section above it does not count), the newest AppStream release, the Debian package and its
-# changelog, and what both programs print for --version.
-#   version_test.sh VERSION SOURCE_DIR DEB_DIR RADIOMETEOR RADIOMETEOR_REPORT
+# changelog, and what each command prints for --version.
+#   version_test.sh VERSION SOURCE_DIR DEB_DIR COMMAND...
 # DEB_DIR holds the one package that check-package.sh --contents made.
 set -euo pipefail
-(($# == 5)) || { echo "usage: version_test.sh VERSION SOURCE DEB_DIR RADIOMETEOR REPORT" >&2; exit 2; }
-version=$1 source=$2 program=$4 report=$5
+(($# > 3)) || { echo "usage: version_test.sh VERSION SOURCE_DIR DEB_DIR COMMAND..." >&2; exit 2; }
+version=$1 source=$2
 debs=("$3"/radiometeor_*.deb)
 [[ -f ${debs[0]} ]] || { echo "version_test: no package in $3" >&2; exit 1; }
 deb=${debs[0]}
+shift 3
 drifted=0
 
 # agrees WHERE FOUND: FOUND is the project's version, or WHERE is named with what it says.
@@ -39,6 +40,8 @@ agrees "the Debian package $(basename "$deb")" "$(dpkg-deb --field "$deb" Versio
 entry=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/radiometeor/changelog.gz |
   gzip -dc | head -n1)
 agrees "the package's changelog" "$(sed -nE 's/^radiometeor \(([^)]*)\).*/\1/p' <<<"$entry")"
-agrees "radiometeor --version" "$("$program" --version | sed -n 's/^radiometeor //p')"
-agrees "radiometeor-report --version" "$("$report" --version | sed -n 's/^radiometeor-report //p')"
+for command in "$@"; do
+  name=$(basename "$command")
+  agrees "$name --version" "$("$command" --version | sed -n "s/^$name //p")"
+done
 exit $drifted

@@ -150,6 +150,10 @@ Options parseOptions(const std::vector<std::string>& arguments) {
             options.help = true;
             continue;
         }
+        if (argument == "--version") {
+            options.version = true;
+            continue;
+        }
         if (!argument.starts_with("-") || argument == "-") {
             if (!options.recording.empty()) {
                 throw OptionError("one recording at a time, not \"" + options.recording +
@@ -176,7 +180,7 @@ Options parseOptions(const std::vector<std::string>& arguments) {
             throw OptionError(name + " needs a value");
         }
     }
-    if (options.help) {
+    if (options.help || options.version) {
         return options;
     }
     if (options.recording.empty()) {
@@ -208,6 +212,7 @@ detections file of their local date, Detections{year}_{month}_{day}.csv.
   --tz ZONE             the local time zone, such as Europe/Berlin (default: the
                         system's)
   --help                this text
+  --version             the program's version
 )";
 }
 

@@ -26,6 +26,7 @@ struct StartTime {
 
 struct Options {
     bool help = false;
+    bool version = false;
     std::string recording;
     StartTime start;
     std::optional<Band> band;          // else [audio] band=

@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/locale_values.h"
 #include "platform/time_zone.h"
+#include "version/version.h"
 
 #include <filesystem>
 #include <system_error>
@@ -107,6 +108,10 @@ int runDetect(const std::vector<std::string>& arguments, std::ostream& out, std:
         const Options options = parseOptions(arguments);
         if (options.help) {
             out << usageText();
+            return 0;
+        }
+        if (options.version) {
+            out << programName << ' ' << radiometeor::version << '\n';
             return 0;
         }
         detect(options, out, err, terminal);
