@@ -95,7 +95,7 @@ TEST(LongRunTest, TwoHundredTwentyThreeDaysStopAtTheLastSlotAndLoseNothing) {
     const long long minutes = 223LL * 24 * 60;
     EXPECT_GE(journalRows, static_cast<std::size_t>(224 + 1 + minutes * 60 / 62 + presses));
     EXPECT_LE(journalRows, static_cast<std::size_t>(224 + 1 + minutes + presses));
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(RADIOMETEOR_SANITIZED)
     EXPECT_LT(maxResidentKb() - residentAfterFirstDay, 4096) << "memory grew during the run";
 #endif
 

@@ -329,7 +329,7 @@ void noFreeDescriptor();
 // gives back the message and the rows after it.
 TEST_P(ReadErrorTest, NamesTheCauseAndKeepsTheRows) {
     const ErrorCase& c = GetParam();
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(RADIOMETEOR_SANITIZED)
     if (c.restrict == noFreeDescriptor) {
         GTEST_SKIP() << "the sanitizers read /proc to check types, which needs a free descriptor";
     }
@@ -421,7 +421,7 @@ TEST(ReaderTest, AFullListTakesTheRowsBeforeAndRefusesTheRest) {
 // be had under a limit set in a child; the begun row is dropped and the next reading starts a
 // row of its own.
 TEST(ReaderTest, ARowBeyondMemoryIsRefusedAndDropped) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(RADIOMETEOR_SANITIZED)
     GTEST_SKIP() << "address-space limits and the sanitizer's shadow memory do not mix";
 #endif
     testsupport::TempCurrentDir dir;

@@ -60,7 +60,7 @@ void liftOpenFileLimit() {
 
 bool canMakeHere(bool fullDisk, bool noDescriptorLeft) {
     std::string reason;
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(RADIOMETEOR_SANITIZED)
     if (noDescriptorLeft) {
         reason = "the sanitizers need a free descriptor to check types";
     }
