@@ -3,7 +3,6 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/application.h"
-#include "ui/error_box.h"
 #include "ui/qt_translations.h"
 #include "version/version.h"
 
@@ -40,8 +39,7 @@ int main(int argc, char** argv) {
     }
     ui::Application app(argc, argv);
     const auto qtTranslations = ui::installQtTranslations(QLocale::system());
-    ui::runHandler(&app, QEvent::None,
-                   [] { platform::setCurrentLocale(platform::readLocaleValues("")); });
+    platform::setCurrentLocale(platform::userLocaleValues());
     TForm1 mainWindow; // Form1; its creation runs startObservation
     // Form2 and Form3, hidden until opened.
     TForm2 observatoryDialog;

@@ -167,6 +167,14 @@ LocaleValues readLocaleValues(const std::string& localeName) {
     return v;
 }
 
+LocaleValues userLocaleValues() {
+    try {
+        return readLocaleValues("");
+    } catch (const std::runtime_error&) {
+        return {};
+    }
+}
+
 const LocaleValues& currentLocale() {
     return current;
 }

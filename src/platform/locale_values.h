@@ -23,6 +23,10 @@ struct LocaleValues {
 // Throws std::runtime_error when the locale is not installed.
 LocaleValues readLocaleValues(const std::string& localeName);
 
+// The user's locale from the environment, or the defaults when the locale it names is not
+// installed: the forms that apply when the locale gives nothing.
+LocaleValues userLocaleValues();
+
 // The values from the raw texts of a glibc locale: its time format (T_FMT), its 12-hour time
 // format (T_FMT_AMPM), the AM and PM texts and the decimal separator (RADIXCHAR).
 LocaleValues localeValuesFromFormats(std::string_view timeFormat, std::string_view ampmFormat,

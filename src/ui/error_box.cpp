@@ -38,6 +38,13 @@ void showErrorBox(const QString& message) {
     errorBoxes().boxOpen = false;
 }
 
+// The box opens once the failed dispatch is over.
+void showWhenDue(const QString& message) {
+    errorBoxes().boxOpen = true;
+    QMetaObject::invokeMethod(
+        qApp, [message] { showErrorBox(message); }, Qt::QueuedConnection);
+}
+
 } // namespace
 
 QString errorBoxText(const QString& message) {
@@ -54,6 +61,11 @@ void reportFailure(const QObject* receiver, QEvent::Type type, const QString& me
     if (boxes.boxOpen) {
         return;
     }
+    // The observer's own action shows its failure every time; only a timer repeats one unasked.
+    if (type != QEvent::Timer) {
+        showWhenDue(message);
+        return;
+    }
     const auto [last, inserted] = boxes.lastBox.try_emplace(key, message);
     if (!inserted) {
         if (last->second == message) {
@@ -65,9 +77,7 @@ void reportFailure(const QObject* receiver, QEvent::Type type, const QString& me
         QObject::connect(receiver, &QObject::destroyed, qApp,
                          [key] { errorBoxes().lastBox.erase(key); });
     }
-    boxes.boxOpen = true;
-    QMetaObject::invokeMethod(
-        qApp, [message] { showErrorBox(message); }, Qt::QueuedConnection);
+    showWhenDue(message);
 }
 
 std::uint64_t failuresReported() {

@@ -16,9 +16,10 @@ QString errorBoxText(const QString& message);
 // stop icon, one "OK" button, the application title as caption, wide enough for a window
 // manager to show the whole caption. The box opens once the failed dispatch is over, so the
 // timers, this handler's own included, keep ticking behind it. No box opens while another is
-// open or about to, nor when the message is that of the handler's last box and the handler has
-// not completed once since: a failure repeating on every tick shows one box and lets the
-// observer reach the window after dismissing it.
+// open or about to. A timer's handler (an event of type QEvent::Timer) opens none either when
+// the message is that of its last box and it has not completed once since: a failure repeating
+// on every tick shows one box and lets the observer reach the window after dismissing it. The
+// observer's own actions (a click, a key, a menu command) show their box every time.
 void reportFailure(const QObject* receiver, QEvent::Type type, const QString& message);
 // The handler completed without failing: its next failure opens a box again.
 void handlerCompleted(const QObject* receiver, QEvent::Type type);

@@ -1,6 +1,12 @@
 #include "platform/locale_values.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 using platform::LocaleValues;
 
@@ -87,5 +93,60 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GlibcLocaleTest, AMissingLocaleIsAnError) {
     EXPECT_THROW(platform::readLocaleValues("xx_NOWHERE.UTF-8"), std::runtime_error);
 }
+
+// The environment of one case, the test's own back afterwards.
+class Environment {
+public:
+    explicit Environment(std::initializer_list<std::pair<const char*, const char*>> values) {
+        for (const auto& [name, value] : values) {
+            const char* const before = std::getenv(name);
+            saved_.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+            if (value != nullptr) {
+                ::setenv(name, value, 1);
+            } else {
+                ::unsetenv(name);
+            }
+        }
+    }
+    ~Environment() {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                ::setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                ::unsetenv(name.c_str());
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+struct UserLocaleCase {
+    const char* name;
+    const char* lcAll;
+    const char* lang;
+    LocaleValues expected;
+};
+
+class UserLocale : public testing::TestWithParam<UserLocaleCase> {};
+
+TEST_P(UserLocale, IsTheEnvironmentsOrTheDefaultsWhenItIsNotInstalled) {
+    const UserLocaleCase& c = GetParam();
+    const Environment environment{
+        {"LC_ALL", c.lcAll}, {"LANG", c.lang}, {"LC_TIME", nullptr}, {"LC_NUMERIC", nullptr}};
+    EXPECT_EQ(platform::userLocaleValues(), c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environment, UserLocale,
+    testing::Values(UserLocaleCase{"Installed", nullptr, "ru_RU.UTF-8",
+                                   values(true, false, false, ":", "am", "pm", ",")},
+                    UserLocaleCase{"LangNotInstalled", nullptr, "xx_NOWHERE.UTF-8", LocaleValues{}},
+                    UserLocaleCase{"LcAllNotInstalled", "xx_NOWHERE.UTF-8", "ru_RU.UTF-8",
+                                   LocaleValues{}},
+                    UserLocaleCase{"Nothing", nullptr, nullptr,
+                                   values(true, false, false, ":", "AM", "PM", ".")}),
+    [](const testing::TestParamInfo<UserLocaleCase>& param) { return param.param.name; });
 
 } // namespace

@@ -4,9 +4,13 @@
 #include "ui/caption_width.h"
 #include "ui/error_box.h"
 
+#include <QLineEdit>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -151,5 +155,42 @@ TEST_F(RepeatingFailure, OneBoxAtATimeAndEachHandlerGetsItsOwn) {
     ASSERT_EQ(shown.size(), 1u) << "the sampling failure had found a box open";
     EXPECT_TRUE(shown[0].text.contains(QLatin1String(samplingLog))) << shown[0].text.toStdString();
 }
+
+// The observer's own actions, each failing the same way twice in a row.
+struct OwnAction {
+    const char* name;
+    std::function<void()> prepare; // in the test's current folder, before the window acts
+    std::function<void(TForm1&)> act;
+};
+
+void PrintTo(const OwnAction& action, std::ostream* out) {
+    *out << action.name;
+}
+
+class FailingOwnAction : public WindowTest, public testing::WithParamInterface<OwnAction> {};
+
+TEST_P(FailingOwnAction, ShowsItsBoxEveryTime) {
+    const OwnAction& a = GetParam();
+    a.prepare();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        const auto shown = uitest::closeDialogs([&] { a.act(form); });
+        ASSERT_EQ(shown.size(), 1u) << a.name << ", attempt " << attempt;
+        EXPECT_TRUE(shown[0].stopIcon) << a.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ErrorBox, FailingOwnAction,
+    testing::Values(OwnAction{"DelayArrow", [] { Form1->delayI->setText(QStringLiteral("abc")); },
+                              [](TForm1& form) {
+                                  QTest::mouseClick(form.UpDown1, Qt::LeftButton, {}, QPoint(8, 4));
+                              }},
+                    OwnAction{"ExitMenuCommand",
+                              [] {
+                                  std::filesystem::create_directory(
+                                      std::filesystem::current_path() / "DayLog2024_3_5.vx.log");
+                              },
+                              [](TForm1& form) { form.N6->trigger(); }}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
