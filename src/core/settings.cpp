@@ -29,7 +29,23 @@ std::string notesLine(std::string_view notes) {
     return line;
 }
 
+constexpr const char* defaultObserver = "Кевзор-4";
+
 } // namespace
+
+std::string notesFromLine(std::string_view line) {
+    std::string notes;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+        if (line[i] == '\\' && (next == '\\' || next == 'r' || next == 'n')) {
+            notes += next == 'r' ? '\r' : next == 'n' ? '\n' : '\\';
+            ++i;
+        } else {
+            notes += line[i];
+        }
+    }
+    return notes;
+}
 
 ObservIni::ObservIni(std::string fileName) : fileName_(std::move(fileName)) {}
 
@@ -60,14 +76,30 @@ void ObservIni::writeInteger(const std::string& section, const std::string& key,
 
 void loadSettings(SettingsFields& fields) {
     fields.observIni = std::make_unique<ObservIni>(settingsFileName);
+    fields.observatoryRead = false;
     const ObservIni& ini = *fields.observIni;
     fields.altitude = platform::parseDecimal(ini.readString("observatory", "alt", "0"));
     fields.longitude = platform::parseDecimal(ini.readString("observatory", "long", "55"));
     fields.latitude = platform::parseDecimal(ini.readString("observatory", "lat", "55"));
     fields.placeName = ini.readString("observatory", "name", "");
-    fields.observerName = ini.readString("observatory", "observer", "Кевзор-4");
+    fields.observerName = ini.readString("observatory", "observer", defaultObserver);
+    fields.observatoryRead = true;
     fields.comIndex = ini.readInteger("COM", "N", 1);
     fields.baudRate = ini.readInteger("COM", "baud", 9600);
+    fields.notes = notesFromLine(ini.readString("observatory", "memo", ""));
+}
+
+ObservatoryTexts storedObservatory() {
+    const ObservIni ini(settingsFileName);
+    const auto text = [&ini](const char* key, const char* defaultValue) {
+        return ini.readString("observatory", key, defaultValue);
+    };
+    return {text("alt", "0"),
+            text("long", "55"),
+            text("lat", "55"),
+            text("name", ""),
+            text("observer", defaultObserver),
+            notesFromLine(text("memo", ""))};
 }
 
 void checkSettingsFile(const SettingsFields& fields) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace core {
 
@@ -42,10 +43,31 @@ struct SettingsFields {
     std::unique_ptr<ObservIni> observIni;
     std::int32_t comIndex = 0;
     std::int32_t baudRate = 0;
+    // The notes as "memo" holds them, its escapes taken back.
+    std::string notes;
+    // The five observatory values above are the stored ones or the observer's own: the load got
+    // past them, or a save of the observatory dialog set them.
+    bool observatoryRead = false;
 };
 
-// Creates observIni on "observ.inf" and reads the fields; a value that is not a number stops
-// the load where it happened (the exception leaves, the fields read so far stay).
+// The texts of the section "observatory" as the file holds them, each with the load's default;
+// the notes with their escapes taken back.
+struct ObservatoryTexts {
+    std::string altitude;
+    std::string longitude;
+    std::string latitude;
+    std::string placeName;
+    std::string observerName;
+    std::string notes;
+};
+ObservatoryTexts storedObservatory();
+
+// The notes from the one line of "memo": "\\", "\r" and "\n" are the escapes, a backslash
+// before anything else stands for itself.
+std::string notesFromLine(std::string_view line);
+
+// Creates observIni on "observ.inf" and reads the fields, the notes last; a value that is not a
+// number stops the load where it happened (the exception leaves, the fields read so far stay).
 void loadSettings(SettingsFields& fields);
 
 // Throws platform::FileError "Cannot read file "<path>". <reason>" when the settings file is

@@ -1,5 +1,6 @@
 // The main window's openers of the observatory dialog and the device port dialog. Each shows
-// its dialog modally and returns once it is closed.
+// its dialog modally and returns once it is closed; the observatory dialog shows the
+// observatory the program holds.
 
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -10,6 +11,7 @@ namespace {
 // The header's captions open the dialog where it was last placed, with the focus in their field.
 void openObservatoryAt(QWidget* field) {
     TForm2::setActiveControl(field);
+    Form2->showObservatory();
     Form2->showModal();
 }
 
@@ -19,6 +21,7 @@ void openObservatoryAt(QWidget* field) {
 // where it was when it was last closed.
 void TForm1::N14Click() {
     Form2->move(x() + 140, y() + 50);
+    Form2->showObservatory();
     Form2->showModal();
 }
 

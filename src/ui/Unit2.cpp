@@ -81,6 +81,7 @@ void TForm2::createControls() {
             ui::reportedSlot(BitBtn1, this, &TForm2::BitBtn1Click));
     BitBtn1->setGeometry(8, 400, 75, 25);
     BitBtn2 = new ui::PushButton(QStringLiteral("Нет !"), this);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm2::close);
     BitBtn2->setGeometry(120, 400, 75, 25);
     // Enter in the one-line fields saves (ComboBox1KeyDown).
     for (QWidget* field :
@@ -121,6 +122,15 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+// Esc that no control of the dialog takes for itself closes it.
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    ui::ModalWindow::keyPressEvent(event);
+}
+
 void TForm2::ComboBox1KeyDown(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         BitBtn1->click();
@@ -133,6 +143,8 @@ void TForm2::BitBtn1Click() {
     Form1->latitude = platform::parseDecimal(text(ComboBox1));
     Form1->longitude = platform::parseDecimal(text(ComboBox2));
     Form1->observerName = text(observer);
+    Form1->notes = Memo1->toPlainText().toStdString();
+    Form1->observatoryRead = true;
     Form1->LAlt->setText(alt->text());
     Form1->Llocation->setText(Edit1->text());
     Form1->LLat->setText(ComboBox1->currentText());
@@ -140,4 +152,26 @@ void TForm2::BitBtn1Click() {
     Form1->Lobserver->setText(observer->text());
     core::saveObservatory(*Form1, text(alt), text(ComboBox2), text(ComboBox1), text(Edit1),
                           text(observer), Memo1->toPlainText().toStdString());
+}
+
+void TForm2::showObservatory() {
+    core::ObservatoryTexts shown = core::storedObservatory();
+    if (Form1->observatoryRead) {
+        shown = {platform::decimalText(Form1->altitude),
+                 platform::decimalText(Form1->longitude),
+                 platform::decimalText(Form1->latitude),
+                 Form1->placeName,
+                 Form1->observerName,
+                 Form1->notes};
+    }
+    const auto qt = [](const std::string& text) { return QString::fromStdString(text); };
+    ComboBox1->setEditText(qt(shown.latitude));
+    ComboBox2->setEditText(qt(shown.longitude));
+    Edit1->setText(qt(shown.placeName));
+    alt->setText(qt(shown.altitude));
+    observer->setText(qt(shown.observerName));
+    // A line break of the notes is CR LF, CR or LF in the file; the field knows one kind.
+    Memo1->setPlainText(qt(shown.notes)
+                            .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                            .replace(u'\r', u'\n'));
 }

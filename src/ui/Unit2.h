@@ -12,8 +12,9 @@
 
 // The observatory dialog: the observer types the observing place's data; "Сохранить", or
 // Enter in any one-line field, copies it into the main window's settings fields and header and
-// writes it to the settings file. Created once, hidden between openings; its fields are never
-// filled from the settings.
+// writes it to the settings file; "Нет !" and Esc close it without saving. Created once, hidden
+// between openings; each opening fills its fields with the observatory the program holds, so
+// that a save keeps what the observer sees.
 class TForm2 : public ui::ModalWindow {
     Q_OBJECT
 public:
@@ -42,9 +43,13 @@ public:
     void ComboBox1KeyDown(int key);
     // Fields of Form1, then its header, then the observatory save.
     void BitBtn1Click();
+    // The fields and the notes from Form1's observatory values, or, when the settings load
+    // stopped before it had them all, from the settings file's texts.
+    void showObservatory();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createControls();

@@ -314,22 +314,6 @@ TEST_F(SettingsTest, AHandWrittenFileKeepsEveryOtherLine) {
                                  "baud=9600\r\n");
 }
 
-// The notes as a reader of the file takes them back: "\\\\", "\\r" and "\\n" are the escapes,
-// a backslash before anything else stands for itself.
-std::string notesFromLine(const std::string& line) {
-    std::string notes;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char next = i + 1 < line.size() ? line[i + 1] : '\0';
-        if (line[i] == '\\' && (next == '\\' || next == 'r' || next == 'n')) {
-            notes += next == 'r' ? '\r' : next == 'n' ? '\n' : '\\';
-            ++i;
-        } else {
-            notes += line[i];
-        }
-    }
-    return notes;
-}
-
 struct NotesCase {
     const char* notes;
     const char* line; // as "memo" holds it
@@ -347,10 +331,13 @@ TEST_P(SettingsNotesTest, StayOnTheirLineInTheFormOfTheLastRelease) {
     EXPECT_EQ(readBytes(file()), "[observatory]\nalt=0\nlong=37,6\nlat=55,50\nname=x\nobserver=y\n"
                                  "memo=" +
                                      std::string(c.line) + "\n");
-    EXPECT_EQ(notesFromLine(fields_.observIni->readString("observatory", "memo", "?")), c.notes);
+    EXPECT_EQ(core::notesFromLine(fields_.observIni->readString("observatory", "memo", "?")),
+              c.notes);
     EXPECT_EQ(fields_.observIni->readString("COM", "N", "absent"), "absent");
     platform::setCurrentLocale(withSeparator(","));
     EXPECT_EQ(load(), (Loaded{0, 37.6, 55.5, "x", "y", 1, 9600, ""}));
+    EXPECT_EQ(fields_.notes, c.notes) << "the load reads the notes back";
+    EXPECT_EQ(core::storedObservatory().notes, c.notes);
 }
 
 INSTANTIATE_TEST_SUITE_P(

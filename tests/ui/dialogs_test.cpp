@@ -2,6 +2,7 @@
 // settings file of its own whose values differ from every text of the dialogs' layouts.
 
 #include "platform/atomic_file.h"
+#include "platform/errors.h"
 #include "platform/profile_file.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -87,8 +88,27 @@ private:
     std::string previous_;
 };
 
+// What the observatory dialog's fields show, in the order of its tab chain's first fields.
+struct ObservatoryShown {
+    const char* latitude;
+    const char* longitude;
+    const char* placeName;
+    const char* altitude;
+    const char* observerName;
+    const char* notes;
+};
+
 class DialogTest : public StoredSettings, public uitest::WindowTest {
 protected:
+    void expectObservatory(const ObservatoryShown& expected) const {
+        EXPECT_EQ(form2.ComboBox1->currentText(), QString::fromUtf8(expected.latitude));
+        EXPECT_EQ(form2.ComboBox2->currentText(), QString::fromUtf8(expected.longitude));
+        EXPECT_EQ(form2.Edit1->text(), QString::fromUtf8(expected.placeName));
+        EXPECT_EQ(form2.alt->text(), QString::fromUtf8(expected.altitude));
+        EXPECT_EQ(form2.observer->text(), QString::fromUtf8(expected.observerName));
+        EXPECT_EQ(form2.Memo1->toPlainText(), QString::fromUtf8(expected.notes));
+    }
+
     TForm2 form2;
     TForm3 form3;
 };
@@ -301,8 +321,9 @@ TEST_F(DialogTest, TabOrderIsTheDesignedOne) {
     EXPECT_EQ(tabChain(&form3, form3.Com), QStringList({"Com", "baud", "Edit1", "Button1"}));
 }
 
-// Right after start-up both dialogs show their layout's texts, not the settings file's.
-TEST_F(DialogTest, FirstOpeningShowsTheLayoutTextsWhateverTheSettingsFileHolds) {
+// Every opening of the observatory dialog shows the observatory the program holds, and Enter on
+// the focused "Сохранить" keeps it; the port dialog shows its layout's texts.
+TEST_F(DialogTest, OpeningsShowTheStoredObservatoryAndThePortLayout) {
     ASSERT_EQ(form.LAlt->text(), QStringLiteral("350")) << "the settings were loaded";
     const auto expectLayoutTexts = [](QWidget* dialog, const auto& layout) {
         for (const Control& c : layout) {
@@ -311,18 +332,34 @@ TEST_F(DialogTest, FirstOpeningShowsTheLayoutTextsWhateverTheSettingsFileHolds) 
                 << c.dialog << '.' << c.name;
         }
     };
-    EXPECT_TRUE(whileModal([this] { form.N14->trigger(); },
-                           [&](QWidget* shown) {
-                               EXPECT_EQ(shown, &form2);
-                               EXPECT_EQ(form2.focusWidget(), form2.BitBtn1);
-                               expectLayoutTexts(&form2, form2Layout);
-                           }));
+    EXPECT_TRUE(
+        whileModal([this] { form.N14->trigger(); },
+                   [&](QWidget* shown) {
+                       EXPECT_EQ(shown, &form2);
+                       EXPECT_EQ(form2.focusWidget(), form2.BitBtn1);
+                       expectObservatory({"60", "30", "Звенигород", "350", "Иванов", "старое"});
+                       QTest::keyClick(form2.BitBtn1, Qt::Key_Return);
+                   }));
+    EXPECT_EQ(content(), storedSettings) << "the same texts written again";
     EXPECT_TRUE(whileModal([this] { form.COM1->trigger(); },
                            [&](QWidget* shown) {
                                EXPECT_EQ(shown, &form3);
                                EXPECT_EQ(form3.focusWidget(), form3.Com) << "first in tab order";
                                expectLayoutTexts(&form3, form3Layout);
                            }));
+}
+
+// A load that stopped at a value that is no number leaves the program without the rest: the
+// dialog shows the file's texts then, so that a save keeps the stored place.
+TEST_F(DialogTest, AfterAFailedLoadTheDialogShowsTheStoredTexts) {
+    testsupport::writeBytes(file(), "[observatory]\nalt=350\nlat=6O\nname=Звенигород\n"
+                                    "memo=a\\r\\nb\n");
+    EXPECT_THROW(form.startObservation(), platform::ConversionError);
+    EXPECT_TRUE(
+        whileModal([this] { QTest::mouseDClick(form.Label3, Qt::LeftButton); },
+                   [&](QWidget*) {
+                       expectObservatory({"6O", "55", "Звенигород", "350", "Кевзор-4", "a\nb"});
+                   }));
 }
 
 // ---- Openers
@@ -439,6 +476,8 @@ TEST_F(DialogTest, EnterInTheLatitudeFieldSavesAndPutsTheRawTextsInTheHeader) {
                                type(form2.Edit1, "Звенигород-2");
                                type(form2.alt, "0350");
                                type(form2.observer, "Петров");
+                               form2.Memo1->setFocus();
+                               QTest::keyClick(form2.Memo1, Qt::Key_A, Qt::ControlModifier);
                                typeKeys(form2.Memo1, "первая");
                                QTest::keyClick(form2.Memo1, Qt::Key_Return);
                                typeKeys(form2.Memo1, "вторая");
@@ -474,6 +513,7 @@ struct KeyIn {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
     bool saves;
+    bool closes = false;
 };
 
 class KeyInTheDialog : public DialogTest, public testing::WithParamInterface<KeyIn> {};
@@ -484,7 +524,7 @@ TEST_P(KeyInTheDialog, EnterSavesFromEveryOneLineFieldAndTheFocusedSaveButton) {
     QTest::keyClick(form2.findChild<QWidget*>(QLatin1String(k.control)), k.key, k.modifiers);
     EXPECT_EQ(stored("observatory", "alt"), k.saves ? "0" : "350") << k.name;
     EXPECT_EQ(form.LLat->text(), k.saves ? QStringLiteral("55") : QStringLiteral("60")) << k.name;
-    EXPECT_TRUE(form2.isVisible()) << k.name;
+    EXPECT_EQ(form2.isVisible(), !k.closes) << k.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -501,22 +541,32 @@ INSTANTIATE_TEST_SUITE_P(
         KeyIn{"SaveButtonEnter", "BitBtn1", Qt::Key_Return, {}, true},
         KeyIn{"SaveButtonSpace", "BitBtn1", Qt::Key_Space, {}, true},
         KeyIn{"SaveButtonCtrlEnter", "BitBtn1", Qt::Key_Return, Qt::ControlModifier, false},
-        KeyIn{"NoButtonEnter", "BitBtn2", Qt::Key_Return, {}, false},
-        KeyIn{"DialogEscape", "Edit1", Qt::Key_Escape, {}, false}),
+        KeyIn{"NoButtonEnter", "BitBtn2", Qt::Key_Return, {}, false, true},
+        KeyIn{"DialogEscape", "Edit1", Qt::Key_Escape, {}, false, true},
+        KeyIn{"NotesEscape", "Memo1", Qt::Key_Escape, {}, false, true}),
     byName);
 
-TEST_F(DialogTest, NeitherButtonClosesAndNoChangesNothing) {
+TEST_F(DialogTest, SaveLeavesItOpenNoAndEscapeCloseWithoutSaving) {
     EXPECT_TRUE(whileModal([this] { form.N14->trigger(); },
                            [&](QWidget*) {
-                               QTest::mouseClick(form2.BitBtn2, Qt::LeftButton);
-                               EXPECT_EQ(content(), storedSettings);
-                               EXPECT_EQ(form.LAlt->text(), QStringLiteral("350"));
-                               QTest::keyClick(&form2, Qt::Key_Escape);
+                               type(form2.alt, "12");
                                QTest::mouseClick(form2.BitBtn1, Qt::LeftButton);
-                               EXPECT_EQ(stored("observatory", "alt"), "0");
+                               EXPECT_EQ(stored("observatory", "alt"), "12");
                                EXPECT_TRUE(form2.isVisible());
+                               type(form2.alt, "13");
+                               QTest::mouseClick(form2.BitBtn2, Qt::LeftButton);
+                               EXPECT_FALSE(form2.isVisible()) << "Нет ! closes";
                            }));
-    EXPECT_FALSE(form2.isVisible()) << "the close box hides it";
+    EXPECT_EQ(stored("observatory", "alt"), "12");
+    EXPECT_TRUE(whileModal([this] { form.N14->trigger(); },
+                           [&](QWidget*) {
+                               EXPECT_EQ(form2.alt->text(), QStringLiteral("12"));
+                               type(form2.alt, "14");
+                               QTest::keyClick(form2.alt, Qt::Key_Escape);
+                               EXPECT_FALSE(form2.isVisible()) << "Esc closes";
+                           }));
+    EXPECT_EQ(stored("observatory", "alt"), "12");
+    EXPECT_EQ(form.LAlt->text(), QStringLiteral("12"));
 }
 
 // Where the save stopped: each step of it is done only when all before it succeeded.
@@ -653,26 +703,30 @@ INSTANTIATE_TEST_SUITE_P(ObservatoryDialog, PastedLineBreak,
                                          PastedLines{"Observer", "observer"}),
                          byName);
 
-TEST_F(DialogTest, ReopenedObservatoryDialogShowsWhatItShowedWhenItClosed) {
+// What was typed and not saved is gone at the next opening; the place and the focus stay. A
+// saved latitude comes back as the program holds it.
+TEST_F(DialogTest, ReopenedObservatoryDialogShowsTheProgramsValuesWhereItWasLeft) {
     EXPECT_TRUE(whileModal([this] { QTest::mouseClick(form.Label5, Qt::LeftButton); },
                            [&](QWidget*) {
                                type(form2.alt, "123");
                                typeKeys(form2.Memo1, "заметка");
                                form2.move(300, 200);
                            }));
-    EXPECT_TRUE(whileModal([this] { QTest::mouseDClick(form.Label4, Qt::LeftButton); },
-                           [&](QWidget*) {
-                               EXPECT_EQ(form2.alt->text(), QStringLiteral("123"));
-                               EXPECT_EQ(form2.Memo1->toPlainText(), QStringLiteral("заметка"));
-                               EXPECT_EQ(form2.pos(), QPoint(300, 200)) << "where it was left";
-                           }));
-    EXPECT_TRUE(whileModal([this] { form.N14->trigger(); },
-                           [&](QWidget*) {
-                               EXPECT_EQ(form2.focusWidget(), form2.ComboBox2)
-                                   << "where the focus was at closing";
-                               EXPECT_EQ(form2.alt->text(), QStringLiteral("123"));
-                           }));
     EXPECT_EQ(content(), storedSettings) << "nothing saved";
+    EXPECT_TRUE(
+        whileModal([this] { QTest::mouseDClick(form.Label4, Qt::LeftButton); },
+                   [&](QWidget*) {
+                       expectObservatory({"60", "30", "Звенигород", "350", "Иванов", "старое"});
+                       EXPECT_EQ(form2.pos(), QPoint(300, 200)) << "where it was left";
+                       type(form2.ComboBox1, "55,50");
+                       QTest::keyClick(form2.ComboBox1, Qt::Key_Return);
+                   }));
+    EXPECT_TRUE(whileModal(
+        [this] { form.N14->trigger(); },
+        [&](QWidget*) {
+            EXPECT_EQ(form2.focusWidget(), form2.ComboBox1) << "where the focus was at closing";
+            expectObservatory({"55,5", "30", "Звенигород", "350", "Иванов", "старое"});
+        }));
 }
 
 // ---- The port dialog
