@@ -128,6 +128,18 @@ void saveObservatory(SettingsFields& fields, const std::string& altitudeText,
     ini.writeString("observatory", "memo", memo);
 }
 
+std::string storedSignalKey() {
+    return ObservIni(settingsFileName).readString("input", "key", "Space");
+}
+
+bool storedNightView() {
+    return ObservIni(settingsFileName).readString("view", "night", "0") == "1";
+}
+
+void saveNightView(bool night) {
+    ObservIni(settingsFileName).writeInteger("view", "night", night ? 1 : 0);
+}
+
 void savePort(const SettingsFields& fields, std::int32_t portPosition,
               const std::string& speedText) {
     fields.observIni->writeInteger("COM", "N", portPosition);

@@ -84,6 +84,14 @@ void saveObservatory(SettingsFields& fields, const std::string& altitudeText,
                      const std::string& placeName, const std::string& observerName,
                      const std::string& notes);
 
+// The observer's choices kept beside the observatory, each read when the program starts: the
+// name of the key that holds the signal ("input"/"key", "Space" when absent) and the night view
+// ("view"/"night", 1 for the night view, anything else for the day's).
+std::string storedSignalKey();
+bool storedNightView();
+// Writes "view"/"night" as 1 or 0.
+void saveNightView(bool night);
+
 // Writes "COM"/"N" and "COM"/"baud" through the current observIni.
 void savePort(const SettingsFields& fields, std::int32_t portPosition,
               const std::string& speedText);

@@ -73,6 +73,9 @@ TForm1::TForm1(core::Tally& tally) : cycle_(tally, *this) {
     ui::runHandler(this, QEvent::Create, [this] { FormCreate(); });
     // The program listens from its start, whatever failed in the creation.
     ui::runHandler(this, QEvent::Create, [this] { N8Click(); });
+    // Apart from the creation handler, so that a settings value that is no number leaves the
+    // key as the file names it.
+    ui::runHandler(this, QEvent::Create, [this] { readSignalKey(); });
 }
 
 TForm1::~TForm1() {
@@ -135,7 +138,10 @@ void TForm1::createControls() {
     connect(meteor, &ui::PictureBox::mouseUp, this,
             ui::reportedSlot(meteor, this, &TForm1::nometeorMouseUp));
     meteor->move(328, 48);
-    signalControls_ = {meteor};
+    signalKey = new ui::SignalKey(this);
+    connect(signalKey, &ui::SignalKey::keyDown, this, &TForm1::nometeorMouseDown);
+    connect(signalKey, &ui::SignalKey::keyUp, this, &TForm1::nometeorMouseUp);
+    signalControls_ = {meteor, signalKey};
 
     delayI = new QLineEdit(Panel1);
     delayI->setGeometry(248, 56, 41, 21);
@@ -221,8 +227,9 @@ void TForm1::nameMembers() {
         {Lobserver, "Lobserver"},   {Label1, "Label1"},
         {Label10, "Label10"},       {Label11, "Label11"},
         {meteor, "meteor"},         {delayI, "delayI"},
-        {UpDown1, "UpDown1"},       {Timer1, "Timer1"},
-        {checker, "checker"},       {tenMin, "tenMin"},
+        {UpDown1, "UpDown1"},       {signalKey, "signalKey"},
+        {Timer1, "Timer1"},         {checker, "checker"},
+        {tenMin, "tenMin"},
         // OpenDialog1 names its dialog when it builds it.
     };
     for (const auto& [member, name] : members) {
@@ -246,6 +253,11 @@ void TForm1::startObservation() {
     // A settings file that is there but is not read has given the defaults that the header now
     // shows; the error box says why.
     core::checkSettingsFile(*this);
+}
+
+// An unknown name leaves Space.
+void TForm1::readSignalKey() {
+    signalKey->setKey(ui::signalKeyNamed(fromStd(core::storedSignalKey())));
 }
 
 void TForm1::Timer1Timer() {

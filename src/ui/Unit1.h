@@ -11,6 +11,7 @@
 #include "ui/paint_box.h"
 #include "ui/picture_box.h"
 #include "ui/signal_control.h"
+#include "ui/signal_key.h"
 #include "ui/up_down.h"
 
 #include <QMainWindow>
@@ -63,6 +64,8 @@ public:
     ui::UpDown* UpDown1;
     // Shown in the header while the observation is stopped (Unit1Observation.cpp).
     ui::AutoSizeLabel* PausedLabel;
+    // The key that holds the signal as the left button does on meteor ("[input] key=").
+    ui::SignalKey* signalKey;
 
     // Components without a place on screen.
     QMenuBar* MainMenu1;
@@ -131,6 +134,7 @@ private:
     // Any close of the window ends the listening first; a failure to record that leaves the
     // window open (Unit1Observation.cpp).
     void closeEvent(QCloseEvent* event) override;
+    void readSignalKey();
 
     void redrawChart() override;
     void setLastSignalCaption(const std::string& text) override;

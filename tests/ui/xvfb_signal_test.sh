@@ -6,6 +6,10 @@
 #   error-box    a folder stands where today's per-registration log should be, so the first
 #                registration of a hold opens the error box; the release, made while the box
 #                is open, still ends the signal
+#   key-short-holds, key-error-box   the same with the signal key, Space, in place of the
+#                left button
+#   key-long-hold  at a delay of 0,1 s, a hold of Space for 2 s registers as a hold of the left
+#                button for 2 s does
 # Usage: xvfb_signal_test.sh PROGRAM CASE
 # The event dispatcher is the environment's: QT_NO_GLIB=1 gives Qt's own instead of glib's.
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
@@ -46,21 +50,34 @@ delay_from_box() {
   sleep 0.3
 }
 
-# holds COUNT SECONDS [BUTTON]: that many holds of the button (1, the left, unless told) on the
-# picture, each followed by a rest; sets counts to the registrations of each hold. The hold is
-# timed by xdotool itself, so the press and the release reach the server that far apart.
+# press_signal INPUT, release_signal INPUT: a mouse button (1, 3) with the pointer on the
+# picture, or "key", the signal key, which goes to the window under the pointer.
+press_signal() {
+  if [[ $1 == key ]]; then xdotool keydown space; else xdotool mousedown "$1"; fi
+}
+release_signal() {
+  if [[ $1 == key ]]; then xdotool keyup space; else xdotool mouseup "$1"; fi
+}
+
+# holds COUNT SECONDS [INPUT]: that many holds of the input (1, the left button, unless told) on
+# the picture, each followed by a rest; sets counts to the registrations of each hold. The hold
+# is timed by xdotool itself, so the press and the release reach the server that far apart.
 holds() {
-  local button=${3:-1} before after _
+  local input=${3:-1} before after _
   counts=()
   to_picture
   for _ in $(seq "$1"); do
     before=$(registrations)
-    xdotool mousedown "$button" sleep "$2" mouseup "$button"
+    if [[ $input == key ]]; then
+      xdotool keydown space sleep "$2" keyup space
+    else
+      xdotool mousedown "$input" sleep "$2" mouseup "$input"
+    fi
     sleep 0.4
     after=$(registrations)
     counts+=($((after - before)))
   done
-  echo "registrations per hold of $2 s with button $button: ${counts[*]}"
+  echo "registrations per hold of $2 s with input $input: ${counts[*]}"
 }
 
 # once_each WHAT: every hold of counts registered once; under load one hold's press and release
@@ -92,6 +109,12 @@ short-holds)
   holds 10 0.08 3
   once_each "holds of 80 ms with the right button"
   ;;
+key-short-holds)
+  start_program "$program"
+  delay_from_box
+  holds 10 0.08 key
+  once_each "holds of Space for 80 ms"
+  ;;
 long-holds)
   start_program "$program"
   delay_from_box
@@ -100,17 +123,33 @@ long-holds)
     ((n >= 2 && n <= 4)) || fail "a hold of 300 ms registered $n times, not 3 ± 1"
   done
   ;;
-error-box)
+key-long-hold)
+  start_program "$program"
+  delay_from_box
+  holds 1 2 1
+  by_button=${counts[0]}
+  holds 1 2 key
+  by_key=${counts[0]}
+  # About 20 each (a tick and a pause of 0,1 s per registration); the machine's load moves both
+  # alike, a tick or two at either end apart.
+  ((by_button >= 10)) || fail "a hold of the left button for 2 s registered only $by_button times"
+  ((by_key >= by_button - 3 && by_key <= by_button + 3)) ||
+    fail "Space held for 2 s registered $by_key times, the left button $by_button"
+  ;;
+error-box | key-error-box)
+  input=1
+  [[ $case_name == key-* ]] && input=key
   mkdir "Log$(date +%Y_%-m_%-d).vx.log" "Log$(date -d tomorrow +%Y_%-m_%-d).vx.log"
   start_program "$program"
   to_picture
   pressed=$(date +%s%N)
-  xdotool mousedown 1
+  press_signal "$input"
   timeout 10 xdotool search --sync --onlyvisible --name "^$title\$" >/dev/null ||
     fail "no error box"
   sleep 0.5
-  # Over the main window, which the box blocks: the picture cannot receive this release.
-  xdotool mouseup 1
+  # Over the main window, which the box blocks: neither the picture nor the window receives
+  # this release.
+  release_signal "$input"
   released=$(date +%s%N)
   sleep 0.3
   at_release=$(samples)
@@ -118,6 +157,8 @@ error-box)
   later=$(samples)
   echo "samples: $at_release just after the release behind the box, $later a second later"
   ((later == at_release)) || fail "the signal went on behind the box after its release"
+  xdotool search --onlyvisible --name "^$title\$" >/dev/null ||
+    fail "the box closed without being answered"
   xdotool key Return
   for _ in $(seq 50); do
     xdotool search --onlyvisible --name "^$title\$" >/dev/null || break
