@@ -1,5 +1,6 @@
 #include "platform/file_append.h"
 
+#include "platform/atomic_file.h"
 #include "platform/descriptor.h"
 #include "platform/errors.h"
 #include "platform/regular_file.h"
@@ -114,6 +115,45 @@ void appendToFile(const std::string& name, std::string_view line, std::string_vi
         }
     }
     fail("Cannot write file", name, cause);
+}
+
+// Like the appends, only a regular file is opened: a read never waits on a named pipe.
+std::string readWholeFile(const std::string& name) {
+    int fd = -1;
+    try {
+        fd = openRegularFile(name, O_RDONLY);
+    } catch (const NotAFileError& e) {
+        fail("Cannot open file", name, e.what());
+    } catch (const std::system_error& e) {
+        if (e.code().value() == ENOENT) {
+            return {};
+        }
+        fail("Cannot open file", name, e.code().value());
+    }
+    const Descriptor file(fd);
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail("Cannot open file", name, errno);
+        }
+        if (got == 0) {
+            return content;
+        }
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+void replaceWholeFile(const std::string& name, std::string_view bytes) {
+    try {
+        replaceFile(name, bytes);
+    } catch (const std::system_error& e) {
+        fail("Cannot create file", name, e.code().value());
+    }
 }
 
 } // namespace platform

@@ -27,4 +27,12 @@ bool isMissingOrEmpty(const std::string& name);
 // is there whoever appends first.
 void appendToFile(const std::string& name, std::string_view bytes, std::string_view header = {});
 
+// The whole content of the named file; empty when it does not exist. Throws FileError "Cannot
+// open file "<path>". <cause>" when it exists and cannot be read, or is no regular file.
+std::string readWholeFile(const std::string& name);
+
+// Replaces the named file as a whole with the bytes, through FileReplacement (a crash leaves
+// the old content or the new one). Throws FileError "Cannot create file "<path>". <cause>".
+void replaceWholeFile(const std::string& name, std::string_view bytes);
+
 } // namespace platform

@@ -194,6 +194,8 @@ void TForm1::createMenu() {
     N15 = entry("N15", QStringLiteral("Помощь"));
     N16 = item(N15, "N16", QStringLiteral("О программе"));
     connect(N2, &QAction::triggered, this, ui::reportedSlot(N2, this, &TForm1::N2Click));
+    connect(N3, &QAction::triggered, this, ui::reportedSlot(N3, this, &TForm1::N3Click));
+    connect(N4, &QAction::triggered, this, ui::reportedSlot(N4, this, &TForm1::N4Click));
     connect(N6, &QAction::triggered, this, ui::reportedSlot(N6, this, &TForm1::N6Click));
     connect(N8, &QAction::triggered, this, ui::reportedSlot(N8, this, &TForm1::N8Click));
     connect(N9, &QAction::triggered, this, ui::reportedSlot(N9, this, &TForm1::N9Click));
@@ -297,7 +299,11 @@ void TForm1::UpDown1ChangingEx(core::UpDownDirection direction) {
 }
 
 void TForm1::N6Click() {
-    core::writeDayLog(tally());
+    if (savedSummary_.savedToday()) {
+        savedSummary_.save(tally());
+    } else {
+        core::writeDayLog(tally());
+    }
     close();
 }
 

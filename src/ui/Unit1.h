@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/day_summary_save.h"
 #include "core/main_window_ops.h"
 #include "core/registration_cycle.h"
 #include "core/settings.h"
@@ -103,7 +104,12 @@ public:
     void nometeorMouseDown();
     void nometeorMouseUp();
     void UpDown1ChangingEx(core::UpDownDirection direction);
-    // File -> "Выход": the day summary, then close. Help -> "О программе".
+    // File -> "Сохранить": the day summary now, in place of the one this run saved before
+    // (Unit1Save.cpp). File -> "Сохранить как...": the day summary into a file the observer
+    // names. File -> "Выход": the day summary, then close; after a save today, the save again.
+    // Help -> "О программе".
+    void N3Click();
+    void N4Click();
     void N6Click();
     void N16Click();
     // Наблюдения -> "Старт" (also the program's start) and "Стоп", with the menu and the header
@@ -144,6 +150,7 @@ private:
     void setSamplingRunning(bool running) override;
 
     core::RegistrationCycle cycle_;
+    core::SavedDaySummary savedSummary_;
     // What the observer holds the signal with.
     std::vector<ui::SignalControl*> signalControls_;
 };

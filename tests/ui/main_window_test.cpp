@@ -178,7 +178,7 @@ TEST_P(ItemWithoutAction, ChangesNothing) {
     EXPECT_EQ(testsupport::readBytes(folder / journal), before) << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(MainWindow, ItemWithoutAction, testing::Values("N3", "N4", "N11", "N12"));
+INSTANTIATE_TEST_SUITE_P(MainWindow, ItemWithoutAction, testing::Values("N11", "N12"));
 
 TEST_F(WindowTest, ExitWritesTheDaySummaryAndCloses) {
     form.N6->trigger();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Drives the built program under a real X server with real input, as an observer would: hold
-# the left button on the signal picture for two seconds, then leave through File -> "Выход".
+# the left button on the signal picture for two seconds, save the day summary through
+# File -> "Сохранить", then leave through File -> "Выход", which leaves one summary.
 # Usage: xvfb_session_test.sh PROGRAM [SCREENSHOT.png]
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
 set -euo pipefail
@@ -43,9 +44,20 @@ if [[ -n $screenshot ]]; then
   echo "screenshot: $screenshot"
 fi
 
+# File -> "Сохранить" first: the exit that follows replaces that summary rather than adding a
+# second one.
+xdotool mousemove --window "$window" 15 $((menu_height / 2)) click 1
+sleep 0.5
+xdotool key Down Down Return
+sleep 0.5
+saved=$(count_lines "$(ls DayLog*.vx.log 2>/dev/null | head -n1)")
+((saved >= 1)) || fail "File -> Сохранить wrote no summary"
+kill -0 "$program_pid" || fail "File -> Сохранить ended the program"
+
 exit_through_menu
 
 summary=$(count_lines "$(ls DayLog*.vx.log 2>/dev/null | head -n1)")
+[[ -z $(sort DayLog*.vx.log | uniq -d) ]] || fail "a slot's line stands twice: $(cat DayLog*.vx.log)"
 echo "day summary: $summary lines"
 # One line per ten-minute slot: two when the run crossed a boundary minute.
 allowed=1
