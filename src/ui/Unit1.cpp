@@ -8,9 +8,11 @@
 #include "ui/signal_picture.h"
 #include "ui/simple_message.h"
 #include "ui/ticks_behind_input.h"
+#include "ui/view_colours.h"
 #include "ui/window_font.h"
 #include "version/version.h"
 
+#include <QActionGroup>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,10 +25,10 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-const QColor maroon(128, 0, 0);
-const QColor green(0, 128, 0);
-const QColor skyBlue(166, 202, 240);
-const QColor cream(255, 251, 240);
+const QColor& maroon = ui::dayColours().window;
+const QColor& green = ui::dayColours().clockBackground;
+const QColor& skyBlue = ui::dayColours().caption;
+const QColor& cream = ui::dayColours().value;
 
 constexpr int clientWidth = 688;
 constexpr int clientHeight = 426;
@@ -68,6 +70,7 @@ TForm1::TForm1(core::Tally& tally) : cycle_(tally, *this) {
     createControls();
     createMenu();
     nameMembers();
+    showView(core::storedNightView());
     move(209, 100);
     resize(clientWidth, clientHeight + MainMenu1->sizeHint().height());
     ui::runHandler(this, QEvent::Create, [this] { FormCreate(); });
@@ -88,6 +91,10 @@ void TForm1::createControls() {
     auto* client = new QWidget(this);
     paintBackground(client, maroon);
     setCentralWidget(client);
+    // The window itself has the focus at first, not the delay box, whose caret the toolkit draws
+    // by inverting the pixels under it, white on the night view's black.
+    client->setFocusPolicy(Qt::StrongFocus);
+    client->setFocus();
 
     ScrollBox1 = new QFrame(client);
     ScrollBox1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -188,6 +195,11 @@ void TForm1::createMenu() {
     N10 = entry("N10", QStringLiteral("Вид"));
     N11 = item(N10, "N11", QStringLiteral("Ночь"));
     N12 = item(N10, "N12", QStringLiteral("День"));
+    auto* views = new QActionGroup(this);
+    for (QAction* view : {N11, N12}) {
+        view->setCheckable(true);
+        views->addAction(view);
+    }
     N13 = entry("N13", QStringLiteral("Обсерватория"));
     N14 = item(N13, "N14", QStringLiteral("Ввести данные"));
     COM1 = item(N13, "COM1", QStringLiteral("Настройки COM-порта"));
@@ -199,6 +211,8 @@ void TForm1::createMenu() {
     connect(N6, &QAction::triggered, this, ui::reportedSlot(N6, this, &TForm1::N6Click));
     connect(N8, &QAction::triggered, this, ui::reportedSlot(N8, this, &TForm1::N8Click));
     connect(N9, &QAction::triggered, this, ui::reportedSlot(N9, this, &TForm1::N9Click));
+    connect(N11, &QAction::triggered, this, ui::reportedSlot(N11, this, &TForm1::N11Click));
+    connect(N12, &QAction::triggered, this, ui::reportedSlot(N12, this, &TForm1::N12Click));
     connect(N16, &QAction::triggered, this, &TForm1::N16Click);
     connect(N14, &QAction::triggered, this, &TForm1::N14Click);
     connect(COM1, &QAction::triggered, this, &TForm1::COM1Click);
@@ -305,6 +319,37 @@ void TForm1::N6Click() {
         core::writeDayLog(tally());
     }
     close();
+}
+
+// The view changes at once; a failure to keep the choice is shown after it.
+void TForm1::N11Click() {
+    showView(true);
+    core::saveNightView(true);
+}
+
+void TForm1::N12Click() {
+    showView(false);
+    core::saveNightView(false);
+}
+
+// The chart takes the colours at its next redraw.
+void TForm1::showView(bool night) {
+    ui::applyView(night);
+    const ui::ViewColours& colours = ui::viewColours();
+    paintBackground(centralWidget(), colours.window);
+    paintBackground(Panel1, colours.window);
+    paintBackground(ScrollBox1, colours.chartArea);
+    for (ui::AutoSizeLabel* label :
+         {Label2, Label3, Label4, Label5, Label6, Label7, Label9, Label10}) {
+        label->setColours(colours.caption, colours.window);
+    }
+    for (ui::AutoSizeLabel* label :
+         {Llocation, LLat, LLong, LAlt, Lobserver, Label1, Label11, PausedLabel}) {
+        label->setColours(colours.value, colours.window);
+    }
+    TimeLabel->setColours(colours.clockText, colours.clockBackground);
+    meteor->setImage(ui::inViewColours(ui::signalPicture()));
+    (night ? N11 : N12)->setChecked(true);
 }
 
 void TForm1::N16Click() {

@@ -111,6 +111,10 @@ public:
     void N3Click();
     void N4Click();
     void N6Click();
+    // Вид -> "Ночь", "День": every window in the night view's colours or the day's, the choice
+    // kept in the settings ("[view] night=").
+    void N11Click();
+    void N12Click();
     void N16Click();
     // Наблюдения -> "Старт" (also the program's start) and "Стоп", with the menu and the header
     // following the state (Unit1Observation.cpp).
@@ -141,6 +145,8 @@ private:
     // window open (Unit1Observation.cpp).
     void closeEvent(QCloseEvent* event) override;
     void readSignalKey();
+    // The view in force in this window: its colours, its picture, the menu's check mark.
+    void showView(bool night);
 
     void redrawChart() override;
     void setLastSignalCaption(const std::string& text) override;

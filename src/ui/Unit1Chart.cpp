@@ -1,10 +1,12 @@
-// The chart of the main window: one bar per ten-minute slot over a grey field with axes, a
-// grid with value labels and the time label under the axis, drawn whole on every redraw.
+// The chart of the main window: one bar per ten-minute slot over a field with axes, a grid with
+// value labels and the time label under the axis, drawn whole on every redraw in the colours of
+// the view in force (by day a grey field, red bars, black lines and texts).
 
 #include "ui/Unit1.h"
 
 #include "platform/clock.h"
 #include "ui/chart_field.h"
+#include "ui/view_colours.h"
 
 #include <QScopeGuard>
 #include <algorithm>
@@ -13,14 +15,24 @@
 
 namespace {
 
+// The chart's geometry; its colours are those of the view in force, taken at each redraw.
 constexpr ui::ChartField::Layout chart{
     .axisLeft = 30,  // the axes' corner lies 30 pixels right of the left edge
     .belowAxis = 30, // and 30 above the bottom edge
     .barWidth = 10,
     .gridStep = 20,
-    .field = qRgb(200, 200, 200),
-    .bar = qRgb(255, 0, 0),
+    .field = 0,
+    .bar = 0,
+    .pen = 0,
 };
+
+ui::ChartField::Layout inColours(const ui::ChartColours& colours) {
+    ui::ChartField::Layout layout = chart;
+    layout.field = colours.field;
+    layout.bar = colours.bar;
+    layout.pen = colours.pen;
+    return layout;
+}
 
 // The field of the redraw in progress: the texts go on it and under its bars.
 std::optional<ui::ChartField> field;
@@ -44,7 +56,10 @@ void TForm1::sgraf() {
         // Bars left of the right edge; the rest would draw nothing.
         const int lastSeen = (surface.width() - chart.axisLeft - 1) / chart.barWidth;
         const int shown = std::max(std::min(tally().curSlot, lastSeen) + 1, 0);
-        field.emplace(surface, chart,
+        const ui::ChartColours& colours = ui::viewColours().chart;
+        surface.setPen(QColor(colours.pen));
+        surface.setTextColour(QColor(colours.text));
+        field.emplace(surface, inColours(colours),
                       std::span(tally().slotHits).first(static_cast<std::size_t>(shown)));
         const auto done = qScopeGuard([] { field.reset(); });
         drawGrid();
@@ -54,7 +69,7 @@ void TForm1::sgraf() {
 void drawGrid() {
     field->store();
     ui::DrawingSurface& surface = canvas();
-    surface.setFill(QColor(chart.field));
+    surface.setFill(QColor(ui::viewColours().chart.field));
     // A bar rises one pixel per registration, so the line 20 pixels up is labelled 20. A label
     // lies 4 rows above its line and clear of the next line up, so drawing the lines first (in the
     // field) leaves the same pixels as drawing each label before the next line.

@@ -6,6 +6,7 @@
 #include "core/observation_logs.h"
 #include "platform/clock.h"
 #include "ui/application.h"
+#include "ui/view_colours.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -23,6 +24,7 @@ bool replaceConfirmed(QWidget* parent, const QString& path) {
         QMessageBox::NoButton, parent);
     QPushButton* const replace = box.addButton(QStringLiteral("Заменить"), QMessageBox::AcceptRole);
     box.setDefaultButton(box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole));
+    ui::showIconInView(box);
     box.exec();
     return box.clickedButton() == replace;
 }

@@ -10,14 +10,18 @@ namespace ui {
 AutoSizeLabel::AutoSizeLabel(const QString& text, const QColor& textColour,
                              const QColor& background, QWidget* parent)
     : QLabel(parent) {
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, textColour);
-    colours.setColor(QPalette::Window, background);
-    setPalette(colours);
+    setColours(textColour, background);
     setAutoFillBackground(true);
     setTextFormat(Qt::PlainText);
     QLabel::setText(text);
     fitText();
+}
+
+void AutoSizeLabel::setColours(const QColor& textColour, const QColor& background) {
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, textColour);
+    colours.setColor(QPalette::Window, background);
+    setPalette(colours);
 }
 
 // The clock label is set on every tick, mostly to the text it has; measuring that again would

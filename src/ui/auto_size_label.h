@@ -16,6 +16,7 @@ public:
                   QWidget* parent);
 
     void setText(const QString& text);
+    void setColours(const QColor& textColour, const QColor& background);
 
 signals:
     // A press and release of the left button on the label; the second press of a double click

@@ -5,21 +5,16 @@
 #include <vector>
 
 namespace ui {
-namespace {
-
-constexpr QRgb black = 0xff000000;
-
-} // namespace
 
 ChartField::ChartField(DrawingSurface& surface, const Layout& layout,
                        std::span<const std::int32_t> heights)
     : surface_(surface), layout_(layout), heights_(heights),
       baseline_(surface.height() - layout.belowAxis) {
-    edgeRow_.fill(black);
+    edgeRow_.fill(layout.pen);
     insideRow_.fill(layout.bar);
-    insideRow_[0] = black;
+    insideRow_[0] = layout.pen;
     if (layout.barWidth >= 1 && layout.barWidth <= 16) {
-        insideRow_[static_cast<std::size_t>(layout.barWidth - 1)] = black;
+        insideRow_[static_cast<std::size_t>(layout.barWidth - 1)] = layout.pen;
     }
 }
 
@@ -44,10 +39,10 @@ void ChartField::drawBar(QRgb* row, std::size_t bar, bool edge) const {
         std::memcpy(to + count - 8, from + count - 8, 8 * sizeof(QRgb));
         return;
     }
-    std::fill(to, to + count, edge ? black : layout_.bar);
-    to[0] = black;
+    std::fill(to, to + count, edge ? layout_.pen : layout_.bar);
+    to[0] = layout_.pen;
     if (x1 + layout_.barWidth == x2) {
-        to[count - 1] = black;
+        to[count - 1] = layout_.pen;
     }
 }
 
@@ -70,16 +65,16 @@ void ChartField::store() const {
     QRgb* const axis = plain + w;
     QRgb* const line = axis + w;
     QRgb* const gridWithBars = line + w;
-    std::fill_n(frame, w, black);
+    std::fill_n(frame, w, layout_.pen);
     std::fill_n(plain, w, layout_.field);
-    plain[0] = black;
-    plain[w - 1] = black;
+    plain[0] = layout_.pen;
+    plain[w - 1] = layout_.pen;
     std::copy_n(plain, w, axis);
     if (layout_.axisLeft < width) {
-        axis[layout_.axisLeft] = black;
+        axis[layout_.axisLeft] = layout_.pen;
     }
     std::copy_n(plain, w, line);
-    std::fill(line + lineFrom, line + width, black);
+    std::fill(line + lineFrom, line + width, layout_.pen);
     std::copy_n(line, w, gridWithBars);
 
     // Bars by the row they begin on, in the picture.

@@ -11,10 +11,10 @@
 namespace ui {
 
 // Everything of the chart but its texts, stored in one pass of rows: the field (the whole
-// picture in the field colour inside a black frame), the axes (column axisLeft from the top down
-// to the row above the baseline, and the baseline from axisLeft to the right edge), a grid line
-// from axisLeft to the right edge every gridStep rows up from the baseline, and over all of them
-// the bars: bar i is the rectangle from (axisLeft + barWidth * i, baseline - height) to
+// picture in the field colour inside a frame in the pen colour), the axes (column axisLeft from the
+// top down to the row above the baseline, and the baseline from axisLeft to the right edge), a grid
+// line from axisLeft to the right edge every gridStep rows up from the baseline, and over all of
+// them the bars: bar i is the rectangle from (axisLeft + barWidth * i, baseline - height) to
 // (axisLeft + barWidth * (i + 1), baseline), a black outline with the bar colour inside, its
 // height that of heights[i], cut at the top edge.
 //
@@ -31,6 +31,7 @@ public:
         int gridStep;
         QRgb field;
         QRgb bar;
+        QRgb pen; // the frame, the axes, the grid lines and the bars' outlines
     };
 
     ChartField(DrawingSurface& surface, const Layout& layout,

@@ -9,11 +9,6 @@
 #include <stdexcept>
 
 namespace ui {
-namespace {
-
-constexpr QRgb black = 0xff000000;
-
-} // namespace
 
 TextLayouts::TextLayouts(const QFont& font) : font_(font), metrics_(font) {}
 
@@ -35,7 +30,7 @@ const TextLayouts::Text& TextLayouts::operator[](const QString& text) {
 
 // Drawn with a margin as wide as a box is high around the box, on a background that is white or
 // black: ink beyond the box shows as a difference between the two.
-QImage TextLayouts::drawnOn(const Text& laidOut, QRgb around, QRgb fill) const {
+QImage TextLayouts::drawnOn(const Text& laidOut, QRgb around, QRgb fill, QRgb ink) const {
     constexpr int margin = DrawingSurface::textBoxHeight;
     QImage image(laidOut.width + 2 * margin, DrawingSurface::textBoxHeight + 2 * margin,
                  QImage::Format_RGB32);
@@ -43,18 +38,18 @@ QImage TextLayouts::drawnOn(const Text& laidOut, QRgb around, QRgb fill) const {
     QPainter painter(&image);
     painter.fillRect(margin, margin, laidOut.width, DrawingSurface::textBoxHeight, QColor(fill));
     painter.setFont(font_);
-    painter.setPen(Qt::black);
+    painter.setPen(QColor(ink));
     painter.drawStaticText(margin, margin, laidOut.layout);
     return image;
 }
 
-const QImage* TextLayouts::box(const QString& text, QRgb fill) {
-    const std::pair key(text, fill);
+const QImage* TextLayouts::box(const QString& text, QRgb fill, QRgb ink) {
+    const std::pair key(text, std::pair(fill, ink));
     auto it = boxes_.find(key);
     if (it == boxes_.end()) {
         const Text& laidOut = (*this)[text];
-        const QImage onWhite = drawnOn(laidOut, qRgb(255, 255, 255), fill);
-        const QImage onBlack = drawnOn(laidOut, qRgb(0, 0, 0), fill);
+        const QImage onWhite = drawnOn(laidOut, qRgb(255, 255, 255), fill, ink);
+        const QImage onBlack = drawnOn(laidOut, qRgb(0, 0, 0), fill, ink);
         const bool inkInside = laidOut.width > 0 && [&] {
             for (int y = 0; y < onWhite.height(); ++y) {
                 for (int x = 0; x < onWhite.width(); ++x) {
@@ -109,7 +104,6 @@ QPainter& DrawingSurface::painter() {
     if (!painter_) {
         painter_.emplace(&picture_);
         painter_->setFont(texts_.font());
-        painter_->setPen(Qt::black);
     }
     return *painter_;
 }
@@ -167,8 +161,8 @@ void DrawingSurface::rectangle(int x1, int y1, int x2, int y2) {
     }
     const int right = x2 - 1;
     const int bottom = y2 - 1;
-    fillPixels(x1, y1, right, y1, black);
-    fillPixels(x1, bottom, right, bottom, black);
+    fillPixels(x1, y1, right, y1, pen_);
+    fillPixels(x1, bottom, right, bottom, pen_);
     // The rows between: the outline at either end and the fill colour inside, drawn into the
     // first of them and copied into the others.
     const int top = std::max(y1 + 1, 0);
@@ -182,10 +176,10 @@ void DrawingSurface::rectangle(int x1, int y1, int x2, int y2) {
     const auto count = static_cast<std::size_t>(to - from + 1);
     std::fill_n(first, count, fill_);
     if (x1 >= 0) {
-        first[0] = black;
+        first[0] = pen_;
     }
     if (right < width_) {
-        first[count - 1] = black;
+        first[count - 1] = pen_;
     }
     copyDown(first, count, last - top);
 }
@@ -200,11 +194,11 @@ void DrawingSurface::lineTo(int x, int y) {
     const int y0 = penY_;
     moveTo(x, y);
     if (y0 == y) {
-        fillPixels(x0 < x ? x0 : x + 1, y, x0 < x ? x - 1 : x0, y, black);
+        fillPixels(x0 < x ? x0 : x + 1, y, x0 < x ? x - 1 : x0, y, pen_);
         return;
     }
     if (x0 == x) {
-        fillPixels(x, y0 < y ? y0 : y + 1, x, y0 < y ? y - 1 : y0, black);
+        fillPixels(x, y0 < y ? y0 : y + 1, x, y0 < y ? y - 1 : y0, pen_);
         return;
     }
     // Bresenham from the first point, stopping before the last.
@@ -226,18 +220,20 @@ void DrawingSurface::lineTo(int x, int y) {
             py += sy;
         }
     }
+    painter().setPen(QColor(pen_));
     painter().drawPoints(pixels);
 }
 
 // The laid-out text puts its baseline at the font's ascent below the point, as drawing the text
 // at that baseline would.
 QRect DrawingSurface::textOut(int x, int y, const QString& text) {
-    if (const QImage* box = texts_.box(text, fill_)) {
+    if (const QImage* box = texts_.box(text, fill_, ink_)) {
         copyBox(*box, x, y);
         return {x, y, box->width(), textBoxHeight};
     }
     const TextLayouts::Text& laidOut = texts_[text];
     fillPixels(x, y, x + laidOut.width - 1, y + textBoxHeight - 1, fill_);
+    painter().setPen(QColor(ink_));
     painter().drawStaticText(x, y, laidOut.layout);
     return laidOut.ink.translated(x, y);
 }

@@ -29,25 +29,26 @@ public:
 
     const QFont& font() const { return font_; }
     const Text& operator[](const QString& text);
-    // The text's box filled with the fill colour and the text drawn on it in black, when none of
-    // the text's ink falls outside the box: such a box is the same wherever it is drawn, and
+    // The text's box filled with the fill colour and the text drawn on it in the ink, when none
+    // of the text's ink falls outside the box: such a box is the same wherever it is drawn, and
     // copying it costs less than drawing the text. Null otherwise.
-    const QImage* box(const QString& text, QRgb fill);
+    const QImage* box(const QString& text, QRgb fill, QRgb ink);
 
 private:
-    QImage drawnOn(const Text& laidOut, QRgb around, QRgb fill) const;
+    QImage drawnOn(const Text& laidOut, QRgb around, QRgb fill, QRgb ink) const;
 
     QFont font_;
     QFontMetrics metrics_;
     QHash<QString, Text> texts_;
-    QHash<std::pair<QString, QRgb>, QImage> boxes_; // a null image: the ink leaves the box
+    // A null image: the ink leaves the box.
+    QHash<std::pair<QString, std::pair<QRgb, QRgb>>, QImage> boxes_;
 };
 
-// Drawing on a picture with the pixel rules of the chart: a solid black 1-pixel pen that never
-// changes, a fill colour, rectangles covering x1..x2-1 and y1..y2-1, lines that leave out their
-// last pixel, and opaque text whose box (text width by 13 rows) is filled first. Whatever falls
-// outside the picture is clipped. Lives for one redraw, during which the picture is drawn on
-// only through it.
+// Drawing on a picture with the pixel rules of the chart: a solid 1-pixel pen (black unless told),
+// a fill colour, rectangles covering x1..x2-1 and y1..y2-1, lines that leave out their last pixel,
+// and opaque text (black unless told) whose box (text width by 13 rows) is filled first.
+// Whatever falls outside the picture is clipped. Lives for one redraw, during which the picture
+// is drawn on only through it.
 class DrawingSurface {
 public:
     // The picture is 32-bit RGB (QImage::Format_RGB32). The surface lays out its texts itself,
@@ -59,6 +60,9 @@ public:
     int height() const { return height_; }
 
     void setFill(const QColor& colour) { fill_ = colour.rgb(); }
+    // The colour of every line and outline, and of the texts; for a whole redraw.
+    void setPen(const QColor& colour) { pen_ = colour.rgb(); }
+    void setTextColour(const QColor& colour) { ink_ = colour.rgb(); }
     // The outline with the pen, the inside with the fill colour; zero width or height draws
     // nothing.
     void rectangle(int x1, int y1, int x2, int y2);
@@ -89,6 +93,8 @@ private:
     int width_;
     int height_;
     QRgb fill_ = qRgb(255, 255, 255);
+    QRgb pen_ = qRgb(0, 0, 0);
+    QRgb ink_ = qRgb(0, 0, 0);
     int penX_ = 0;
     int penY_ = 0;
 };

@@ -11,6 +11,12 @@ PictureBox::PictureBox(const QImage& image, QWidget* parent) : QWidget(parent), 
     setFixedSize(image_.size());
 }
 
+void PictureBox::setImage(const QImage& image) {
+    image_ = image;
+    setFixedSize(image_.size());
+    update();
+}
+
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter(this).drawImage(0, 0, image_);
 }

@@ -19,6 +19,7 @@ public:
     PictureBox(const QImage& image, QWidget* parent);
 
     void noticeRelease() override;
+    void setImage(const QImage& image);
 
 signals:
     void mouseDown();

@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr ui::ChartField::Layout layout{30, 30, 10, 20, qRgb(200, 200, 200), qRgb(255, 0, 0)};
+constexpr ui::ChartField::Layout layout{
+    30, 30, 10, 20, qRgb(200, 200, 200), qRgb(255, 0, 0), qRgb(0, 0, 0)};
 
 // The bars the chart passes: those that begin left of the right edge.
 std::span<const std::int32_t> barsInSight(const core::Tally& tally, int width) {

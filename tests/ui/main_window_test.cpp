@@ -164,22 +164,6 @@ TEST_F(WindowTest, MenuItemsInOrderUnderTheirEntries) {
     EXPECT_EQ(next, std::size(menuItems));
 }
 
-class ItemWithoutAction : public WindowTest, public testing::WithParamInterface<const char*> {};
-
-TEST_P(ItemWithoutAction, ChangesNothing) {
-    auto* item = form.findChild<QAction*>(QLatin1String(GetParam()));
-    ASSERT_NE(item, nullptr) << GetParam();
-    const std::string before = testsupport::readBytes(folder / journal);
-    const auto shown = uitest::closeDialogs([item] { item->trigger(); });
-    EXPECT_TRUE(shown.empty()) << GetParam();
-    EXPECT_TRUE(form.isVisible()) << GetParam();
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1)
-        << GetParam() << ": a file besides the journal";
-    EXPECT_EQ(testsupport::readBytes(folder / journal), before) << GetParam();
-}
-
-INSTANTIATE_TEST_SUITE_P(MainWindow, ItemWithoutAction, testing::Values("N11", "N12"));
-
 TEST_F(WindowTest, ExitWritesTheDaySummaryAndCloses) {
     form.N6->trigger();
     EXPECT_FALSE(form.isVisible());

@@ -137,7 +137,10 @@ INSTANTIATE_TEST_SUITE_P(SaveAs, SaveAsChosenFile,
 
 TEST_F(WindowTest, SaveAsCancelledWritesNothing) {
     whenShown<QFileDialog>([this] { form.N4->trigger(); }, [](QFileDialog& d) { d.reject(); });
-    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        EXPECT_EQ(entry.path().filename().string().rfind("Journal", 0), 0u)
+            << entry.path() << ": nothing but the journal";
+    }
 }
 
 } // namespace

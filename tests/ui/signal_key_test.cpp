@@ -4,8 +4,6 @@
 
 #include "window_fixture.h"
 
-#include "support/config_home.h"
-#include "support/temp_dir.h"
 #include "ui/Unit2.h"
 #include "ui/key_state.h"
 #include "ui/signal_key.h"
@@ -19,21 +17,6 @@
 namespace {
 
 using uitest::WindowTest;
-
-// The settings file holds these lines before the main window reads it.
-class SettingsBefore {
-public:
-    explicit SettingsBefore(const std::string& content) : config_(home_.path()) {
-        if (!content.empty()) {
-            std::filesystem::create_directories(config_.folder());
-            testsupport::writeBytes(config_.file(), content);
-        }
-    }
-
-private:
-    testsupport::TempDir home_;
-    testsupport::ConfigHome config_;
-};
 
 // The window system reports the key down or up as the test sets it.
 class ReportedKey {
@@ -146,7 +129,7 @@ void PrintTo(const KeySetting& k, std::ostream* os) {
 }
 
 // A window not shown yet: the start-up box opens once the test lets the event loop run.
-class KeyFromSettings : public SettingsBefore, public testing::TestWithParam<KeySetting> {
+class KeyFromSettings : public uitest::SettingsBefore, public testing::TestWithParam<KeySetting> {
 protected:
     KeyFromSettings() : SettingsBefore(GetParam().content) {}
 

@@ -3,6 +3,7 @@
 #include "core/tally.h"
 #include "platform/clock.h"
 #include "platform/locale_values.h"
+#include "support/config_home.h"
 #include "support/fake_clock.h"
 #include "support/temp_dir.h"
 #include "ui/Unit1.h"
@@ -19,6 +20,25 @@ class RussianLocale {
 public:
     RussianLocale() { platform::setCurrentLocale(platform::readLocaleValues("ru_RU.UTF-8")); }
     ~RussianLocale() { platform::setCurrentLocale(platform::LocaleValues{}); }
+};
+
+// A settings file of the test's own, holding these lines (none when empty) before the main window
+// reads it; the tests' common one back afterwards. A base of the fixture, so that it is in place
+// before the window.
+class SettingsBefore {
+public:
+    explicit SettingsBefore(const std::string& content) : config_(home_.path()) {
+        if (!content.empty()) {
+            std::filesystem::create_directories(config_.folder());
+            testsupport::writeBytes(config_.file(), content);
+        }
+    }
+
+    std::filesystem::path settingsFile() const { return config_.file(); }
+
+private:
+    testsupport::TempDir home_;
+    testsupport::ConfigHome config_;
 };
 
 // A shown main window over a tally of its own, in a fresh current folder, on a fake clock
