@@ -34,13 +34,13 @@ check_contents() {
   for field in Maintainer Description Version Architecture; do
     [[ -n $(dpkg-deb --field "$deb" "$field") ]] || fail "$deb: no $field"
   done
-  # The libraries come from dpkg-shlibdeps, the platform plugins are declared by hand.
-  for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
+  # The libraries come from dpkg-shlibdeps, the platform plugins and the font are declared by
+  # hand.
+  for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins \
+    fonts-dejavu-extra; do
     declares "$deb" Depends "$dep"
   done
-  for dep in qt6-translations-l10n fonts-dejavu-extra; do
-    declares "$deb" Recommends "$dep"
-  done
+  declares "$deb" Recommends qt6-translations-l10n
 
   local listing paths
   listing=$(dpkg-deb --contents "$deb")
