@@ -5,6 +5,7 @@
 #include "platform/clock_text.h"
 #include "platform/decimal_text.h"
 #include "ui/error_box.h"
+#include "ui/help_window.h"
 #include "ui/signal_picture.h"
 #include "ui/simple_message.h"
 #include "ui/ticks_behind_input.h"
@@ -204,6 +205,8 @@ void TForm1::createMenu() {
     N14 = item(N13, "N14", QStringLiteral("Ввести данные"));
     COM1 = item(N13, "COM1", QStringLiteral("Настройки COM-порта"));
     N15 = entry("N15", QStringLiteral("Помощь"));
+    N17 = item(N15, "N17", QStringLiteral("Справка"));
+    N17->setShortcut(Qt::Key_F1);
     N16 = item(N15, "N16", QStringLiteral("О программе"));
     connect(N2, &QAction::triggered, this, ui::reportedSlot(N2, this, &TForm1::N2Click));
     connect(N3, &QAction::triggered, this, ui::reportedSlot(N3, this, &TForm1::N3Click));
@@ -213,6 +216,7 @@ void TForm1::createMenu() {
     connect(N9, &QAction::triggered, this, ui::reportedSlot(N9, this, &TForm1::N9Click));
     connect(N11, &QAction::triggered, this, ui::reportedSlot(N11, this, &TForm1::N11Click));
     connect(N12, &QAction::triggered, this, ui::reportedSlot(N12, this, &TForm1::N12Click));
+    connect(N17, &QAction::triggered, this, &TForm1::N17Click);
     connect(N16, &QAction::triggered, this, &TForm1::N16Click);
     connect(N14, &QAction::triggered, this, &TForm1::N14Click);
     connect(COM1, &QAction::triggered, this, &TForm1::COM1Click);
@@ -350,6 +354,10 @@ void TForm1::showView(bool night) {
     TimeLabel->setColours(colours.clockText, colours.clockBackground);
     meteor->setImage(ui::inViewColours(ui::signalPicture()));
     (night ? N11 : N12)->setChecked(true);
+}
+
+void TForm1::N17Click() {
+    ui::showHelp();
 }
 
 void TForm1::N16Click() {

@@ -86,6 +86,7 @@ public:
     QAction* N14;
     QAction* COM1;
     QMenu* N15;
+    QAction* N17; // "Справка"
     QAction* N16;
     ui::IntervalTimer* Timer1;
     ui::IntervalTimer* checker;
@@ -115,6 +116,8 @@ public:
     // kept in the settings ("[view] night=").
     void N11Click();
     void N12Click();
+    // Help -> "Справка" (F1): the guide in a window of its own.
+    void N17Click();
     void N16Click();
     // Наблюдения -> "Старт" (also the program's start) and "Стоп", with the menu and the header
     // following the state (Unit1Observation.cpp).

@@ -41,10 +41,11 @@ reference=$(timeout 10 xdotool search --sync --onlyvisible --name "^$title\$" | 
   fail "the reference window did not appear"
 
 start_program "$program"
-# Помощь -> "О программе": the first menu opened with the mouse, the last entry reached from it.
+# Помощь -> "О программе": the first menu opened with the mouse, the last entry reached from it,
+# its second item.
 xdotool mousemove --window "$window" 15 $((menu_height / 2)) click 1
 sleep 0.5
-xdotool key Left Return
+xdotool key Left Down Return
 box=""
 for _ in $(seq 50); do
   box=$(xdotool search --onlyvisible --name "^$title\$" | grep -vx "$reference" | head -n1) || true
