@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The night view under a real X server: Вид -> "Ночь" chosen from the menu with real input, a
+# two-second hold, and a screenshot of the main window, which must be dim red on black (red at
+# most 150, green and blue at most 40 in any pixel); the next start comes up in the night view
+# again (under a LANG naming a locale that is not installed, which opens no box), and
+# Вид -> "День" brings the grey chart back.
+# Usage: xvfb_night_test.sh PROGRAM [SCREENSHOT.png]
+# Exits 77 (skipped) when Xvfb, xdotool or the picture tools are missing.
+set -euo pipefail
+
+program=$(realpath "$1")
+screenshot=${2:+$(realpath -m "$2")}
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
+require_x_tools
+for tool in xwd xwdtopnm pnmtoplainpnm pnmtopng; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed (Debian packages x11-apps, netpbm)"
+    exit 77
+  fi
+done
+
+fail() {
+  echo "FAILED: $*"
+  cat "$work/program.log" 2>/dev/null || true
+  exit 1
+}
+
+export LC_ALL=ru_RU.UTF-8
+
+# view ITEM: Вид -> its first item (Ночь) or its second (День), the menu opened from Файл.
+view() {
+  xdotool mousemove --window "$window" 15 $((menu_height / 2)) click 1
+  sleep 0.5
+  if [[ $1 == night ]]; then xdotool key Right Right Return; else xdotool key Right Right Down Return; fi
+  sleep 0.5
+}
+
+# window_pixels: the main window's pixels as plain PPM.
+window_pixels() {
+  xwd -silent -id "$window" | xwdtopnm 2>/dev/null
+}
+
+# brightest: the largest red and the largest of green and blue in the picture on standard input.
+brightest() {
+  pnmtoplainpnm | awk 'NR > 3 { for (i = 1; i <= NF; i++) { c = (n++ % 3); if (c == 0) { if ($i > r) r = $i } else if ($i > gb) gb = $i } }
+    END { print r + 0, gb + 0 }'
+}
+
+start_session
+start_program "$program"
+view night
+grep -qx 'night=1' "$work/config/radiometeor/observ.inf" || fail "the choice was not kept"
+xdotool mousemove --window "$window" $((328 + 16)) $((menu_height + 48 + 16))
+xdotool mousedown 1 sleep 2 mouseup 1
+sleep 0.5
+window_pixels >"$work/night.ppm"
+read -r red green_blue < <(brightest <"$work/night.ppm")
+echo "night view: red up to $red, green and blue up to $green_blue"
+((red > 0 && red <= 150 && green_blue <= 40)) || fail "the night view is not dim red on black"
+if [[ -n $screenshot ]]; then
+  pnmtopng <"$work/night.ppm" >"$screenshot"
+  echo "screenshot: $screenshot"
+fi
+exit_through_menu
+
+# Under a LANG naming a locale that is not installed: the fallback forms, and no error box.
+XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb LC_ALL="" LANG=xx_NOWHERE.UTF-8 "$program" \
+  >"$work/program.log" 2>&1 &
+program_pid=$!
+# Found by its process: under the C library's fallback locale the window's legacy name holds no
+# Cyrillic for xdotool to match.
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" | head -n1) ||
+  fail "the main window did not appear under LANG=xx_NOWHERE.UTF-8"
+sleep 1
+title=$(basename "$program")
+title="${title:0:1}$(tr '[:upper:]' '[:lower:]' <<<"${title:1}")"
+if xdotool search --onlyvisible --name "^$title\$" >/dev/null; then
+  fail "a box opened at the start under a locale that is not installed"
+fi
+read -r red green_blue < <(window_pixels | brightest)
+((green_blue <= 40)) || fail "the next start is not in the night view (green and blue up to $green_blue)"
+view day
+grep -qx 'night=0' "$work/config/radiometeor/observ.inf" || fail "the day view was not kept"
+sleep 0.3
+# The chart's field is grey again, some pixels below the header.
+read -r red green_blue < <(window_pixels | pamcut -left 300 -top $((menu_height + 89 + 150)) -width 1 -height 1 | brightest)
+((red == 200 && green_blue == 200)) || fail "the day view's field is $red/$green_blue, not grey 200"
+echo "PASSED"
