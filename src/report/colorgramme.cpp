@@ -15,9 +15,19 @@ namespace {
 
 using L = ColorgrammeLayout;
 
-const QColor background(255, 255, 255);
-const QColor notObserved(0, 0, 0);
-const QColor ink(32, 32, 32);
+using Colours = ColorgrammeColours;
+
+QColor background(Colours colours) {
+    return colours == Colours::day ? QColor(255, 255, 255) : QColor(0, 0, 0);
+}
+
+QColor ink(Colours colours) {
+    return colours == Colours::day ? QColor(32, 32, 32) : QColor(150, 40, 30);
+}
+
+QColor ramp(double fraction, Colours colours) {
+    return colours == Colours::day ? rampColour(fraction) : nightRampColour(fraction);
+}
 
 QString number(double value) {
     return QString::fromStdString(platform::decimalText(value));
@@ -41,12 +51,12 @@ void drawDayLabels(QPainter& painter, int days) {
     }
 }
 
-void drawBar(QPainter& painter, int days, int maximum) {
+void drawBar(QPainter& painter, int days, int maximum, Colours colours) {
     const QRect bar = L::bar(days);
     for (int y = bar.top(); y <= bar.bottom(); ++y) {
         const double fraction =
             static_cast<double>(bar.bottom() - y) / static_cast<double>(bar.height() - 1);
-        painter.fillRect(QRect(bar.left(), y, bar.width(), 1), rampColour(fraction));
+        painter.fillRect(QRect(bar.left(), y, bar.width(), 1), ramp(fraction, colours));
     }
     const int textLeft = bar.right() + 6;
     const std::array<std::pair<int, double>, 3> labels{
@@ -92,43 +102,67 @@ QColor rampColour(double fraction) {
     }
 }
 
-QColor countColour(int count, int maximum) {
-    return rampColour(maximum == 0 ? 0.0 : static_cast<double>(count) / maximum);
+QColor nightRampColour(double fraction) {
+    const double f = std::clamp(fraction, 0.0, 1.0);
+    return {static_cast<int>(std::lround(70 + f * 185)), static_cast<int>(std::lround(f * 40)), 0};
 }
 
-QImage colorgramme(const HourGrid& grid, const QString& title) {
+QColor countColour(int count, int maximum, Colours colours) {
+    return ramp(maximum == 0 ? 0.0 : static_cast<double>(count) / maximum, colours);
+}
+
+QColor notObservedColour(Colours colours) {
+    return colours == Colours::day ? QColor(0, 0, 0) : QColor(28, 0, 0);
+}
+
+QImage colorgramme(const HourGrid& grid, const QString& title, Colours colours) {
     const int days = daysIn(grid.month());
     QImage image(L::size(days), QImage::Format_RGB32);
-    image.fill(background);
+    image.fill(background(colours));
     QPainter painter(&image);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(11);
     painter.setFont(font);
-    painter.setPen(ink);
+    painter.setPen(ink(colours));
     painter.drawText(QRect(0, 0, image.width(), L::top - L::cellHeight - 4), Qt::AlignCenter,
                      title);
     const int maximum = grid.maximum();
     for (int day = 1; day <= days; ++day) {
         for (int hour = 0; hour < HourGrid::hours; ++hour) {
             const auto count = grid.cell(day, hour);
-            painter.fillRect(L::cell(day, hour),
-                             count ? countColour(*count, maximum) : notObserved);
+            painter.fillRect(L::cell(day, hour), count ? countColour(*count, maximum, colours)
+                                                       : notObservedColour(colours));
         }
     }
     drawHourLabels(painter);
     drawDayLabels(painter, days);
-    drawBar(painter, days, maximum);
+    drawBar(painter, days, maximum, colours);
     painter.end();
     return image;
 }
 
-QByteArray pngBytes(const QImage& image) {
+namespace {
+
+// Qt's JPEG writer is a plugin of its image formats: a missing one is named, not a silent
+// empty file.
+QByteArray encoded(const QImage& image, const char* format, int quality) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-        throw ReportError("cannot encode the colorgramme as PNG");
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format, quality)) {
+        throw ReportError(std::string("cannot encode the colorgramme as ") + format +
+                          " (is Qt's image format plugin for it installed?)");
     }
     return bytes;
+}
+
+} // namespace
+
+QByteArray pngBytes(const QImage& image) {
+    return encoded(image, "PNG", -1);
+}
+
+QByteArray jpgBytes(const QImage& image) {
+    return encoded(image, "JPEG", 90);
 }
 
 } // namespace report

@@ -30,14 +30,27 @@ struct ColorgrammeLayout {
 
 // The ramp blue → cyan → green → yellow → red over 0 to 1.
 QColor rampColour(double fraction);
-// The colour of a count, scaled to the month's maximum (blue for all when that is 0).
-QColor countColour(int count, int maximum);
+// The night's ramp: dim red to bright red over 0 to 1, for eyes kept dark-adapted.
+QColor nightRampColour(double fraction);
 
-// The month's picture: black for hours not observed, the ramp for the others, a scale bar
-// labelled 0, half and the maximum, and the title above. Needs a QGuiApplication for its texts.
-QImage colorgramme(const HourGrid& grid, const QString& title);
+// The colours of the picture: the network's, on white; or the night view's, dim red on black.
+enum class ColorgrammeColours { day, night };
 
-// The picture as PNG bytes; throws ReportError when it cannot be encoded.
+// The colour of a count, scaled to the month's maximum (the ramp's start for all when that
+// is 0).
+QColor countColour(int count, int maximum, ColorgrammeColours colours = ColorgrammeColours::day);
+// The colour of an hour not observed: black by day, a red darker than the night ramp's start.
+QColor notObservedColour(ColorgrammeColours colours);
+
+// The month's picture: hours not observed in their colour, the ramp for the others, a scale
+// bar labelled 0, half and the maximum, and the title above. Needs a QGuiApplication for its
+// texts; may be drawn on any thread.
+QImage colorgramme(const HourGrid& grid, const QString& title,
+                   ColorgrammeColours colours = ColorgrammeColours::day);
+
+// The picture as PNG or as JPEG bytes (quality 90, the form the network's pages show); throws
+// ReportError when it cannot be encoded.
 QByteArray pngBytes(const QImage& image);
+QByteArray jpgBytes(const QImage& image);
 
 } // namespace report

@@ -2,6 +2,7 @@
 
 #include "report/observer_code.h"
 #include "report/report_errors.h"
+#include "report/station_fields.h"
 #include "report/ut_time.h"
 
 #include <algorithm>
@@ -99,11 +100,11 @@ int minutesValue(const char* option, const std::string& text, int most) {
     return value;
 }
 
-std::string codeValue(const std::string& text) {
-    if (!isObserverCode(text)) {
-        throw OptionError("--observer wants a code of Latin letters, digits, \"-\", \"_\" and "
-                          "\".\", not \"" +
-                          text + "\"");
+// The text when it passes the check; else OptionError "<option> wants <what>, not "<text>"".
+std::string checked(const char* option, bool (*valid)(std::string_view), const char* what,
+                    const std::string& text) {
+    if (!valid(text)) {
+        throw OptionError(std::string(option) + " wants " + what + ", not \"" + text + "\"");
     }
     return text;
 }
@@ -125,7 +126,11 @@ constexpr std::array rules{
     Rule{"--month", [](Options& o, const std::string& v) { o.month = monthValue(v); }},
     Rule{"--logs", [](Options& o, const std::string& v) { o.logsFolder = v; }},
     Rule{"--out", [](Options& o, const std::string& v) { o.outFolder = v; }},
-    Rule{"--observer", [](Options& o, const std::string& v) { o.observerCode = codeValue(v); }},
+    Rule{"--observer",
+         [](Options& o, const std::string& v) {
+             o.observerCode = checked("--observer", isObserverCode,
+                                      "a code of Latin letters, digits, \"-\", \"_\" and \".\"", v);
+         }},
     Rule{"--tz", [](Options& o, const std::string& v) { o.timeZone = v; }},
     Rule{"--count", [](Options& o, const std::string& v) { o.count = countValue(v); }},
     Rule{"--min-coverage",
@@ -137,6 +142,32 @@ constexpr std::array rules{
     Rule{"--observed",
          [](Options& o, const std::string& v) { o.observed.push_back(observedValue(v)); }, true},
     Rule{"--settings", [](Options& o, const std::string& v) { o.settingsFile = settingsValue(v); }},
+    Rule{"--server",
+         [](Options& o, const std::string& v) {
+             o.ftp.server = checked("--server", isServerName,
+                                    "a host name or address, \":PORT\" after it when not 21", v);
+         }},
+    Rule{"--folder",
+         [](Options& o, const std::string& v) {
+             o.ftp.folder = checked("--folder", isServerFolder,
+                                    "a folder of the server, parts between \"/\" that are "
+                                    "neither \".\" nor \"..\"",
+                                    v);
+         }},
+    Rule{"--user",
+         [](Options& o, const std::string& v) {
+             o.ftp.user = checked("--user", isLoginName, "a login name without \":\" and \"@\"", v);
+         }},
+};
+
+struct FlagRule {
+    std::string_view name;
+    bool Options::*field;
+};
+
+constexpr std::array flagRules{
+    FlagRule{"--png", &Options::png},
+    FlagRule{"--upload", &Options::upload},
 };
 
 struct EquipmentRule {
@@ -146,6 +177,7 @@ struct EquipmentRule {
 
 constexpr std::array equipmentRules{
     EquipmentRule{"--country", &Equipment::country},
+    EquipmentRule{"--city", &Equipment::city},
     EquipmentRule{"--frequencies", &Equipment::frequencies},
     EquipmentRule{"--antenna", &Equipment::antenna},
     EquipmentRule{"--antenna-azimuth", &Equipment::antennaAzimuth},
@@ -164,14 +196,21 @@ void apply(Options& options, std::string_view name, const std::string& value) {
         return;
     }
     const auto* rule = std::ranges::find(equipmentRules, name, &EquipmentRule::name);
-    if (value.find_first_of("\r\n") != std::string::npos) {
+    if (const LineFault fault = lineFault(value); fault == LineFault::lineBreak) {
         throw OptionError(std::string(name) + " may not hold a line break");
+    } else if (fault != LineFault::none) {
+        throw OptionError(std::string(name) + " " + std::string(lineFaultText(fault)));
     }
     options.equipment.*(rule->field) = value;
 }
 
+const FlagRule* flag(std::string_view name) {
+    const auto* rule = std::ranges::find(flagRules, name, &FlagRule::name);
+    return rule != flagRules.end() ? rule : nullptr;
+}
+
 bool known(std::string_view name) {
-    return std::ranges::find(rules, name, &Rule::name) != rules.end() ||
+    return std::ranges::find(rules, name, &Rule::name) != rules.end() || flag(name) != nullptr ||
            std::ranges::find(equipmentRules, name, &EquipmentRule::name) != equipmentRules.end();
 }
 
@@ -204,7 +243,12 @@ Options parseOptions(const std::vector<std::string>& arguments) {
             throw OptionError(name + " is given twice");
         }
         seen.push_back(name);
-        if (equals != std::string::npos) {
+        if (const FlagRule* rule = flag(name)) {
+            if (equals != std::string::npos) {
+                throw OptionError(name + " takes no value");
+            }
+            options.*(rule->field) = true;
+        } else if (equals != std::string::npos) {
             apply(options, name, argument.substr(equals + 1));
         } else if (i + 1 < arguments.size()) {
             apply(options, name, arguments[++i]);
@@ -222,8 +266,8 @@ std::string usageText() {
     return R"(Usage: radiometeor-report --month YYYY-MM [options]
 
 Turns a month of per-registration logs and observation journals into the
-monthly hourly counts of the Radio Meteor Observing Bulletin, a colorgramme
-picture and a CSV of the hours.
+monthly hourly counts of the Radio Meteor Observing Bulletin, its colorgramme
+picture (JPEG) and a CSV of the hours, and sends the first two by FTP.
 
 An hour (UT) is observed when the journal's listening time covers at least
 --min-coverage minutes of it. For a day without a journal, the hours that the
@@ -233,9 +277,11 @@ between two of them ending a stretch. Other hours are "???".
   --month YYYY-MM       the UT month to report (required)
   --logs DIR            where the logs and journals are (default: the current
                         folder)
-  --out DIR             where the files go (default: the current folder)
-  --observer CODE       the code that starts the file names (default: the first
-                        word of the observer's name, in Latin letters)
+  --out DIR             where the files go, made when missing (default: the
+                        current folder)
+  --observer CODE       the code that starts the file names (default: "code" of
+                        [rmob] in the settings, else the first word of the
+                        observer's name, in Latin letters)
   --tz ZONE             the time zone of the logs, such as Europe/Berlin
                         (default: the system's)
   --count MODE          echoes (default): the journal's echoes, each in the hour
@@ -248,11 +294,21 @@ between two of them ending a stretch. Other hours are "???".
                         registrations within one stretch, 1 to 1440 (default: 60)
   --observed FROM/TO    local times observed besides those the files show, such
                         as 2026-10-10T20:00/2026-10-11T02:00; may be repeated
-  --settings FILE       the settings file to read the observatory from
-                        (default: observ.inf in the program's settings folder)
-  --country, --frequencies, --antenna, --antenna-azimuth, --antenna-elevation,
-  --pre-amplifier, --receiver, --observing-method, --remarks, --soft-ftp,
-  --email TEXT          the other lines of the monthly file ("-" when not given)
+  --settings FILE       the settings file to read the observatory and the
+                        station ([rmob]) from (default: observ.inf in the
+                        program's settings folder)
+  --country, --city, --frequencies, --antenna, --antenna-azimuth,
+  --antenna-elevation, --pre-amplifier, --receiver, --observing-method,
+  --remarks, --soft-ftp, --email TEXT
+                        the other lines of the monthly file, over those of
+                        [rmob] ("-" when given by neither; the city defaults
+                        to the observatory's place name)
+  --png                 the colorgramme also as <CODE>_<MMYYYY>rmob.png
+  --upload              send the TXT and the JPG by FTP to the server, folder
+                        and user of [rmob]; the password is read from ~/.netrc,
+                        which no one else may read
+  --server HOST[:PORT], --folder PATH, --user NAME
+                        the FTP server, its folder and the login, over [rmob]
   --help                this text
   --version             the program's version
 )";

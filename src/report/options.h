@@ -3,7 +3,9 @@
 #include "platform/clock.h"
 #include "report/month.h"
 #include "report/station.h"
+#include "report/ut_time.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +36,13 @@ struct Options {
     int minCoverage = 30; // minutes of an hour the journal must cover for it to be observed
     int maxGap = 60;      // minutes between registrations that still make one stretch
     std::string settingsFile = "observ.inf";
+    // Over the section "rmob" of the settings: what is given here wins.
     Equipment equipment;
+    FtpTarget ftp;
+    bool png = false;    // the colorgramme also as PNG
+    bool upload = false; // the TXT and the JPG sent by FTP
+    // The instant after which the hours are still to come; empty: the clock's now.
+    std::optional<UtInstant> now;
 };
 
 // Reads the arguments after the program's name: "--name value" or "--name=value".

@@ -3,26 +3,23 @@
 #include "core/observation_logs.h"
 #include "platform/errors.h"
 #include "platform/locale_values.h"
-#include "report/colorgramme.h"
-#include "report/csv_text.h"
+#include "report/ftp_upload.h"
 #include "report/journal_files.h"
 #include "report/listening.h"
 #include "report/log_files.h"
 #include "report/month_counts.h"
+#include "report/month_files.h"
 #include "report/month_sources.h"
-#include "report/observatory.h"
-#include "report/observer_code.h"
+#include "report/netrc_file.h"
 #include "report/options.h"
 #include "report/output_files.h"
 #include "report/registrations.h"
 #include "report/report_errors.h"
-#include "report/rmob_text.h"
 #include "report/second_set.h"
 #include "report/summary.h"
 #include "report/time_zone.h"
 #include "version/version.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <ostream>
 
@@ -30,21 +27,6 @@ namespace report {
 namespace {
 
 constexpr const char* programName = "radiometeor-report";
-
-// "Kevzor-4_102026": the code, the month in two digits, the year.
-std::string fileStem(const std::string& code, const Month& month) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "_%02d%04d", month.month, month.year);
-    return code + digits;
-}
-
-QString pictureTitle(const std::string& observer, const Month& month, int total, CountMode mode) {
-    return QStringLiteral("%1  ·  %2 %3  ·  %4 %5")
-        .arg(QString::fromStdString(observer), QString::fromUtf8(englishName(month)))
-        .arg(month.year)
-        .arg(total)
-        .arg(mode == CountMode::echoes ? "echoes" : "registrations");
-}
 
 // Neither a log nor a journal for the month in the folder.
 std::string nothingToRead(const std::string& folder, const Month& month) {
@@ -55,19 +37,12 @@ std::string nothingToRead(const std::string& folder, const Month& month) {
            " to " + core::journalName(dates.back()) + ")";
 }
 
-std::string toString(const QByteArray& bytes) {
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
+} // namespace
 
-void report(const Options& options, std::ostream& out, std::ostream& err) {
-    const LocalZone zone(options.timeZone);
-    std::vector<std::string> notes;
-    std::vector<UtInterval> given = observedInUt(options.observed, zone, notes);
+CountedMonth countMonthFiles(const Options& options, const LocalZone& zone,
+                             std::vector<UtInterval> given, std::vector<std::string> notes,
+                             std::ostream& err) {
     const platform::LocaleValues& locale = platform::currentLocale();
-    const Observatory observatory = readObservatory(options.settingsFile, locale);
-    const std::string code = options.observerCode.empty() ? observerCode(observatory.observerName)
-                                                          : options.observerCode;
-
     checkLogFolder(options.logsFolder);
     MonthTally tally(options.month);
     ListeningTime listening;
@@ -91,19 +66,8 @@ void report(const Options& options, std::ostream& out, std::ostream& err) {
     const ObservedTime observed =
         monthSources(withoutJournal, listening.spans(), options.minCoverage, options.maxGap,
                      std::move(given), tally);
-    const UtInstant now = zone.toUt(platform::clock().now()).instant;
+    const UtInstant now = options.now ? *options.now : zone.toUt(platform::clock().now()).instant;
     const MonthCounts counts = countMonth(tally, options.count, observed, now);
-
-    const std::string stem = fileStem(code, options.month);
-    const QImage picture =
-        colorgramme(counts.grid, pictureTitle(observatory.observerName, options.month,
-                                              counts.grid.total(), options.count));
-    const std::vector<OutputFile> files{
-        {stem + "rmob.TXT", rmobText(counts.grid, observatory, options.equipment)},
-        {stem + "rmob.png", toString(pngBytes(picture))},
-        {stem + ".csv", csvText(counts.grid)},
-    };
-    writeOutputFiles(options.outFolder, files);
 
     Summary summary;
     summary.month = options.month;
@@ -122,9 +86,33 @@ void report(const Options& options, std::ostream& out, std::ostream& err) {
     summary.maxGap = options.maxGap;
     summary.days = dayHours(counts.grid);
     summary.notes = std::move(notes);
+    return {counts, std::move(summary)};
+}
+
+namespace {
+
+void report(const Options& options, std::ostream& out, std::ostream& err) {
+    const LocalZone zone(options.timeZone);
+    std::vector<std::string> notes;
+    std::vector<UtInterval> given = observedInUt(options.observed, zone, notes);
+    const Station station = readStation(options);
+    CountedMonth month = countMonthFiles(options, zone, std::move(given), std::move(notes), err);
+
+    const std::vector<OutputFile> files = monthFiles(station, month, options);
+    createFolder(options.outFolder);
+    writeOutputFiles(options.outFolder, files);
+    Summary& summary = month.summary;
     for (const OutputFile& file : files) {
         summary.written.push_back(
             (std::filesystem::path(options.outFolder) / file.name).lexically_normal().string());
+    }
+    if (options.upload) {
+        try {
+            summary.sent = uploadFiles(station.ftp, uploadedFiles(files), netrcPath());
+        } catch (const ReportError&) {
+            out << summaryText(summary); // the files are written all the same
+            throw;
+        }
     }
     out << summaryText(summary);
 }

@@ -9,8 +9,9 @@ namespace report {
 
 // The monthly file of hourly counts: the header "oct| 00h| … | 23h|", 31 day rows " DD|" of
 // 24 cells (the count right-aligned in 4 characters, " ???" when not observed), each followed
-// by "|", then the trailer lines "[Observer]…" to "[E]…", "-" for what is not known. LF line
-// ends.
+// by "|", then the trailer lines "[Observer]…" to "[E]…", "-" for what is not known; the
+// latitude's degrees in three digits like the longitude's, as the network's other writers have
+// them; the city the place name unless the equipment names one. LF line ends.
 std::string rmobText(const HourGrid& grid, const Observatory& observatory,
                      const Equipment& equipment);
 

@@ -12,9 +12,11 @@ struct Observatory {
     double latitude = 0;
 };
 
-// The rest of the monthly file's trailer, from the command line; empty when not given.
+// The rest of the monthly file's trailer, from the section "rmob" of the settings and the
+// command line; empty when not given.
 struct Equipment {
     std::string country;
+    std::string city; // empty: the observatory's place name
     std::string frequencies;
     std::string antenna;
     std::string antennaAzimuth;
@@ -25,6 +27,15 @@ struct Equipment {
     std::string remarks;
     std::string softFtp;
     std::string email;
+};
+
+// Where the monthly pair is sent by FTP; the password is never here (see ftp_upload.h).
+struct FtpTarget {
+    std::string server; // a host name or address, ":PORT" after it when not 21
+    std::string folder; // on the server, "/" between its parts; empty: the login's own folder
+    std::string user;
+
+    bool operator==(const FtpTarget&) const = default;
 };
 
 } // namespace report

@@ -92,6 +92,9 @@ std::string summaryText(const Summary& s) {
     for (std::size_t i = 0; i < s.written.size(); ++i) {
         text += line(i == 0 ? "Written:" : "", s.written[i]);
     }
+    for (std::size_t i = 0; i < s.sent.size(); ++i) {
+        text += line(i == 0 ? "Sent:" : "", s.sent[i]);
+    }
     return text;
 }
 

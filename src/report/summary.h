@@ -41,6 +41,7 @@ struct Summary {
     std::vector<DayHours> days;
     std::vector<std::string> notes;
     std::vector<std::string> written;
+    std::vector<std::string> sent; // the addresses of the files sent by FTP
 };
 
 // What the command did, one fact a line, for standard output.

@@ -6,6 +6,7 @@
 #include "version/version.h"
 
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -62,17 +63,18 @@ TEST_F(OctoberReport, WritesTheMonthlyFileAndTheCsvAsWorkedOutByHand) {
     ASSERT_EQ(run(octoberArguments), 0) << err.str();
     EXPECT_EQ(written("Kevzor-4_102026rmob.TXT"), readBytes(october / "Kevzor-4_102026rmob.TXT"));
     EXPECT_EQ(written("Kevzor-4_102026.csv"), readBytes(october / "Kevzor-4_102026.csv"));
-    EXPECT_EQ(outputNames(),
-              (std::vector<std::string>{"Kevzor-4_102026.csv", "Kevzor-4_102026rmob.TXT",
-                                        "Kevzor-4_102026rmob.png"}));
+    EXPECT_EQ(outputNames(), (std::vector<std::string>{"Kevzor-4_102026.csv", "Kevzor-4_102026.jpg",
+                                                       "Kevzor-4_102026rmob.TXT"}));
+}
+
+QImage decoded(const std::string& bytes, const char* format) {
+    return QImage::fromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), format);
 }
 
 TEST_F(OctoberReport, DrawsTheColorgramme) {
     using report::ColorgrammeLayout;
-    ASSERT_EQ(run(octoberArguments), 0) << err.str();
-    const std::string png = written("Kevzor-4_102026rmob.png");
-    const QImage picture =
-        QImage::fromData(QByteArray(png.data(), static_cast<qsizetype>(png.size())), "PNG");
+    ASSERT_EQ(run(with(octoberArguments, {"--png"})), 0) << err.str();
+    const QImage picture = decoded(written("Kevzor-4_102026rmob.png"), "PNG");
     ASSERT_EQ(picture.size(), ColorgrammeLayout::size(31));
     const auto at = [&](int day, int hour) {
         return picture.pixelColor(ColorgrammeLayout::cell(day, hour).center()).name();
@@ -83,6 +85,29 @@ TEST_F(OctoberReport, DrawsTheColorgramme) {
     EXPECT_EQ(at(25, 1), report::countColour(1, 3).name()) << "its second pass, in 01h UT";
     EXPECT_EQ(at(10, 18), "#0000ff") << "observed, nothing heard";
     EXPECT_EQ(at(1, 0), report::countColour(2, 3).name());
+}
+
+// JPEG is lossy: each hour's square, away from its edges, keeps the PNG's colour within a
+// small distance, and the picture its size.
+TEST_F(OctoberReport, TheJpgIsThePngsPictureWithinJpegsLoss) {
+    using report::ColorgrammeLayout;
+    ASSERT_EQ(run(with(octoberArguments, {"--png"})), 0) << err.str();
+    const std::string jpg = written("Kevzor-4_102026.jpg");
+    ASSERT_TRUE(jpg.starts_with("\xFF\xD8\xFF")) << "a JPEG's start of image";
+    const QImage picture = decoded(jpg, "JPEG");
+    const QImage exact = decoded(written("Kevzor-4_102026rmob.png"), "PNG");
+    ASSERT_EQ(picture.size(), exact.size());
+    int worst = 0;
+    for (int day = 1; day <= 31; ++day) {
+        for (int hour = 0; hour < 24; ++hour) {
+            const QPoint centre = ColorgrammeLayout::cell(day, hour).center();
+            const QColor a = picture.pixelColor(centre);
+            const QColor b = exact.pixelColor(centre);
+            worst = std::max({worst, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                              std::abs(a.blue() - b.blue())});
+        }
+    }
+    EXPECT_LE(worst, 24) << "the largest channel difference at a square's centre";
 }
 
 TEST_F(OctoberReport, ReportsEachRefusedLineOnStandardError) {
@@ -129,7 +154,7 @@ TEST_F(OctoberReport, SumsUpOnStandardOutput) {
               "the change back to standard time; by the order of the lines, 2 in its first pass "
               "(UT+2) and 1 in its second (UT+1), after the clock stepped back at line 5\n"
               "Written:         out/Kevzor-4_102026rmob.TXT\n"
-              "                 out/Kevzor-4_102026rmob.png\n"
+              "                 out/Kevzor-4_102026.jpg\n"
               "                 out/Kevzor-4_102026.csv\n");
 }
 
@@ -146,9 +171,20 @@ TEST_F(OctoberReport, CountsEveryRegistrationWhenAsked) {
 
 TEST_F(OctoberReport, TheObserverOptionNamesTheFiles) {
     ASSERT_EQ(run(with(octoberArguments, {"--observer", "RU0042"})), 0) << err.str();
-    EXPECT_EQ(outputNames(), (std::vector<std::string>{"RU0042_102026.csv", "RU0042_102026rmob.TXT",
-                                                       "RU0042_102026rmob.png"}));
+    EXPECT_EQ(outputNames(), (std::vector<std::string>{"RU0042_102026.csv", "RU0042_102026.jpg",
+                                                       "RU0042_102026rmob.TXT"}));
     EXPECT_TRUE(written("RU0042_102026rmob.TXT").find("[Observer]Кевзор-4\n") != std::string::npos);
+}
+
+TEST_F(OctoberReport, MakesTheOutputFolderWhenMissing) {
+    Args arguments = octoberArguments;
+    *(std::ranges::find(arguments, "--out") + 1) = "out/2026/10";
+    ASSERT_EQ(run(arguments), 0) << err.str();
+    EXPECT_EQ(readBytes(dir / "out/2026/10/Kevzor-4_102026rmob.TXT"),
+              readBytes(october / "Kevzor-4_102026rmob.TXT"));
+    EXPECT_NE(out.str().find("Written:         out/2026/10/Kevzor-4_102026rmob.TXT\n"),
+              std::string::npos)
+        << out.str();
 }
 
 TEST_F(OctoberReport, ReadsTheProgramsOwnSettingsFileByDefault) {
@@ -169,7 +205,7 @@ TEST_F(OctoberReport, ReadsTheProgramsOwnSettingsFileByDefault) {
     const std::string text = written("Shchukin_102026rmob.TXT");
     for (const char* line :
          {"[Observer]Щукин Иван\n", "[City]Тверь\n", "[Longitude]035d5400 W\n",
-          "[Latitude ]56d5136 N\n", "[Longitude GMAP]-35.9\n", "[Latitude GMAP]56.86\n"}) {
+          "[Latitude ]056d5136 N\n", "[Longitude GMAP]-35.9\n", "[Latitude GMAP]56.86\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line;
     }
 }
@@ -278,12 +314,11 @@ INSTANTIATE_TEST_SUITE_P(
             {"--month", "2026-10", "--logs", "nowhere", "--out", "out", "--settings", goodSettings},
             1,
             "the log folder \"nowhere\" does not exist"},
-        FailureCase{"no output folder",
-                    {"--month", "2026-10", "--logs", "logs", "--out", "out/missing", "--settings",
+        FailureCase{"an output folder that cannot be made",
+                    {"--month", "2026-10", "--logs", "logs", "--out", "bad.inf/out", "--settings",
                      goodSettings},
                     1,
-                    "cannot write \"out/missing/Kevzor-4_102026rmob.TXT\": No such file or "
-                    "directory"},
+                    "cannot make the folder \"bad.inf/out\": Not a directory"},
         FailureCase{
             "a longitude that is no decimal text",
             {"--month", "2026-10", "--logs", "logs", "--out", "out", "--settings", "bad.inf"},

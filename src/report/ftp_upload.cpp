@@ -1,0 +1,202 @@
+#include "report/ftp_upload.h"
+
+#include "report/netrc_file.h"
+#include "report/report_errors.h"
+
+#include <algorithm>
+#include <cstring>
+#include <curl/curl.h>
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+namespace report {
+namespace {
+
+constexpr const char* partSuffix = ".part";
+
+void initialiseOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using Easy = std::unique_ptr<CURL, EasyDeleter>;
+using List = std::unique_ptr<curl_slist, ListDeleter>;
+
+std::string escaped(CURL* easy, std::string_view text) {
+    char* out = curl_easy_escape(easy, text.data(), static_cast<int>(text.size()));
+    std::string result = out != nullptr ? out : "";
+    curl_free(out);
+    return result;
+}
+
+// The folder's parts escaped one by one; a folder from the root starts with "%2F", which the
+// URL form needs to tell it from one under the login's own folder.
+std::string folderPath(CURL* easy, const std::string& folder) {
+    std::string path = folder.starts_with('/') ? "%2F" : "";
+    for (std::size_t start = 0; start < folder.size();) {
+        const std::size_t slash = std::min(folder.find('/', start), folder.size());
+        if (slash > start) {
+            path += escaped(easy, std::string_view(folder).substr(start, slash - start)) + "/";
+        }
+        start = slash + 1;
+    }
+    return path;
+}
+
+// What is read out of memory into the upload.
+struct Source {
+    std::string_view bytes;
+    std::size_t at = 0;
+};
+
+std::size_t readSource(char* buffer, std::size_t size, std::size_t count, void* data) {
+    auto* source = static_cast<Source*>(data);
+    const std::size_t n = std::min(size * count, source->bytes.size() - source->at);
+    std::memcpy(buffer, source->bytes.data() + source->at, n);
+    source->at += n;
+    return n;
+}
+
+class Sender {
+public:
+    Sender(const FtpTarget& target, const std::string& netrcFile, const UploadLimits& limits)
+        : target_(target), easy_(curl_easy_init()) {
+        if (!easy_) {
+            throw ReportError("cannot send to " + where() + ": libcurl could not start");
+        }
+        base_ = "ftp://" + escaped(easy_.get(), target.user) + "@" + target.server + "/" +
+                folderPath(easy_.get(), target.folder);
+        CURL* e = easy_.get();
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, error_);
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
+        curl_easy_setopt(e, CURLOPT_NETRC_FILE, netrcFile.c_str());
+        curl_easy_setopt(e, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+        curl_easy_setopt(e, CURLOPT_FTP_CREATE_MISSING_DIRS,
+                         static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
+        curl_easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, limits.responseSeconds);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
+        curl_easy_setopt(e, CURLOPT_TIMEOUT, limits.totalSeconds);
+        curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(e, CURLOPT_READFUNCTION, readSource);
+    }
+
+    // "ftp://host/folder/" as the observer wrote it, without the user.
+    std::string where() const {
+        std::string folder = target_.folder;
+        if (!folder.empty() && !folder.ends_with('/')) {
+            folder += '/';
+        }
+        return "ftp://" + target_.server + (folder.starts_with('/') ? "" : "/") + folder;
+    }
+
+    // Stores the bytes under the name, then sends the commands after it. The quote error
+    // alone is returned; every other failure throws.
+    CURLcode store(const std::string& name, std::string_view bytes, curl_slist* after) {
+        CURL* e = easy_.get();
+        Source source{bytes};
+        const std::string url = base_ + escaped(e, name);
+        error_[0] = 0;
+        curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(e, CURLOPT_READDATA, &source);
+        curl_easy_setopt(e, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
+        curl_easy_setopt(e, CURLOPT_POSTQUOTE, after);
+        const CURLcode result = curl_easy_perform(e);
+        curl_easy_setopt(e, CURLOPT_POSTQUOTE, nullptr);
+        if (result != CURLE_OK && result != CURLE_QUOTE_ERROR) {
+            fail(name, result);
+        }
+        return result;
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& name, CURLcode result) const {
+        const std::string detail = error_[0] != 0 ? error_ : curl_easy_strerror(result);
+        std::string why;
+        switch (result) {
+        case CURLE_LOGIN_DENIED:
+            why = "the server refused the login of \"" + target_.user +
+                  "\" (is the password for this machine and login in .netrc right?)";
+            break;
+        case CURLE_OPERATION_TIMEDOUT:
+            why = "the server did not answer in time (" + detail + ")";
+            break;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+            why = "no server answers there (" + detail + ")";
+            break;
+        case CURLE_UPLOAD_FAILED:
+            why = "the server refused the file, its disk may be full (" + detail + ")";
+            break;
+        default:
+            why = detail;
+        }
+        throw ReportError("cannot send " + name + " to " + where() + ": " + why);
+    }
+
+    FtpTarget target_;
+    Easy easy_;
+    std::string base_;
+    char error_[CURL_ERROR_SIZE] = {};
+};
+
+List commands(const std::vector<std::string>& lines) {
+    List list;
+    for (const std::string& line : lines) {
+        curl_slist* longer = curl_slist_append(list.get(), line.c_str());
+        if (longer == nullptr) {
+            throw ReportError("cannot send: out of memory");
+        }
+        static_cast<void>(list.release());
+        list.reset(longer);
+    }
+    return list;
+}
+
+} // namespace
+
+std::vector<std::string> uploadFiles(const FtpTarget& target, const std::vector<OutputFile>& files,
+                                     const std::string& netrcFile, const UploadLimits& limits) {
+    checkNetrc(netrcFile);
+    initialiseOnce();
+    Sender sender(target, netrcFile, limits);
+    std::vector<std::string> renames;
+    std::vector<std::string> removals;
+    for (const OutputFile& file : files) {
+        renames.push_back("RNFR " + file.name + partSuffix);
+        renames.push_back("RNTO " + file.name);
+        // A failure here is no failure of the send: the file is in place by then.
+        removals.push_back("*DELE " + file.name + partSuffix);
+    }
+    const List renameAll = commands(renames);
+    CURLcode renamed = CURLE_OK;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const bool last = i + 1 == files.size();
+        renamed = sender.store(files[i].name + partSuffix, files[i].bytes,
+                               last ? renameAll.get() : nullptr);
+    }
+    if (renamed == CURLE_QUOTE_ERROR) {
+        const List removeAll = commands(removals);
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const bool last = i + 1 == files.size();
+            sender.store(files[i].name, files[i].bytes, last ? removeAll.get() : nullptr);
+        }
+    }
+    std::vector<std::string> sent;
+    for (const OutputFile& file : files) {
+        sent.push_back(sender.where() + file.name);
+    }
+    return sent;
+}
+
+} // namespace report

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "report/output_files.h"
+#include "report/station.h"
+
+#include <string>
+#include <vector>
+
+namespace report {
+
+// How long a send may wait on the server before it gives up.
+struct UploadLimits {
+    long connectSeconds = 30;  // to reach it
+    long responseSeconds = 60; // for each of its answers
+    long stallSeconds = 60;    // with less than a byte a second going through
+    long totalSeconds = 600;   // for the whole send
+};
+
+// Sends the files by FTP into the target's folder (made when missing): each under
+// "<name>.part" first, and only once all are there, each renamed to its name, so a send that
+// fails on the way leaves the files sent before as they were. A server that refuses the
+// renames gets the files under their names instead, and the ".part" files are removed.
+//
+// The user's password comes from the netrc file (machine = the server's host), which is
+// checked first (see checkNetrc) and read by libcurl; it is never logged or shown. The
+// connection goes over TLS when the server offers it (AUTH TLS, with the server's certificate
+// checked); otherwise the login and the files go in the clear. Safe to call from any thread.
+//
+// Returns the addresses of the files sent ("ftp://host/folder/name", no user). Throws
+// ReportError "cannot send <name> to ftp://<server>/<folder>: <why>" naming what failed: no
+// server, a refused login, a timeout, a file the server refused (a full disk).
+std::vector<std::string> uploadFiles(const FtpTarget& target, const std::vector<OutputFile>& files,
+                                     const std::string& netrcFile, const UploadLimits& limits = {});
+
+} // namespace report

@@ -1,0 +1,148 @@
+#include "report/station_settings.h"
+
+#include "core/settings.h"
+#include "platform/errors.h"
+#include "platform/profile_file.h"
+#include "report/observer_code.h"
+#include "report/report_errors.h"
+#include "report/station_fields.h"
+
+#include <algorithm>
+#include <array>
+
+namespace report {
+namespace {
+
+struct KeyRow {
+    StationKey key;
+    const char* name;
+    std::string Equipment::*equipment; // nullptr: not a line of the equipment
+};
+
+constexpr std::array<KeyRow, 15> rows{{
+    {StationKey::code, "code", nullptr},
+    {StationKey::country, "country", &Equipment::country},
+    {StationKey::city, "city", &Equipment::city},
+    {StationKey::frequencies, "frequencies", &Equipment::frequencies},
+    {StationKey::antenna, "antenna", &Equipment::antenna},
+    {StationKey::antennaAzimuth, "antenna_azimuth", &Equipment::antennaAzimuth},
+    {StationKey::antennaElevation, "antenna_elevation", &Equipment::antennaElevation},
+    {StationKey::preAmplifier, "pre_amplifier", &Equipment::preAmplifier},
+    {StationKey::receiver, "receiver", &Equipment::receiver},
+    {StationKey::observingMethod, "observing_method", &Equipment::observingMethod},
+    {StationKey::remarks, "remarks", &Equipment::remarks},
+    {StationKey::email, "email", &Equipment::email},
+    {StationKey::server, "server", nullptr},
+    {StationKey::folder, "folder", nullptr},
+    {StationKey::user, "user", nullptr},
+}};
+
+constexpr const char* autoUploadKey = "auto_upload";
+
+const KeyRow& row(StationKey key) {
+    return *std::ranges::find(rows, key, &KeyRow::key);
+}
+
+std::string settingsPath(const std::string& settingsFile) {
+    return platform::profileFilePath(settingsFile);
+}
+
+// The first value refused, as the command and the dialog's save report it.
+void refuseFaults(const std::string& settingsFile, const StoredStation& station) {
+    for (const KeyRow& r : rows) {
+        if (const std::string fault = stationFault(r.key, field(station, r.key)); !fault.empty()) {
+            throw ReportError(settingsPath(settingsFile) + ", \"" + r.name + "\" of \"" +
+                              stationSection + "\" " + fault);
+        }
+    }
+}
+
+} // namespace
+
+const char* keyName(StationKey key) {
+    return row(key).name;
+}
+
+std::string& field(StoredStation& station, StationKey key) {
+    const KeyRow& r = row(key);
+    if (r.equipment != nullptr) {
+        return station.equipment.*(r.equipment);
+    }
+    switch (key) {
+    case StationKey::code:
+        return station.code;
+    case StationKey::server:
+        return station.ftp.server;
+    case StationKey::folder:
+        return station.ftp.folder;
+    default:
+        return station.ftp.user;
+    }
+}
+
+const std::string& field(const StoredStation& station, StationKey key) {
+    return field(const_cast<StoredStation&>(station), key);
+}
+
+const std::vector<StationKey>& stationKeys() {
+    static const std::vector<StationKey> keys = [] {
+        std::vector<StationKey> all;
+        for (const KeyRow& r : rows) {
+            all.push_back(r.key);
+        }
+        return all;
+    }();
+    return keys;
+}
+
+std::string stationFault(StationKey key, const std::string& value) {
+    if (value.empty()) {
+        return {};
+    }
+    if (const LineFault fault = lineFault(value); fault != LineFault::none) {
+        return std::string(lineFaultText(fault));
+    }
+    switch (key) {
+    case StationKey::code:
+        return isObserverCode(value)
+                   ? ""
+                   : "is no code of Latin letters, digits, \"-\", \"_\" and \".\"";
+    case StationKey::server:
+        return isServerName(value) ? "" : "is no host name or address (with :PORT or not)";
+    case StationKey::folder:
+        return isServerFolder(value) ? "" : "is no folder (\".\" and \"..\" are not taken)";
+    case StationKey::user:
+        return isLoginName(value) ? "" : "is no login name (\":\" and \"@\" are not taken)";
+    default:
+        return {};
+    }
+}
+
+StoredStation readStoredStation(const std::string& settingsFile) {
+    const core::ObservIni ini(settingsFile);
+    StoredStation station;
+    for (const KeyRow& r : rows) {
+        field(station, r.key) = ini.readString(stationSection, r.name, "");
+    }
+    station.autoUpload = ini.readString(stationSection, autoUploadKey, "0") == "1";
+    refuseFaults(settingsFile, station);
+    return station;
+}
+
+void saveStoredStation(const std::string& settingsFile, const StoredStation& station) {
+    refuseFaults(settingsFile, station);
+    const core::ObservIni ini(settingsFile);
+    std::vector<std::string> values;
+    for (const KeyRow& r : rows) {
+        values.push_back(field(station, r.key));
+    }
+    if (!platform::canStoreProfileStrings(settingsFile, values)) {
+        throw platform::FileError("Unable to write to " + settingsFile);
+    }
+    for (const KeyRow& r : rows) {
+        ini.writeString(stationSection, r.name, field(station, r.key));
+    }
+    ini.writeString(stationSection, autoUploadKey, station.autoUpload ? "1" : "0");
+}
+
+} // namespace report

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "report/station.h"
+
+#include <string>
+#include <vector>
+
+namespace report {
+
+// The station as the section "rmob" of the settings file keeps it: what the monthly file
+// says of it beyond the observatory, and where and whether the running program sends it.
+struct StoredStation {
+    std::string code; // empty: from the observer's name
+    Equipment equipment;
+    FtpTarget ftp;
+    bool autoUpload = false; // the running program sends the month's pair at each full hour
+
+    bool operator==(const StoredStation&) const = default;
+};
+
+// One key of the section, for the front ends that show and check them.
+enum class StationKey {
+    code,
+    country,
+    city,
+    frequencies,
+    antenna,
+    antennaAzimuth,
+    antennaElevation,
+    preAmplifier,
+    receiver,
+    observingMethod,
+    remarks,
+    email,
+    server,
+    folder,
+    user,
+};
+
+inline constexpr const char* stationSection = "rmob";
+
+// The key's name in the file: "code", "antenna_azimuth", "server".
+const char* keyName(StationKey key);
+// The field of the station that the key holds.
+std::string& field(StoredStation& station, StationKey key);
+const std::string& field(const StoredStation& station, StationKey key);
+// Every text key, in the order the file and the dialog list them.
+const std::vector<StationKey>& stationKeys();
+
+// Why the value cannot be stored for the key: empty when it can. The code must be a code of
+// the file names (see isObserverCode), the server a server name, the folder a folder, the user
+// a login name; every text must fit on one line of the monthly file (see lineFault). An empty
+// value is always taken: the key's default.
+std::string stationFault(StationKey key, const std::string& value);
+
+// Reads the section through the profile-file service: values byte for byte, absent keys
+// empty, "auto_upload" 1 for on. Throws ReportError "<file>, "<key>" of "rmob" <fault>" for
+// the first value that stationFault refuses.
+StoredStation readStoredStation(const std::string& settingsFile);
+
+// Writes every key of the section, "auto_upload" as 1 or 0. Throws ReportError as
+// readStoredStation does before anything is written when a value is refused, and
+// platform::FileError "Unable to write to <file>" when the file refuses one.
+void saveStoredStation(const std::string& settingsFile, const StoredStation& station);
+
+} // namespace report
