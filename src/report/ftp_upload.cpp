@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <tuple>
 
 namespace report {
 namespace {
@@ -100,21 +101,21 @@ public:
         return "ftp://" + target_.server + (folder.starts_with('/') ? "" : "/") + folder;
     }
 
-    // Stores the bytes under the name, then sends the commands after it. The quote error
-    // alone is returned; every other failure throws.
-    CURLcode store(const std::string& name, std::string_view bytes, curl_slist* after) {
+    // Stores the file's bytes under the name, then sends the commands after it. The quote
+    // error alone is returned; every other failure throws, naming the file.
+    CURLcode store(const OutputFile& file, const std::string& name, curl_slist* after) {
         CURL* e = easy_.get();
-        Source source{bytes};
+        Source source{file.bytes};
         const std::string url = base_ + escaped(e, name);
         error_[0] = 0;
         curl_easy_setopt(e, CURLOPT_URL, url.c_str());
         curl_easy_setopt(e, CURLOPT_READDATA, &source);
-        curl_easy_setopt(e, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
+        curl_easy_setopt(e, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.bytes.size()));
         curl_easy_setopt(e, CURLOPT_POSTQUOTE, after);
         const CURLcode result = curl_easy_perform(e);
         curl_easy_setopt(e, CURLOPT_POSTQUOTE, nullptr);
         if (result != CURLE_OK && result != CURLE_QUOTE_ERROR) {
-            fail(name, result);
+            fail(file.name, result);
         }
         return result;
     }
@@ -136,7 +137,17 @@ private:
             why = "no server answers there (" + detail + ")";
             break;
         case CURLE_UPLOAD_FAILED:
-            why = "the server refused the file, its disk may be full (" + detail + ")";
+        case CURLE_PARTIAL_FILE:
+            why = "the server did not keep the file, its disk may be full (" + detail + ")";
+            break;
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+            why = "the connection broke off (" + detail + ")";
+            break;
+        case CURLE_PEER_FAILED_VERIFICATION:
+            why = "the server's TLS certificate cannot be trusted, so nothing was sent (" + detail +
+                  ")";
             break;
         default:
             why = detail;
@@ -167,6 +178,15 @@ List commands(const std::vector<std::string>& lines) {
 
 std::vector<std::string> uploadFiles(const FtpTarget& target, const std::vector<OutputFile>& files,
                                      const std::string& netrcFile, const UploadLimits& limits) {
+    for (const auto& [value, key, option] : {std::tuple{&target.server, "server", "--server"},
+                                             std::tuple{&target.user, "user", "--user"}}) {
+        if (value->empty()) {
+            throw ReportError(std::string("no FTP ") + key + " to send to: set \"" + key +
+                              "\" of [rmob] (in radiometeor: Обсерватория → Станция RMOB...) or "
+                              "give " +
+                              option);
+        }
+    }
     checkNetrc(netrcFile);
     initialiseOnce();
     Sender sender(target, netrcFile, limits);
@@ -182,14 +202,14 @@ std::vector<std::string> uploadFiles(const FtpTarget& target, const std::vector<
     CURLcode renamed = CURLE_OK;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const bool last = i + 1 == files.size();
-        renamed = sender.store(files[i].name + partSuffix, files[i].bytes,
-                               last ? renameAll.get() : nullptr);
+        renamed =
+            sender.store(files[i], files[i].name + partSuffix, last ? renameAll.get() : nullptr);
     }
     if (renamed == CURLE_QUOTE_ERROR) {
         const List removeAll = commands(removals);
         for (std::size_t i = 0; i < files.size(); ++i) {
             const bool last = i + 1 == files.size();
-            sender.store(files[i].name, files[i].bytes, last ? removeAll.get() : nullptr);
+            sender.store(files[i], files[i].name, last ? removeAll.get() : nullptr);
         }
     }
     std::vector<std::string> sent;

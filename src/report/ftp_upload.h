@@ -27,8 +27,9 @@ struct UploadLimits {
 // checked); otherwise the login and the files go in the clear. Safe to call from any thread.
 //
 // Returns the addresses of the files sent ("ftp://host/folder/name", no user). Throws
-// ReportError "cannot send <name> to ftp://<server>/<folder>: <why>" naming what failed: no
-// server, a refused login, a timeout, a file the server refused (a full disk).
+// ReportError when the server or the user is not set, and "cannot send <name> to
+// ftp://<server>/<folder>: <why>" naming what failed: no server, a refused login, a timeout,
+// a file the server refused (a full disk).
 std::vector<std::string> uploadFiles(const FtpTarget& target, const std::vector<OutputFile>& files,
                                      const std::string& netrcFile, const UploadLimits& limits = {});
 

@@ -58,7 +58,7 @@ CountedMonth countMonthFiles(const Options& options, const LocalZone& zone,
     const LogsRead logs = readMonthLogs(options.logsFolder, options.month, zone, locale, journals,
                                         tally, withoutJournal);
     if (logs.filesRead == 0 && journals.dates.empty()) {
-        throw ReportError(nothingToRead(options.logsFolder, options.month));
+        throw NothingToRead(nothingToRead(options.logsFolder, options.month));
     }
     err << logs.refusals.messages("lines") << journals.refusals.messages("journal rows");
     notes.insert(notes.begin(), journals.notes.begin(), journals.notes.end());

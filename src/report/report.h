@@ -26,9 +26,9 @@ struct CountedMonth {
 
 // Reads the logs and journals of options.month in options.logsFolder, their local times in the
 // zone, and counts them as the options say, with the intervals given as observed and the notes
-// made of them. The refused lines go to `err` as the command shows them. Throws ReportError
-// when there is nothing to
-// read or a file cannot be read. The clock is read only when options.now is empty.
+// made of them. The refused lines go to `err` as the command shows them. Throws NothingToRead
+// when there is nothing to read, ReportError when a file cannot be read. The clock is read only
+// when options.now is empty.
 CountedMonth countMonthFiles(const Options& options, const LocalZone& zone,
                              std::vector<UtInterval> given, std::vector<std::string> notes,
                              std::ostream& err);

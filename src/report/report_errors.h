@@ -10,6 +10,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Neither a log nor a journal for the month: for the command a failure, for a view of the
+// month in progress an empty month.
+class NothingToRead : public ReportError {
+public:
+    using ReportError::ReportError;
+};
+
 // A command line that cannot be obeyed; the exit status is 2.
 class OptionError : public ReportError {
 public:

@@ -27,6 +27,8 @@ struct Equipment {
     std::string remarks;
     std::string softFtp;
     std::string email;
+
+    bool operator==(const Equipment&) const = default;
 };
 
 // Where the monthly pair is sent by FTP; the password is never here (see ftp_upload.h).

@@ -74,6 +74,22 @@ INSTANTIATE_TEST_SUITE_P(
                              o.equipment.email == "kevzor@example.org" &&
                              o.equipment.remarks.empty();
                   }},
+        ValidCase{"the flags are off unless given",
+                  {"--month", "2026-10"},
+                  [](const Options& o) { return !o.png && !o.upload && !o.now; }},
+        ValidCase{"the flags take no value",
+                  {"--png", "--month", "2026-10", "--upload"},
+                  [](const Options& o) { return o.png && o.upload; }},
+        ValidCase{"the city and the FTP target",
+                  {"--month", "2026-10", "--city", "Тверь", "--server", "ftp.example.org:2121",
+                   "--folder", "/in/RU", "--user", "kevzor"},
+                  [](const Options& o) {
+                      return o.equipment.city == "Тверь" &&
+                             o.ftp == report::FtpTarget{"ftp.example.org:2121", "/in/RU", "kevzor"};
+                  }},
+        ValidCase{"servers by address",
+                  {"--month", "2026-10", "--server", "[::1]:21"},
+                  [](const Options& o) { return o.ftp.server == "[::1]:21"; }},
         ValidCase{"help needs no month", {"--help"}, [](const Options& o) { return o.help; }},
         ValidCase{"the version needs no month", {"--version"}, [](const Options& o) {
                       return o.version && !o.help;
@@ -133,7 +149,24 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"--month", "2026-10", "--observed", "2026-10-11T02:00/2026-10-11T02:00"},
                   "--observed 2026-10-11T02:00/2026-10-11T02:00 ends before it begins"},
         ErrorCase{{"--month", "2026-10", "--remarks", "two\nlines"},
-                  "--remarks may not hold a line break"}));
+                  "--remarks may not hold a line break"},
+        ErrorCase{{"--month", "2026-10", "--city", "Тверь\t2"}, "--city holds a control character"},
+        ErrorCase{{"--month", "2026-10", "--country", "Russia\xFF"},
+                  "--country holds bytes that are no UTF-8"},
+        ErrorCase{{"--month", "2026-10", "--upload=yes"}, "--upload takes no value"},
+        ErrorCase{{"--month", "2026-10", "--png", "--png"}, "--png is given twice"},
+        ErrorCase{{"--month", "2026-10", "--server", "ftp://ftp.example.org"},
+                  "--server wants a host name or address, \":PORT\" after it when not 21, not "
+                  "\"ftp://ftp.example.org\""},
+        ErrorCase{{"--month", "2026-10", "--server", "example.org:70000"},
+                  "--server wants a host name or address, \":PORT\" after it when not 21, not "
+                  "\"example.org:70000\""},
+        ErrorCase{{"--month", "2026-10", "--folder", "in/../etc"},
+                  "--folder wants a folder of the server, parts between \"/\" that are neither "
+                  "\".\" nor \"..\", not \"in/../etc\""},
+        ErrorCase{{"--month", "2026-10", "--user", "kevzor@example.org"},
+                  "--user wants a login name without \":\" and \"@\", not "
+                  "\"kevzor@example.org\""}));
 
 TEST(Usage, NamesEveryOption) {
     const std::string usage = report::usageText();
@@ -156,6 +189,12 @@ TEST(Usage, NamesEveryOption) {
                                "--remarks",
                                "--soft-ftp",
                                "--email",
+                               "--city",
+                               "--png",
+                               "--upload",
+                               "--server",
+                               "--folder",
+                               "--user",
                                "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }

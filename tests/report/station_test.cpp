@@ -1,0 +1,231 @@
+// The station kept in the section "rmob" of the settings: read by the report, overridden by
+// its options, refused when a value cannot stand in the network's file names or lines, saved
+// as the station dialog saves it, and sent with --upload.
+
+#include "platform/errors.h"
+#include "platform/profile_file.h"
+#include "report/report_errors.h"
+#include "report/station_settings.h"
+#include "report_run.h"
+#include "support/fake_clock.h"
+#include "support/ftp_server.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using reporttest::Args;
+using reporttest::october;
+using reporttest::ReportRun;
+using reporttest::with;
+using testsupport::at;
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string observatory = "[observatory]\n"
+                                "long=37.6175\n"
+                                "lat=55.7558\n"
+                                "name=Москва\n"
+                                "observer=Кевзор-4\n";
+
+const std::string storedStation = "[rmob]\n"
+                                  "code=RU0042\n"
+                                  "country=Russia\n"
+                                  "frequencies=143.050 MHz\n"
+                                  "antenna=3-element Yagi\n"
+                                  "antenna_azimuth=45\n"
+                                  "antenna_elevation=10\n"
+                                  "pre_amplifier=none\n"
+                                  "receiver=R-399\n"
+                                  "observing_method=By ear\n"
+                                  "remarks=town noise\n"
+                                  "email=kevzor@example.org\n";
+
+// A station's settings beside one log of October.
+class StationReport : public ReportRun {
+protected:
+    StationReport() {
+        writeLog("Log2026_10_5.vx.log", "21:05:07\r\n");
+        writeBytes(dir / "observ.inf", observatory + storedStation);
+    }
+    Args arguments(const Args& more = {}) const {
+        return with({"--month", "2026-10", "--logs", "logs", "--out", "out", "--tz",
+                     "Europe/Berlin", "--settings", "observ.inf"},
+                    more);
+    }
+    // The trailer of the monthly file, from "[Observer]" on.
+    std::string trailer(const std::string& name) const {
+        const std::string text = written(name);
+        return text.substr(text.find("[Observer]"));
+    }
+
+    testsupport::FakeClock clock{at(2026, 11, 5, 12, 0)};
+};
+
+TEST_F(StationReport, TakesTheStoredStation) {
+    ASSERT_EQ(run(arguments()), 0) << err.str();
+    EXPECT_EQ(trailer("RU0042_102026rmob.TXT"), "[Observer]Кевзор-4\n"
+                                                "[Country]Russia\n"
+                                                "[City]Москва\n"
+                                                "[Longitude]037d3703 E\n"
+                                                "[Latitude ]055d4521 N\n"
+                                                "[Longitude GMAP]37.6175\n"
+                                                "[Latitude GMAP]55.7558\n"
+                                                "[Frequencies]143.050 MHz\n"
+                                                "[Antenna]3-element Yagi\n"
+                                                "[Azimut Antenna]45\n"
+                                                "[Elevation Antenna]10\n"
+                                                "[Pre-Amplifier]none\n"
+                                                "[Receiver]R-399\n"
+                                                "[Observing Method]By ear\n"
+                                                "[Remarks]town noise\n"
+                                                "[Soft FTP]-\n"
+                                                "[E]kevzor@example.org\n");
+    EXPECT_EQ(outputNames(), (std::vector<std::string>{"RU0042_102026.csv", "RU0042_102026.jpg",
+                                                       "RU0042_102026rmob.TXT"}));
+}
+
+TEST_F(StationReport, OptionsOverrideIt) {
+    ASSERT_EQ(run(arguments({"--observer", "RU0099", "--country", "Latvia", "--city", "Rīga",
+                             "--receiver", "SDR"})),
+              0)
+        << err.str();
+    const std::string text = trailer("RU0099_102026rmob.TXT");
+    for (const char* line :
+         {"[Country]Latvia\n", "[City]Rīga\n", "[Receiver]SDR\n", "[Frequencies]143.050 MHz\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
+    }
+}
+
+TEST_F(StationReport, AStoredCityTakesThePlaceOfThePlaceName) {
+    writeBytes(dir / "observ.inf", observatory + "[rmob]\ncity=Moscow\n");
+    ASSERT_EQ(run(arguments()), 0) << err.str();
+    EXPECT_NE(trailer("Kevzor-4_102026rmob.TXT").find("[City]Moscow\n"), std::string::npos);
+}
+
+struct StoredFault {
+    const char* line;    // in [rmob]
+    const char* message; // after "<path>, "
+};
+
+class StoredStationFault : public StationReport, public testing::WithParamInterface<StoredFault> {};
+
+TEST_P(StoredStationFault, IsRefusedNamingTheKey) {
+    writeBytes(dir / "observ.inf", observatory + "[rmob]\n" + GetParam().line + "\n");
+    EXPECT_EQ(run(arguments()), 1);
+    EXPECT_EQ(err.str(),
+              "radiometeor-report: ./observ.inf, " + std::string(GetParam().message) + "\n");
+    EXPECT_TRUE(outputNames().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StoredStationFault,
+    testing::Values(
+        StoredFault{"code=RU 42",
+                    "\"code\" of \"rmob\" is no code of Latin letters, digits, \"-\", \"_\" and "
+                    "\".\""},
+        StoredFault{"code=Кевзор", "\"code\" of \"rmob\" is no code of Latin letters, digits, "
+                                   "\"-\", \"_\" and \".\""},
+        StoredFault{"code=../RU", "\"code\" of \"rmob\" is no code of Latin letters, digits, "
+                                  "\"-\", \"_\" and \".\""},
+        StoredFault{"country=Rus\tsia", "\"country\" of \"rmob\" holds a control character"},
+        StoredFault{"city=Мос\x7Fква", "\"city\" of \"rmob\" holds a control character"},
+        StoredFault{"remarks=a\x1B[31m", "\"remarks\" of \"rmob\" holds a control character"},
+        StoredFault{"server=ftp://example.org",
+                    "\"server\" of \"rmob\" is no host name or address (with :PORT or not)"},
+        StoredFault{"folder=in/../..",
+                    "\"folder\" of \"rmob\" is no folder (\".\" and \"..\" are not taken)"},
+        StoredFault{"user=a:b", "\"user\" of \"rmob\" is no login name (\":\" and \"@\" are not "
+                                "taken)"}));
+
+TEST(StoredStation, IsSavedAndReadBackByteForByte) {
+    const testsupport::TempDir dir;
+    const std::string file = (dir / "observ.inf").string();
+    writeBytes(file, observatory);
+    report::StoredStation station;
+    station.code = "RU0042";
+    station.equipment.country = "Russia";
+    station.equipment.city = "Москва \\ север";
+    station.equipment.remarks = " blanks at both ends ";
+    station.ftp = {"ftp.example.org:2121", "/in/RU0042", "kevzor"};
+    station.autoUpload = true;
+    report::saveStoredStation(file, station);
+    EXPECT_EQ(report::readStoredStation(file), station);
+    EXPECT_TRUE(readBytes(file).starts_with(observatory)) << "the observatory stays";
+    EXPECT_EQ(platform::readProfileString(file, "rmob", "auto_upload", ""), "1");
+}
+
+TEST(StoredStation, ARefusedValueWritesNothing) {
+    const testsupport::TempDir dir;
+    const std::string file = (dir / "observ.inf").string();
+    writeBytes(file, observatory);
+    report::StoredStation station;
+    station.equipment.country = "Russia";
+    station.equipment.city = "two\nlines";
+    try {
+        report::saveStoredStation(file, station);
+        ADD_FAILURE() << "saved";
+    } catch (const report::ReportError& e) {
+        EXPECT_EQ(std::string(e.what()), file + ", \"city\" of \"rmob\" holds a line break");
+    }
+    EXPECT_EQ(readBytes(file), observatory);
+}
+
+// The command's --upload: the files written, then the pair sent; a failed send still leaves the
+// files and the summary, and fails the command.
+class CommandUpload : public StationReport {
+protected:
+    CommandUpload() {
+        fs::create_directories(root / "in");
+        writeBytes(home / ".netrc", "machine 127.0.0.1 login obs password secret\n");
+        ::chmod((home / ".netrc").c_str(), 0600);
+        if (const char* old = std::getenv("HOME")) {
+            previousHome_ = old;
+        }
+        ::setenv("HOME", home.path().c_str(), 1);
+    }
+    ~CommandUpload() override { ::setenv("HOME", previousHome_.c_str(), 1); }
+    Args sendTo(const testsupport::FtpServer& server) const {
+        return arguments(
+            {"--upload", "--server", server.address(), "--folder", "in", "--user", "obs"});
+    }
+
+    testsupport::TempDir root;
+    testsupport::TempDir home;
+
+private:
+    std::string previousHome_;
+};
+
+TEST_F(CommandUpload, SendsTheTxtAndTheJpg) {
+    const testsupport::FtpServer server(root.path(), "good");
+    ASSERT_EQ(run(sendTo(server)), 0) << err.str();
+    for (const char* name : {"RU0042_102026rmob.TXT", "RU0042_102026.jpg"}) {
+        EXPECT_EQ(readBytes(root / "in" / name), written(name)) << name;
+    }
+    EXPECT_FALSE(fs::exists(root / "in/RU0042_102026.csv"));
+    EXPECT_TRUE(out.str().ends_with("Sent:            ftp://" + server.address() +
+                                    "/in/RU0042_102026rmob.TXT\n"
+                                    "                 ftp://" +
+                                    server.address() + "/in/RU0042_102026.jpg\n"))
+        << out.str();
+}
+
+TEST_F(CommandUpload, AFailedSendKeepsTheFilesAndFails) {
+    const testsupport::FtpServer server(root.path(), "good");
+    writeBytes(home / ".netrc", "machine 127.0.0.1 login obs password wrong\n");
+    EXPECT_EQ(run(sendTo(server)), 1);
+    EXPECT_EQ(err.str(), "radiometeor-report: cannot send RU0042_102026rmob.TXT to ftp://" +
+                             server.address() +
+                             "/in/: the server refused the login of \"obs\" (is the password for "
+                             "this machine and login in .netrc right?)\n");
+    EXPECT_EQ(outputNames().size(), 3u);
+    EXPECT_NE(out.str().find("Written:"), std::string::npos);
+    EXPECT_EQ(out.str().find("Sent:"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <sys/types.h>
+
+namespace testsupport {
+
+// A real FTP server on 127.0.0.1 (ftp_server.py over Debian's python3-pyftpdlib) serving the
+// folder to the login "obs" with the password "secret", with one of the script's faults
+// ("good", "norename", "vanish", "silent", "full", "tls"). Runs from the constructor until the
+// object goes, or until stop(); a failure to start fails the test that asked for it.
+class FtpServer {
+public:
+    FtpServer(const std::filesystem::path& root, const std::string& mode,
+              const std::filesystem::path& certificate = {});
+    FtpServer(const FtpServer&) = delete;
+    FtpServer& operator=(const FtpServer&) = delete;
+    ~FtpServer();
+
+    int port() const { return port_; }
+    // "127.0.0.1:<port>"
+    std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+    // Ends the server and waits for it.
+    void stop();
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+// A port of 127.0.0.1 on which nothing listens (just bound and let go).
+int closedPort();
+
+// A self-signed certificate with its key in one PEM file, made by openssl; for a server whose
+// TLS no client can trust.
+void writeSelfSignedCertificate(const std::filesystem::path& file);
+
+} // namespace testsupport
