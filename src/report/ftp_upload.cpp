@@ -65,9 +65,16 @@ std::size_t readSource(char* buffer, std::size_t size, std::size_t count, void* 
     return n;
 }
 
+// libcurl asks at least once a second whether to go on.
+int goOn(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* flag = static_cast<const std::atomic<bool>*>(cancel);
+    return flag != nullptr && flag->load() ? 1 : 0;
+}
+
 class Sender {
 public:
-    Sender(const FtpTarget& target, const std::string& netrcFile, const UploadLimits& limits)
+    Sender(const FtpTarget& target, const std::string& netrcFile, const UploadLimits& limits,
+           const std::atomic<bool>* cancel)
         : target_(target), easy_(curl_easy_init()) {
         if (!easy_) {
             throw ReportError("cannot send to " + where() + ": libcurl could not start");
@@ -90,6 +97,9 @@ public:
         curl_easy_setopt(e, CURLOPT_TIMEOUT, limits.totalSeconds);
         curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(e, CURLOPT_READFUNCTION, readSource);
+        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, goOn);
+        curl_easy_setopt(e, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
     }
 
     // "ftp://host/folder/" as the observer wrote it, without the user.
@@ -145,6 +155,9 @@ private:
         case CURLE_GOT_NOTHING:
             why = "the connection broke off (" + detail + ")";
             break;
+        case CURLE_ABORTED_BY_CALLBACK:
+            why = "the send was broken off";
+            break;
         case CURLE_PEER_FAILED_VERIFICATION:
             why = "the server's TLS certificate cannot be trusted, so nothing was sent (" + detail +
                   ")";
@@ -177,7 +190,8 @@ List commands(const std::vector<std::string>& lines) {
 } // namespace
 
 std::vector<std::string> uploadFiles(const FtpTarget& target, const std::vector<OutputFile>& files,
-                                     const std::string& netrcFile, const UploadLimits& limits) {
+                                     const std::string& netrcFile, const UploadLimits& limits,
+                                     const std::atomic<bool>* cancel) {
     for (const auto& [value, key, option] : {std::tuple{&target.server, "server", "--server"},
                                              std::tuple{&target.user, "user", "--user"}}) {
         if (value->empty()) {
@@ -189,7 +203,7 @@ std::vector<std::string> uploadFiles(const FtpTarget& target, const std::vector<
     }
     checkNetrc(netrcFile);
     initialiseOnce();
-    Sender sender(target, netrcFile, limits);
+    Sender sender(target, netrcFile, limits, cancel);
     std::vector<std::string> renames;
     std::vector<std::string> removals;
     for (const OutputFile& file : files) {

@@ -3,6 +3,7 @@
 #include "report/output_files.h"
 #include "report/station.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,10 @@ struct UploadLimits {
 // Returns the addresses of the files sent ("ftp://host/folder/name", no user). Throws
 // ReportError when the server or the user is not set, and "cannot send <name> to
 // ftp://<server>/<folder>: <why>" naming what failed: no server, a refused login, a timeout,
-// a file the server refused (a full disk).
+// a file the server refused (a full disk). A send stops, failing, within a second of `cancel`
+// becoming true.
 std::vector<std::string> uploadFiles(const FtpTarget& target, const std::vector<OutputFile>& files,
-                                     const std::string& netrcFile, const UploadLimits& limits = {});
+                                     const std::string& netrcFile, const UploadLimits& limits = {},
+                                     const std::atomic<bool>* cancel = nullptr);
 
 } // namespace report

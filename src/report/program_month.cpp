@@ -42,14 +42,14 @@ CountedMonth programMonth(const Month& month, UtInstant now) {
 }
 
 std::vector<std::string> sendProgramMonth(const Month& month, UtInstant now,
-                                          const std::string& netrcFile,
-                                          const UploadLimits& limits) {
+                                          const std::string& netrcFile, const UploadLimits& limits,
+                                          const std::atomic<bool>* cancel) {
     const Options options = programOptions(month, now);
     const Station station = readStation(options);
     const std::vector<OutputFile> pair =
         uploadedFiles(monthFiles(station, counted(options), options));
     writeOutputFiles(options.outFolder, pair);
-    return uploadFiles(station.ftp, pair, netrcFile, limits);
+    return uploadFiles(station.ftp, pair, netrcFile, limits, cancel);
 }
 
 } // namespace report

@@ -25,10 +25,11 @@ CountedMonth programMonth(const Month& month, UtInstant now);
 
 // The month's pair made afresh from the logs, the journals and the station's settings, written
 // beside the logs as the command writes it, and sent by FTP to the station's server (see
-// uploadFiles). Returns the addresses sent. Throws ReportError naming what failed; the files
-// already on the server stay as they were.
+// uploadFiles, also for `cancel`). Returns the addresses sent. Throws ReportError naming what
+// failed; the files already on the server stay as they were.
 std::vector<std::string> sendProgramMonth(const Month& month, UtInstant now,
                                           const std::string& netrcFile,
-                                          const UploadLimits& limits = {});
+                                          const UploadLimits& limits = {},
+                                          const std::atomic<bool>* cancel = nullptr);
 
 } // namespace report

@@ -50,9 +50,10 @@ std::string settingsPath(const std::string& settingsFile) {
 // The first value refused, as the command and the dialog's save report it.
 void refuseFaults(const std::string& settingsFile, const StoredStation& station) {
     for (const KeyRow& r : rows) {
-        if (const std::string fault = stationFault(r.key, field(station, r.key)); !fault.empty()) {
+        if (const StationFault fault = stationFault(r.key, field(station, r.key));
+            fault != StationFault::none) {
             throw ReportError(settingsPath(settingsFile) + ", \"" + r.name + "\" of \"" +
-                              stationSection + "\" " + fault);
+                              stationSection + "\" " + stationFaultText(fault));
         }
     }
 }
@@ -95,38 +96,74 @@ const std::vector<StationKey>& stationKeys() {
     return keys;
 }
 
-std::string stationFault(StationKey key, const std::string& value) {
+StationFault stationFault(StationKey key, const std::string& value) {
     if (value.empty()) {
-        return {};
+        return StationFault::none;
     }
-    if (const LineFault fault = lineFault(value); fault != LineFault::none) {
-        return std::string(lineFaultText(fault));
+    switch (lineFault(value)) {
+    case LineFault::lineBreak:
+        return StationFault::lineBreak;
+    case LineFault::controlCharacter:
+        return StationFault::controlCharacter;
+    case LineFault::notUtf8:
+        return StationFault::notUtf8;
+    case LineFault::none:
+        break;
     }
     switch (key) {
     case StationKey::code:
-        return isObserverCode(value)
-                   ? ""
-                   : "is no code of Latin letters, digits, \"-\", \"_\" and \".\"";
+        return isObserverCode(value) ? StationFault::none : StationFault::notCode;
     case StationKey::server:
-        return isServerName(value) ? "" : "is no host name or address (with :PORT or not)";
+        return isServerName(value) ? StationFault::none : StationFault::notServer;
     case StationKey::folder:
-        return isServerFolder(value) ? "" : "is no folder (\".\" and \"..\" are not taken)";
+        return isServerFolder(value) ? StationFault::none : StationFault::notFolder;
     case StationKey::user:
-        return isLoginName(value) ? "" : "is no login name (\":\" and \"@\" are not taken)";
+        return isLoginName(value) ? StationFault::none : StationFault::notLogin;
     default:
-        return {};
+        return StationFault::none;
     }
 }
 
-StoredStation readStoredStation(const std::string& settingsFile) {
+std::string stationFaultText(StationFault fault) {
+    switch (fault) {
+    case StationFault::lineBreak:
+        return std::string(lineFaultText(LineFault::lineBreak));
+    case StationFault::controlCharacter:
+        return std::string(lineFaultText(LineFault::controlCharacter));
+    case StationFault::notUtf8:
+        return std::string(lineFaultText(LineFault::notUtf8));
+    case StationFault::notCode:
+        return "is no code of Latin letters, digits, \"-\", \"_\" and \".\"";
+    case StationFault::notServer:
+        return "is no host name or address (with :PORT or not)";
+    case StationFault::notFolder:
+        return "is no folder (\".\" and \"..\" are not taken)";
+    case StationFault::notLogin:
+        return "is no login name (\":\" and \"@\" are not taken)";
+    case StationFault::none:
+        break;
+    }
+    return {};
+}
+
+StoredStation storedStationValues(const std::string& settingsFile) {
     const core::ObservIni ini(settingsFile);
     StoredStation station;
     for (const KeyRow& r : rows) {
         field(station, r.key) = ini.readString(stationSection, r.name, "");
     }
-    station.autoUpload = ini.readString(stationSection, autoUploadKey, "0") == "1";
+    station.autoUpload = readAutoUpload(settingsFile);
+    return station;
+}
+
+StoredStation readStoredStation(const std::string& settingsFile) {
+    StoredStation station = storedStationValues(settingsFile);
     refuseFaults(settingsFile, station);
     return station;
+}
+
+bool readAutoUpload(const std::string& settingsFile) {
+    return core::ObservIni(settingsFile).readString(stationSection, autoUploadKey, "0") == "1";
 }
 
 void saveStoredStation(const std::string& settingsFile, const StoredStation& station) {

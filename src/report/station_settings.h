@@ -47,16 +47,36 @@ const std::string& field(const StoredStation& station, StationKey key);
 // Every text key, in the order the file and the dialog list them.
 const std::vector<StationKey>& stationKeys();
 
-// Why the value cannot be stored for the key: empty when it can. The code must be a code of
-// the file names (see isObserverCode), the server a server name, the folder a folder, the user
-// a login name; every text must fit on one line of the monthly file (see lineFault). An empty
-// value is always taken: the key's default.
-std::string stationFault(StationKey key, const std::string& value);
+// Why a value cannot be stored for its key.
+enum class StationFault {
+    none,
+    lineBreak, // see LineFault
+    controlCharacter,
+    notUtf8,
+    notCode,   // see isObserverCode
+    notServer, // see isServerName
+    notFolder, // see isServerFolder
+    notLogin,  // see isLoginName
+};
+
+// The code must be a code of the file names, the server a server name, the folder a folder,
+// the user a login name; every text must fit on one line of the monthly file. An empty value
+// is always taken: the key's default.
+StationFault stationFault(StationKey key, const std::string& value);
+// "holds a line break", "is no code of Latin letters, …"; empty for none.
+std::string stationFaultText(StationFault fault);
 
 // Reads the section through the profile-file service: values byte for byte, absent keys
 // empty, "auto_upload" 1 for on. Throws ReportError "<file>, "<key>" of "rmob" <fault>" for
 // the first value that stationFault refuses.
 StoredStation readStoredStation(const std::string& settingsFile);
+
+// The section's values as they stand, refused or not: for the dialog that shows them.
+StoredStation storedStationValues(const std::string& settingsFile);
+
+// Whether the running program sends the month at each full hour: "auto_upload" is 1. Reads
+// nothing else and refuses nothing.
+bool readAutoUpload(const std::string& settingsFile);
 
 // Writes every key of the section, "auto_upload" as 1 or 0. Throws ReportError as
 // readStoredStation does before anything is written when a value is refused, and

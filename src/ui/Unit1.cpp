@@ -6,8 +6,10 @@
 #include "platform/decimal_text.h"
 #include "ui/error_box.h"
 #include "ui/help_window.h"
+#include "ui/month_window.h"
 #include "ui/signal_picture.h"
 #include "ui/simple_message.h"
+#include "ui/station_dialog.h"
 #include "ui/ticks_behind_input.h"
 #include "ui/view_colours.h"
 #include "ui/window_font.h"
@@ -70,6 +72,7 @@ TForm1::TForm1(core::Tally& tally) : cycle_(tally, *this) {
     setFont(ui::windowFont(11));
     createControls();
     createMenu();
+    createStation();
     nameMembers();
     showView(core::storedNightView());
     move(209, 100);
@@ -82,6 +85,7 @@ TForm1::TForm1(core::Tally& tally) : cycle_(tally, *this) {
     ui::runHandler(this, QEvent::Create, [this] { readSignalKey(); });
 }
 
+// The windows of the station go first: their background work ends with them.
 TForm1::~TForm1() {
     if (Form1 == this) {
         Form1 = nullptr;
@@ -201,8 +205,10 @@ void TForm1::createMenu() {
         view->setCheckable(true);
         views->addAction(view);
     }
+    Month1 = item(N10, "Month1", QStringLiteral("Месяц"));
     N13 = entry("N13", QStringLiteral("Обсерватория"));
     N14 = item(N13, "N14", QStringLiteral("Ввести данные"));
+    RMOB1 = item(N13, "RMOB1", QStringLiteral("Станция RMOB..."));
     COM1 = item(N13, "COM1", QStringLiteral("Настройки COM-порта"));
     N15 = entry("N15", QStringLiteral("Помощь"));
     N17 = item(N15, "N17", QStringLiteral("Справка"));
@@ -220,6 +226,9 @@ void TForm1::createMenu() {
     connect(N16, &QAction::triggered, this, &TForm1::N16Click);
     connect(N14, &QAction::triggered, this, &TForm1::N14Click);
     connect(COM1, &QAction::triggered, this, &TForm1::COM1Click);
+    connect(RMOB1, &QAction::triggered, this, ui::reportedSlot(RMOB1, this, &TForm1::RMOB1Click));
+    connect(Month1, &QAction::triggered, this,
+            ui::reportedSlot(Month1, this, &TForm1::Month1Click));
 }
 
 void TForm1::createTimers() {

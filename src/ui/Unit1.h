@@ -16,9 +16,15 @@
 #include "ui/up_down.h"
 
 #include <QMainWindow>
+#include <memory>
 #include <vector>
 
 class QAction;
+class TStationForm;
+namespace ui {
+class HourlySend;
+class MonthWindow;
+} // namespace ui
 class QFrame;
 class QLineEdit;
 class QMenu;
@@ -88,10 +94,15 @@ public:
     QMenu* N15;
     QAction* N17; // "Справка"
     QAction* N16;
+    // Обсерватория -> "Станция RMOB...", Вид -> "Месяц" (Unit1Station.cpp).
+    QAction* RMOB1;
+    QAction* Month1;
     ui::IntervalTimer* Timer1;
     ui::IntervalTimer* checker;
     ui::IntervalTimer* tenMin;
     ui::OpenDialog OpenDialog1{this, "OpenDialog1"};
+    // The station's hourly month and send, with its own timer, rmobTimer (Unit1Station.cpp).
+    ui::HourlySend* hourlySend;
 
     void FormCreate();
     // Starts the run, shows its start time, loads the settings and fills the header.
@@ -137,11 +148,17 @@ public:
     void ListBox1KeyDown(QObject* Sender, quint16& Key, Qt::KeyboardModifiers Shift);
     // Redraws the whole chart on graf (Unit1Chart.cpp).
     void sgraf();
+    // The station dialog and the month window, made at their first opening (Unit1Station.cpp).
+    void RMOB1Click();
+    void Month1Click();
+    TStationForm* stationForm() const { return stationForm_.get(); }
+    ui::MonthWindow* monthWindow() const { return monthWindow_.get(); }
 
 private:
     void createControls();
     void createMenu();
     void createTimers();
+    void createStation();
     void nameMembers();
     void showListening();
     // Any close of the window ends the listening first; a failure to record that leaves the
@@ -160,6 +177,8 @@ private:
 
     core::RegistrationCycle cycle_;
     core::SavedDaySummary savedSummary_;
+    std::unique_ptr<TStationForm> stationForm_;
+    std::unique_ptr<ui::MonthWindow> monthWindow_;
     // What the observer holds the signal with.
     std::vector<ui::SignalControl*> signalControls_;
 };

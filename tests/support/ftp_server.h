@@ -8,8 +8,8 @@ namespace testsupport {
 
 // A real FTP server on 127.0.0.1 (ftp_server.py over Debian's python3-pyftpdlib) serving the
 // folder to the login "obs" with the password "secret", with one of the script's faults
-// ("good", "norename", "vanish", "silent", "full", "tls"). Runs from the constructor until the
-// object goes, or until stop(); a failure to start fails the test that asked for it.
+// ("good", "norename", "vanish", "silent", "full", "tls", "slow"). Runs from the constructor until
+// the object goes, or until stop(); a failure to start fails the test that asked for it.
 class FtpServer {
 public:
     FtpServer(const std::filesystem::path& root, const std::string& mode,

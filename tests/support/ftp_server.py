@@ -9,6 +9,7 @@ password "secret", its folder ROOT. MODE:
   silent    takes the connection and never says a word
   full      every file's write fails as on a full disk
   tls       offers AUTH TLS with the certificate (and key) in CERTFILE
+  slow      an ordinary server that waits a quarter of a second before each answer
 """
 import errno
 import logging
@@ -94,6 +95,13 @@ def main():
             self.respond("550 Renaming is not allowed here.")
         handler.ftp_RNFR = refuse
         handler.ftp_RNTO = refuse
+    elif mode == "slow":
+        answer = handler.respond
+
+        def slowly(self, *arguments, **named):
+            time.sleep(0.25)
+            answer(self, *arguments, **named)
+        handler.respond = slowly
     elif mode == "full":
         handler.abstracted_fs = failing_writes(disk_full)
     elif mode == "vanish":

@@ -1,0 +1,46 @@
+// The station on the network: Обсерватория -> "Станция RMOB..." edits the section "rmob" of
+// the settings, Вид -> "Месяц" shows the month as the report counts it, and the hourly send
+// makes and sends the month's pair at each full hour when the station asks for it.
+
+#include "report/observer_code.h"
+#include "report/report_errors.h"
+#include "ui/Unit1.h"
+#include "ui/hourly_send.h"
+#include "ui/month_window.h"
+#include "ui/station_dialog.h"
+
+void TForm1::createStation() {
+    hourlySend = new ui::HourlySend(this);
+    connect(hourlySend, &ui::HourlySend::newHour, this, [this](report::UtInstant hourStart) {
+        if (monthWindow_ && monthWindow_->isVisible()) {
+            monthWindow_->refreshAt(hourStart);
+        }
+    });
+}
+
+void TForm1::RMOB1Click() {
+    if (!stationForm_) {
+        stationForm_ = std::make_unique<TStationForm>();
+        connect(stationForm_.get(), &TStationForm::saved, this,
+                [this](const report::StoredStation& station) {
+                    hourlySend->setAutoUpload(station.autoUpload);
+                });
+    }
+    std::string code;
+    try {
+        code = report::observerCode(observerName);
+    } catch (const report::ReportError&) {
+        // A name that gives no code leaves the field without a default.
+    }
+    stationForm_->move(x() + 140, y() + 50);
+    stationForm_->fill(code, placeName);
+    stationForm_->showModal();
+}
+
+void TForm1::Month1Click() {
+    if (!monthWindow_) {
+        monthWindow_ = std::make_unique<ui::MonthWindow>();
+        monthWindow_->move(x() + 40, y() + 60);
+    }
+    monthWindow_->open();
+}

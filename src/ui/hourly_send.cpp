@@ -1,0 +1,60 @@
+#include "ui/hourly_send.h"
+
+#include "core/settings.h"
+#include "platform/clock.h"
+#include "report/netrc_file.h"
+#include "report/program_month.h"
+#include "report/station_settings.h"
+#include "ui/error_box.h"
+
+#include <QStringList>
+
+namespace ui {
+
+HourlySend::HourlySend(QObject* parent)
+    : QObject(parent), rmobTimer(new IntervalTimer(1000, this)), job_(new BackgroundJob(this)),
+      autoUpload_(report::readAutoUpload(core::settingsFileName)) {
+    rmobTimer->setObjectName(QStringLiteral("rmobTimer"));
+    connect(rmobTimer, &IntervalTimer::timeout, this, &HourlySend::rmobTimerTimer);
+}
+
+void HourlySend::rmobTimerTimer() {
+    const report::UtInstant now = report::utInstant(platform::clock().reading().utc);
+    const report::UtInstant hourStart = now - now % report::secondsPerHour;
+    const bool first = !hour_;
+    if (!first && *hour_ == hourStart) {
+        return;
+    }
+    hour_ = hourStart;
+    if (first) {
+        return; // the program's start is no full hour
+    }
+    emit newHour(hourStart);
+    if (autoUpload_) {
+        send(hourStart);
+    }
+}
+
+void HourlySend::send(report::UtInstant hourStart) {
+    // The hour just ended is the last whole one: at 00:00 of the first, the month before ends.
+    const report::Month month = report::monthOf(hourStart - 1);
+    const std::string netrc = report::netrcPath();
+    const report::UploadLimits limits = limits_;
+    const std::atomic<bool>* cancel = job_->cancelRequested();
+    job_->start(
+        [this, month, hourStart, netrc, limits, cancel]() -> BackgroundJob::Delivery {
+            const std::vector<std::string> addresses =
+                report::sendProgramMonth(month, hourStart, netrc, limits, cancel);
+            return [this, addresses] {
+                QStringList list;
+                for (const std::string& address : addresses) {
+                    list << QString::fromStdString(address);
+                }
+                handlerCompleted(rmobTimer, QEvent::Timer);
+                emit sent(list);
+            };
+        },
+        [this](const QString& message) { reportFailure(rmobTimer, QEvent::Timer, message); });
+}
+
+} // namespace ui

@@ -1,0 +1,99 @@
+#include "ui/month_window.h"
+
+#include "platform/clock.h"
+#include "report/colorgramme.h"
+#include "report/program_month.h"
+#include "ui/window_font.h"
+
+#include <QVBoxLayout>
+
+namespace ui {
+namespace {
+
+QString monthTitle(const report::HourGrid& grid) {
+    return QStringLiteral("%1 %2 (UT): %3 эхо, наблюдалось часов: %4")
+        .arg(monthName(grid.month().month))
+        .arg(grid.month().year)
+        .arg(grid.total())
+        .arg(grid.observedHours());
+}
+
+} // namespace
+
+MonthWindow::MonthWindow() : job_(new BackgroundJob(this)) {
+    setWindowTitle(QStringLiteral("Месяц"));
+    setObjectName(QStringLiteral("MonthWindow"));
+    setFont(windowFont(11));
+    header = new QLabel(this);
+    header->setObjectName(QStringLiteral("header"));
+    picture = new MonthPicture(this);
+    picture->setObjectName(QStringLiteral("picture"));
+    status = new QLabel(this);
+    status->setObjectName(QStringLiteral("status"));
+    connect(picture, &MonthPicture::hovered, status, &QLabel::setText);
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(8, 8, 8, 8);
+    rows->addWidget(header);
+    rows->addWidget(picture, 1);
+    rows->addWidget(status);
+    setAutoFillBackground(true);
+    paintColours();
+}
+
+void MonthWindow::open() {
+    show();
+    raise();
+    activateWindow();
+    refresh();
+}
+
+void MonthWindow::refresh() {
+    refreshAt(report::utInstant(platform::clock().reading().utc));
+}
+
+void MonthWindow::refreshAt(report::UtInstant now) {
+    const report::Month month = report::monthOf(now);
+    const bool started = job_->start(
+        [this, month, now]() -> BackgroundJob::Delivery {
+            report::HourGrid grid = report::programMonth(month, now).counts.grid;
+            return [this, grid, now] { showMonth(grid, now); };
+        },
+        [this](const QString& message) { status->setText(message); });
+    if (started && !grid_) {
+        status->setText(QStringLiteral("Месяц считается..."));
+    }
+}
+
+void MonthWindow::showMonth(const report::HourGrid& grid, report::UtInstant now) {
+    grid_ = grid;
+    now_ = now;
+    const platform::LocalTime today = report::utFields(now);
+    const bool thisMonth = grid.month() == report::Month{today.year, today.month};
+    const auto colours =
+        night_ ? report::ColorgrammeColours::night : report::ColorgrammeColours::day;
+    const QImage image = report::colorgramme(
+        grid, QStringLiteral("%1 %2").arg(monthName(grid.month().month)).arg(grid.month().year),
+        colours);
+    picture->show(image, grid, thisMonth ? today.day : 0, night_);
+    header->setText(monthTitle(grid));
+    status->clear();
+    adjustSize();
+    emit shown();
+}
+
+void MonthWindow::setNight(bool night) {
+    night_ = night;
+    paintColours();
+    if (grid_) {
+        showMonth(*grid_, now_);
+    }
+}
+
+void MonthWindow::paintColours() {
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, night_ ? QColor(0, 0, 0) : QColor(255, 255, 255));
+    colours.setColor(QPalette::WindowText, night_ ? QColor(150, 40, 30) : QColor(32, 32, 32));
+    setPalette(colours);
+}
+
+} // namespace ui

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "report/ut_time.h"
+#include "ui/background_job.h"
+#include "ui/month_picture.h"
+
+#include <QLabel>
+#include <QWidget>
+
+namespace ui {
+
+// «Вид» → «Месяц»: the current month of UT as the report counts it from the journal and the
+// logs, its colorgramme and today's hours, with the count of the hour under the pointer. Made
+// afresh in the background when it opens and at each new hour while it is shown; until then
+// it shows what it had. In the night view, in the night's colours.
+class MonthWindow : public QWidget {
+    Q_OBJECT
+public:
+    MonthWindow();
+
+    // Shows the window and makes the month afresh.
+    void open();
+    // Makes the month of the instant afresh, as of then (the clock's now when not given).
+    void refresh();
+    void refreshAt(report::UtInstant now);
+    void setNight(bool night);
+    bool night() const { return night_; }
+    bool refreshing() const { return job_->running(); }
+
+    MonthPicture* picture;
+    QLabel* header; // the month and its totals
+    QLabel* status; // the hour under the pointer, or what the window is doing
+
+signals:
+    // A month has been shown (tests wait for it).
+    void shown();
+
+private:
+    void showMonth(const report::HourGrid& grid, report::UtInstant now);
+    void paintColours();
+
+    BackgroundJob* job_;
+    bool night_ = false;
+    std::optional<report::HourGrid> grid_;
+    report::UtInstant now_ = 0;
+};
+
+} // namespace ui
