@@ -95,8 +95,13 @@ void MonthPicture::paintEvent(QPaintEvent*) {
     const auto colours =
         night_ ? report::ColorgrammeColours::night : report::ColorgrammeColours::day;
     painter.setPen(stripInk(night_));
-    painter.drawText(QRect(0, todayCell(0).top(), stripLeft - 6, stripHeight),
-                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Сегодня"));
+    if (today_ > 0) {
+        painter.drawText(QRect(stripLeft, todayCell(0).top() - 16, width() - stripLeft, 14),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         QStringLiteral("Сегодня, %1 %2 (UT):")
+                             .arg(today_)
+                             .arg(monthOfDate(grid_->month().month)));
+    }
     const int maximum = grid_->maximum();
     for (int hour = 0; hour < report::HourGrid::hours && today_ > 0; ++hour) {
         const QRect cell = todayCell(hour);

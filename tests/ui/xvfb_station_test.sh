@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The station's windows under a real X server with real input: Вид -> «Месяц» opens the month
+# window over a month of journals, whose picture is taken (and kept when a second argument
+# names a file, for the README); Обсерватория -> «Станция RMOB...» takes a country typed and
+# saved with Enter.
+# Usage: xvfb_station_test.sh PROGRAM [SCREENSHOT.png]
+# Exits 77 (skipped) when Xvfb, xdotool or the picture tools are missing.
+set -euo pipefail
+
+program=$(realpath "$1")
+keep=${2:+$(realpath -m "$2")}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+source "$here/../../scripts/lib/xvfb.sh"
+require_x_tools
+for tool in xwd xwdtopnm pnmtopng ppmhist; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed (Debian packages x11-apps, netpbm)"
+    exit 77
+  fi
+done
+
+fail() {
+  echo "FAILED: $*"
+  cat "$work/program.log" 2>/dev/null || true
+  exit 1
+}
+
+start_session
+settings="$work/config/radiometeor/observ.inf"
+mkdir -p "$(dirname "$settings")"
+printf '[observatory]\nalt=150\nlong=37\nlat=55\nname=Москва\nobserver=Кевзор-4\n' \
+  >"$settings"
+/usr/bin/python3 "$here/month_demo.py"
+
+# The window of that caption, once it shows.
+window_named() {
+  timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n1 ||
+    fail "the window \"$1\" did not appear"
+}
+
+# open_menu ENTRY KEYS...: opens the first menu with the mouse, moves to the entry and takes
+# the keys there.
+open_menu() {
+  xdotool mousemove --window "$window" 15 $((menu_height / 2)) click 1
+  sleep 0.5
+  xdotool key --delay 200 "$@"
+}
+
+TZ=UTC start_program "$program"
+
+# Вид is the third entry; «Месяц» its last item.
+open_menu Right Right Up Return
+month=$(window_named "Месяц")
+sleep 2 # the month is counted in the background
+eval "$(xdotool getwindowgeometry --shell "$month")"
+xwd -id "$month" -silent | xwdtopnm 2>/dev/null >"$work/month.ppm"
+colours=$(ppmhist -noheader "$work/month.ppm" | wc -l)
+((colours > 20)) || fail "the month window shows $colours colours, not a colorgramme"
+# The ramp's red end: the hours of the month's maximum.
+ppmhist -noheader "$work/month.ppm" | awk '$1 == 255 && $2 == 0 && $3 == 0 { found = 1 } END { exit !found }' ||
+  fail "no hour of the month's maximum in the picture"
+if [[ -n $keep ]]; then
+  pnmtopng "$work/month.ppm" >"$keep"
+  echo "month window: kept in $keep"
+fi
+echo "month window: ${WIDTH}x${HEIGHT}, $colours colours"
+xdotool windowclose "$month" 2>/dev/null || xdotool key --window "$month" alt+F4
+
+# Обсерватория is the fourth entry; «Станция RMOB...» the second of its three items.
+open_menu Right Right Right Up Up Return
+window_named "Станция RMOB" >/dev/null
+sleep 0.3
+xdotool key Tab ctrl+a
+xdotool type Russia
+xdotool key Return
+for _ in $(seq 50); do
+  grep -qx 'country=Russia' "$settings" && break
+  sleep 0.1
+done
+grep -qx 'country=Russia' "$settings" || fail "the country was not saved: $(cat "$settings")"
+echo "station dialog: country=Russia saved"
+echo "PASSED"
