@@ -123,7 +123,7 @@ void whileStationOpen(TForm1& form, const std::function<void(TStationForm&)>& ac
 }
 
 TEST_F(StationTest, TheDialogShowsTheStoredStationAndSavesWhatIsTyped) {
-    whileStationOpen(form, [this](TStationForm& dialog) {
+    whileStationOpen(form, [](TStationForm& dialog) {
         EXPECT_EQ(dialog.fields.at(StationKey::code)->text(), "RU0042");
         EXPECT_EQ(dialog.fields.at(StationKey::country)->text(), "Russia");
         EXPECT_EQ(dialog.fields.at(StationKey::city)->text(), "");
