@@ -17,12 +17,17 @@ using L = ColorgrammeLayout;
 
 using Colours = ColorgrammeColours;
 
+// The night's red light no brighter than the night view's texts, so that the month's picture is
+// no brighter than the program's other windows.
+constexpr int nightBrightest = 150;
+constexpr int nightDarkest = 56;
+
 QColor background(Colours colours) {
     return colours == Colours::day ? QColor(255, 255, 255) : QColor(0, 0, 0);
 }
 
 QColor ink(Colours colours) {
-    return colours == Colours::day ? QColor(32, 32, 32) : QColor(150, 40, 30);
+    return colours == Colours::day ? QColor(32, 32, 32) : QColor(nightBrightest, 0, 0);
 }
 
 QColor ramp(double fraction, Colours colours) {
@@ -104,7 +109,8 @@ QColor rampColour(double fraction) {
 
 QColor nightRampColour(double fraction) {
     const double f = std::clamp(fraction, 0.0, 1.0);
-    return {static_cast<int>(std::lround(70 + f * 185)), static_cast<int>(std::lround(f * 40)), 0};
+    return {static_cast<int>(std::lround(nightDarkest + f * (nightBrightest - nightDarkest))), 0,
+            0};
 }
 
 QColor countColour(int count, int maximum, Colours colours) {
@@ -112,7 +118,7 @@ QColor countColour(int count, int maximum, Colours colours) {
 }
 
 QColor notObservedColour(Colours colours) {
-    return colours == Colours::day ? QColor(0, 0, 0) : QColor(28, 0, 0);
+    return colours == Colours::day ? QColor(0, 0, 0) : QColor(24, 0, 0);
 }
 
 QImage colorgramme(const HourGrid& grid, const QString& title, Colours colours) {

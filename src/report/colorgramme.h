@@ -30,7 +30,8 @@ struct ColorgrammeLayout {
 
 // The ramp blue → cyan → green → yellow → red over 0 to 1.
 QColor rampColour(double fraction);
-// The night's ramp: dim red to bright red over 0 to 1, for eyes kept dark-adapted.
+// The night's ramp: red alone, dim to the night view's brightest over 0 to 1, for eyes kept
+// dark-adapted.
 QColor nightRampColour(double fraction);
 
 // The colours of the picture: the network's, on white; or the night view's, dim red on black.

@@ -362,6 +362,9 @@ void TForm1::showView(bool night) {
     }
     TimeLabel->setColours(colours.clockText, colours.clockBackground);
     meteor->setImage(ui::inViewColours(ui::signalPicture()));
+    if (monthWindow_) {
+        monthWindow_->setNight(night);
+    }
     (night ? N11 : N12)->setChecked(true);
 }
 

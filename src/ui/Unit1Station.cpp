@@ -8,6 +8,7 @@
 #include "ui/hourly_send.h"
 #include "ui/month_window.h"
 #include "ui/station_dialog.h"
+#include "ui/view_colours.h"
 
 void TForm1::createStation() {
     hourlySend = new ui::HourlySend(this);
@@ -41,6 +42,7 @@ void TForm1::Month1Click() {
     if (!monthWindow_) {
         monthWindow_ = std::make_unique<ui::MonthWindow>();
         monthWindow_->move(x() + 40, y() + 60);
+        monthWindow_->setNight(ui::nightViewInForce());
     }
     monthWindow_->open();
 }

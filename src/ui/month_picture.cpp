@@ -11,8 +11,9 @@ namespace {
 
 using Layout = report::ColorgrammeLayout;
 
+// The colorgramme's own ink: by night the night view's red of its texts.
 QColor stripInk(bool night) {
-    return night ? QColor(150, 40, 30) : QColor(32, 32, 32);
+    return night ? QColor(150, 0, 0) : QColor(32, 32, 32);
 }
 
 } // namespace
@@ -109,10 +110,11 @@ void MonthPicture::paintEvent(QPaintEvent*) {
         const QColor fill = count ? report::countColour(*count, maximum, colours)
                                   : report::notObservedColour(colours);
         painter.fillRect(cell, fill);
-        // Ink that stands out on the square's own colour, and stays dim at night.
+        // Ink that stands out on the square's own colour, and stays red alone at night, where
+        // black gives the more contrast from half the night's brightest red up.
         const QColor light = night_ ? stripInk(true) : QColor(200, 200, 200);
-        painter.setPen((night_ ? fill.red() > 150 : fill.lightness() > 110) ? QColor(Qt::black)
-                                                                            : light);
+        painter.setPen((night_ ? fill.red() > 75 : fill.lightness() > 110) ? QColor(Qt::black)
+                                                                           : light);
         painter.drawText(cell, Qt::AlignCenter,
                          count ? QString::number(*count) : QStringLiteral("—"));
     }

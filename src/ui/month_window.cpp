@@ -92,7 +92,7 @@ void MonthWindow::setNight(bool night) {
 void MonthWindow::paintColours() {
     QPalette colours = palette();
     colours.setColor(QPalette::Window, night_ ? QColor(0, 0, 0) : QColor(255, 255, 255));
-    colours.setColor(QPalette::WindowText, night_ ? QColor(150, 40, 30) : QColor(32, 32, 32));
+    colours.setColor(QPalette::WindowText, night_ ? QColor(150, 0, 0) : QColor(32, 32, 32));
     setPalette(colours);
 }
 

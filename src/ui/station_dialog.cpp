@@ -171,8 +171,9 @@ bool TStationForm::eventFilter(QObject*, QEvent* event) {
     return false;
 }
 
+// Esc that no control of the dialog takes for itself closes it, as in the observatory dialog.
 void TStationForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         close();
         return;
     }

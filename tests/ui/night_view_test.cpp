@@ -16,29 +16,9 @@
 
 namespace {
 
+using uitest::expectNightPixels;
+using uitest::redOnly;
 using uitest::WindowTest;
-
-bool redOnly(QRgb pixel, int rounding = 0) {
-    return qGreen(pixel) <= rounding && qBlue(pixel) <= rounding;
-}
-
-// Red alone, and no brighter than the night's brightest text. In the toolkit's own controls, a
-// trace of green and blue: their texts blend their edges with a gamma of their own, and the style
-// lays a faint white line inside a button's frame.
-void expectNightPixels(const QImage& image, const char* what, int rounding = 0) {
-    int wrong = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            if (!redOnly(pixel, rounding) || qRed(pixel) > 150) {
-                if (++wrong <= 3) {
-                    ADD_FAILURE() << what << " at " << x << "," << y << ": " << std::hex << pixel;
-                }
-            }
-        }
-    }
-    EXPECT_EQ(wrong, 0) << what;
-}
 
 // A window over a settings file of its own, the day view back for the tests after it.
 class Views : public uitest::SettingsBefore, public WindowTest {

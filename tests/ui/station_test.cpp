@@ -10,6 +10,7 @@
 #include "ui/hourly_send.h"
 #include "ui/month_window.h"
 #include "ui/station_dialog.h"
+#include "ui/view_colours.h"
 #include "window_fixture.h"
 
 #include <QAction>
@@ -100,6 +101,7 @@ void writeJournal(int day, int from, int to, const std::vector<int>& echoes) {
 
 class StationTest : public StationSettings, public uitest::WindowTest {
 protected:
+    ~StationTest() override { ui::applyView(false); }
     StationTest() {
         // 4 March 20:00 to 23:59 with two echoes at 21h; 5 March 8:00 to 12:20 with three
         // echoes at 9h and one at 11h.
@@ -241,7 +243,7 @@ TEST_F(StationTest, TheMonthWindowShowsTheMonthAndTodayAsTheReportCountsThem) {
     EXPECT_EQ(window.picture->hourText({1, 1}), "");
 }
 
-TEST_F(StationTest, TheMonthWindowFollowsTheNewHourAndTheNightView) {
+TEST_F(StationTest, TheMonthWindowFollowsTheNewHour) {
     form.Month1->trigger();
     ui::MonthWindow& window = *form.monthWindow();
     ASSERT_TRUE(monthShown(window));
@@ -258,14 +260,41 @@ TEST_F(StationTest, TheMonthWindowFollowsTheNewHourAndTheNightView) {
     EXPECT_EQ(window.picture->hourText(report::ColorgrammeLayout::cell(5, 12).center()),
               "5 марта, 12 ч UT: 4 эхо");
 
-    window.setNight(true);
-    const QPoint twelve = report::ColorgrammeLayout::cell(5, 12).center();
-    EXPECT_EQ(pixelOf(window, twelve),
-              report::countColour(4, 4, report::ColorgrammeColours::night));
+    EXPECT_EQ(pixelOf(window, report::ColorgrammeLayout::cell(5, 12).center()),
+              report::countColour(4, 4));
+}
+
+// Вид -> Ночь puts the open month window in the night's colours, and День brings the day's back.
+TEST_F(StationTest, TheMonthWindowFollowsTheNightView) {
+    form.Month1->trigger();
+    ui::MonthWindow& window = *form.monthWindow();
+    ASSERT_TRUE(monthShown(window));
+    const QImage day = window.grab().toImage();
+    const QPoint nine = report::ColorgrammeLayout::cell(5, 9).center();
+
+    form.N11->trigger();
+    EXPECT_EQ(pixelOf(window, nine), report::countColour(3, 3, report::ColorgrammeColours::night));
     EXPECT_EQ(pixelOf(window, {2, 2}), QColor(0, 0, 0)) << "the night's background";
-    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(0, 0, 0));
-    window.setNight(false);
-    EXPECT_EQ(pixelOf(window, twelve), report::countColour(4, 4));
+    uitest::expectNightPixels(window.grab().toImage(), "the month window by night", 2);
+
+    form.N12->trigger();
+    EXPECT_EQ(window.grab().toImage(), day);
+}
+
+TEST_F(StationTest, TheMonthWindowOpenedByNightIsNightFromItsStart) {
+    form.N11->trigger();
+    form.Month1->trigger();
+    ASSERT_TRUE(monthShown(*form.monthWindow()));
+    uitest::expectNightPixels(form.monthWindow()->grab().toImage(), "the month window", 2);
+}
+
+TEST_F(StationTest, TheStationDialogByNightIsDimRed) {
+    form.N11->trigger();
+    QImage shown;
+    whileStationOpen(form, [&shown](TStationForm& dialog) { shown = dialog.grab().toImage(); });
+    // The toolkit's own controls: the style's faint line inside the frame of a field or a button
+    // is #482929 here, as in the observatory dialog by night.
+    uitest::expectNightPixels(shown, "the station dialog by night", 41);
 }
 
 // The hourly send over the fake clock: the first look at the clock sets the hour, the next

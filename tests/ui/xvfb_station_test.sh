@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # The station's windows under a real X server with real input: Вид -> «Месяц» opens the month
 # window over a month of journals, whose picture is taken (and kept when a second argument
-# names a file, for the README); Обсерватория -> «Станция RMOB...» takes a country typed and
-# saved with Enter.
-# Usage: xvfb_station_test.sh PROGRAM [SCREENSHOT.png]
+# names a file, for the README); Вид -> «Ночь» puts the open window in dim red on black (red at
+# most 150, green and blue at most 40 in any pixel; kept when a third argument names a file);
+# Обсерватория -> «Станция RMOB...» takes a country typed and saved with Enter.
+# Usage: xvfb_station_test.sh PROGRAM [SCREENSHOT.png [NIGHT.png]]
 # Exits 77 (skipped) when Xvfb, xdotool or the picture tools are missing.
 set -euo pipefail
 
 program=$(realpath "$1")
 keep=${2:+$(realpath -m "$2")}
+keep_night=${3:+$(realpath -m "$3")}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 source "$here/../../scripts/lib/xvfb.sh"
 require_x_tools
-for tool in xwd xwdtopnm pnmtopng ppmhist; do
+for tool in xwd xwdtopnm pnmtopng ppmhist pnmtoplainpnm; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is not installed (Debian packages x11-apps, netpbm)"
     exit 77
@@ -65,6 +67,21 @@ if [[ -n $keep ]]; then
   echo "month window: kept in $keep"
 fi
 echo "month window: ${WIDTH}x${HEIGHT}, $colours colours"
+
+# Ночь is the first item of Вид.
+open_menu Right Right Return
+sleep 0.5
+xwd -id "$month" -silent | xwdtopnm 2>/dev/null >"$work/month-night.ppm"
+# The largest red and the largest of green and blue.
+read -r red green_blue < <(pnmtoplainpnm <"$work/month-night.ppm" | awk 'NR > 3 {
+    for (i = 1; i <= NF; i++) { c = (n++ % 3); if (c == 0) { if ($i > r) r = $i } else if ($i > gb) gb = $i } }
+  END { print r + 0, gb + 0 }')
+echo "month window by night: red up to $red, green and blue up to $green_blue"
+((red > 100 && red <= 150 && green_blue <= 40)) || fail "the month window by night is not dim red on black"
+if [[ -n $keep_night ]]; then
+  pnmtopng "$work/month-night.ppm" >"$keep_night"
+  echo "month window by night: kept in $keep_night"
+fi
 xdotool windowclose "$month" 2>/dev/null || xdotool key --window "$month" alt+F4
 
 # Обсерватория is the fourth entry; «Станция RMOB...» the second of its three items.
