@@ -115,7 +115,8 @@ TEST_F(Upload, AServerWithoutRenamesGetsTheFilesUnderTheirNames) {
 }
 
 TEST_F(Upload, NoServerThere) {
-    const std::string to = "127.0.0.1:" + std::to_string(testsupport::closedPort());
+    const testsupport::ClosedPort nowhere;
+    const std::string to = nowhere.address();
     const std::string message = failure({to, "rmob", "obs"});
     EXPECT_TRUE(message.starts_with("cannot send RU0042_102026rmob.TXT to ftp://" + to +
                                     "/rmob/: no server answers there ("))

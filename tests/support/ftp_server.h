@@ -29,8 +29,23 @@ private:
     int port_ = 0;
 };
 
-// A port of 127.0.0.1 on which nothing listens (just bound and let go).
-int closedPort();
+// A port of 127.0.0.1 on which nothing listens, for as long as the object lives: bound and
+// held without listening, so that a connection to it is refused, and neither another test's
+// server nor a connection's own end (which could connect to itself) takes the port meanwhile.
+class ClosedPort {
+public:
+    ClosedPort();
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+    ~ClosedPort();
+
+    // "127.0.0.1:<port>"
+    std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+
+private:
+    int socket_ = -1;
+    int port_ = 0;
+};
 
 // A self-signed certificate with its key in one PEM file, made by openssl; for a server whose
 // TLS no client can trust.

@@ -367,7 +367,8 @@ TEST_F(HourlySendTest, SendsTheHoursPairInTheBackgroundWhileTheTicksGoOn) {
 
 TEST_F(HourlySendTest, AFailureShowsOneBoxUntilASendGoesThroughAndIsTriedEachHour) {
     fs::create_directories(root / "in");
-    const std::string nowhere = "127.0.0.1:" + std::to_string(testsupport::closedPort());
+    const testsupport::ClosedPort closed;
+    const std::string nowhere = closed.address();
     sendTo(nowhere);
     const std::uint64_t before = ui::failuresReported();
     // The boxes that the hour's send opened.
@@ -382,7 +383,9 @@ TEST_F(HourlySendTest, AFailureShowsOneBoxUntilASendGoesThroughAndIsTriedEachHou
     EXPECT_TRUE(first[0].text.startsWith(QString::fromStdString(
         "cannot send RU0042_032024rmob.TXT to ftp://" + nowhere + "/in/: no server answers")))
         << first[0].text.toStdString();
-    EXPECT_TRUE(failedHour().empty()) << "the same failure an hour later opens no box";
+    const auto second = failedHour();
+    EXPECT_TRUE(second.empty()) << "the same failure an hour later opens no box: "
+                                << second.front().text.toStdString();
     EXPECT_EQ(ui::failuresReported(), before + 2) << "but it was tried again";
 
     const testsupport::FtpServer server(root.path(), "good");
