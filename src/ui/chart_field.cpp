@@ -1,10 +1,39 @@
 #include "ui/chart_field.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ui {
+namespace {
+
+// A whole row of the window's surface, stored 16 bytes at a time on 16-byte boundaries. The
+// library's copy takes the processor's widest registers for a row of this length; under an X
+// server, a program storing its rows that way took a fifth more processor time at rest than one
+// storing them 16 bytes at a time, though the time of the stores alone was about the same.
+void storeRow(QRgb* to, const QRgb* from, std::size_t count) {
+#if defined(__SSE2__)
+    std::size_t i = 0;
+    for (; i < count && reinterpret_cast<std::uintptr_t>(to + i) % 16 != 0; ++i) {
+        to[i] = from[i];
+    }
+    for (; i + 4 <= count; i += 4) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(to + i),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    }
+    for (; i < count; ++i) {
+        to[i] = from[i];
+    }
+#else
+    std::memcpy(to, from, count * sizeof(QRgb));
+#endif
+}
+
+} // namespace
 
 ChartField::ChartField(DrawingSurface& surface, const Layout& layout,
                        std::span<const std::int32_t> heights)
@@ -53,7 +82,6 @@ void ChartField::store() const {
         return;
     }
     const auto w = static_cast<std::size_t>(width);
-    const auto bytes = w * sizeof(QRgb);
     const int lineFrom = std::min(layout_.axisLeft, width);
 
     // The kinds of row: the frame's top and bottom; between them, below the baseline, the field
@@ -98,7 +126,7 @@ void ChartField::store() const {
                            : y < baseline_           ? axis
                                                      : plain;
         QRgb* const row = surface_.scanLine(y);
-        std::memcpy(row, from, bytes);
+        storeRow(row, from, w);
         if (y >= barRows) {
             continue;
         }
