@@ -16,6 +16,9 @@ namespace platform {
 namespace detail {
 // Throws InsertError: "Unable to insert a line".
 [[noreturn]] void refuseRow();
+// Makes the pages of from..to present and writable in one call, as writing to each would; false
+// where the system cannot (before Linux 5.14), and the pages then come at their first writes.
+bool prefault(char* from, char* to);
 } // namespace detail
 
 // Rows of text held compactly: the bytes of all rows one after another, each row followed by an
@@ -92,6 +95,7 @@ public:
     // marks that markDue asked for meanwhile.
     char* tail(std::size_t count) {
         room(count);
+        prefault(size_ + count);
         return bytes_.get() + size_;
     }
     std::size_t bytes() const { return size_; }
@@ -140,6 +144,19 @@ private:
         capacity_ = capacity;
     }
 
+    // The bytes up to upTo, and a few megabytes past them, made present before the reader
+    // writes them: a page fault for each 4 KiB page costs more than the kernel's clearing of it,
+    // and prefaulting only ahead of the writes keeps the pages no more than the rows need.
+    void prefault(std::size_t upTo) {
+        constexpr std::size_t ahead = std::size_t(4) << 20;
+        if (upTo <= prefaulted_ || !prefaulting_) {
+            return;
+        }
+        const std::size_t to = std::min(capacity_, std::max(upTo, prefaulted_ + ahead));
+        prefaulting_ = detail::prefault(bytes_.get() + prefaulted_, bytes_.get() + to);
+        prefaulted_ = to;
+    }
+
     void reserveMarks(std::size_t more) {
         if (marks_.capacity() - marks_.size() >= more) {
             return;
@@ -159,6 +176,8 @@ private:
     std::size_t capacity_ = 0;
     std::size_t rows_ = 0;
     std::size_t openFrom_ = 0;            // where the row being read begins
+    std::size_t prefaulted_ = 0;          // the bytes made present ahead of the reader
+    bool prefaulting_ = true;
     std::vector<Mark> marks_{Mark{0, 0}}; // in increasing order, the first at row 0
 };
 
