@@ -12,8 +12,8 @@ BUILD=$ROOT/build-perf
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" libx11-dev
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DRADIOMETEOR_BENCH=ON >/dev/null
 cmake --build "$BUILD" -j "$(nproc)" --target radiometeor chart_bench append_bench viewer_bench \
-  bare_window repaint_floor startup_probe radiometeor-detect fft_pass detect_speed detect_quality \
-  report_bench >/dev/null
+  bare_window repaint_floor window_floor startup_probe radiometeor-detect fft_pass detect_speed \
+  detect_quality report_bench >/dev/null
 
 output=$(mktemp)
 trap 'rm -f "$output"' EXIT

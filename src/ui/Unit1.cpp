@@ -294,8 +294,12 @@ void TForm1::Timer1Timer() {
         control->noticeRelease();
     }
     process();
-    TimeLabel->setText(QStringLiteral("Сейчас:") +
-                       fromStd(platform::clockText(platform::timeNow())));
+    // The clock's text changes once a second; the label's is made and compared only then.
+    std::string clock = platform::clockText(platform::timeNow());
+    if (clock != shownClock_) {
+        TimeLabel->setText(QStringLiteral("Сейчас:") + fromStd(clock));
+        shownClock_ = std::move(clock);
+    }
 }
 
 void TForm1::process() {

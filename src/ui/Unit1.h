@@ -17,6 +17,7 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -179,6 +180,8 @@ private:
     core::SavedDaySummary savedSummary_;
     std::unique_ptr<TStationForm> stationForm_;
     std::unique_ptr<ui::MonthWindow> monthWindow_;
+    // The clock text TimeLabel shows.
+    std::string shownClock_;
     // What the observer holds the signal with.
     std::vector<ui::SignalControl*> signalControls_;
 };

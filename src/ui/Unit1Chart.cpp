@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -36,6 +37,16 @@ ui::ChartField::Layout inColours(const ui::ChartColours& colours) {
 
 // The field of the redraw in progress: the texts go on it and under its bars.
 std::optional<ui::ChartField> field;
+
+// The grid's value labels, made once: the chart draws the same ones on every redraw.
+const QString& gridLabel(int value) {
+    static std::vector<QString> labels;
+    const auto index = static_cast<std::size_t>(value / chart.gridStep);
+    while (labels.size() <= index) {
+        labels.push_back(QString::number(chart.gridStep * static_cast<int>(labels.size())));
+    }
+    return labels[index];
+}
 
 ui::DrawingSurface& canvas() {
     return Form1->graf->canvas();
@@ -74,7 +85,7 @@ void drawGrid() {
     // lies 4 rows above its line and clear of the next line up, so drawing the lines first (in the
     // field) leaves the same pixels as drawing each label before the next line.
     for (int i = 0; i <= surface.height() / chart.gridStep; ++i) {
-        textOut(5, surface.height() - 34 - chart.gridStep * i, QString::number(chart.gridStep * i));
+        textOut(5, surface.height() - 34 - chart.gridStep * i, gridLabel(chart.gridStep * i));
     }
     drawTimeAxis();
 }
