@@ -83,6 +83,8 @@ int readIntoList(int argc, char** argv, const char* file) {
     const testsupport::TempDir configHome;
     ::setenv("XDG_CONFIG_HOME", configHome.path().c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The window keeps its journal of the day in the working folder.
+    std::filesystem::current_path(configHome.path());
     ui::Application app(argc, argv);
     TForm1 window;
     window.show();
