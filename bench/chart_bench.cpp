@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -22,10 +23,19 @@ core::Tally& benchTally() {
     return tally;
 }
 
+// A redraw with the last bar in sight changed by one, as after a tick that registers: a redraw
+// of what the window already shows draws nothing.
+void redrawCounted() {
+    constexpr std::int32_t lastInSight = 65; // at the design size
+    core::Tally& tally = benchTally();
+    tally.slotHits[static_cast<std::size_t>(std::min(tally.curSlot, lastInSight))] ^= 1;
+    Form1->sgraf();
+}
+
 void chartRedraw(benchmark::State& state) {
     benchTally().curSlot = static_cast<std::int32_t>(state.range(0));
     for (auto _ : state) {
-        Form1->sgraf();
+        redrawCounted();
     }
 }
 // Many short repetitions: their median sees the machine's load come and go.
@@ -47,7 +57,7 @@ bench::RatioReporter::Ratio pairedRatio(std::int32_t a, std::int32_t b) {
         benchTally().curSlot = slot;
         const Clock::time_point start = Clock::now();
         for (int i = 0; i < 50; ++i) {
-            Form1->sgraf();
+            redrawCounted();
         }
         return std::chrono::duration<double>(Clock::now() - start).count();
     };
@@ -74,6 +84,8 @@ int main(int argc, char** argv) {
     const testsupport::TempDir configHome;
     ::setenv("XDG_CONFIG_HOME", configHome.path().c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The window keeps its journal of the day in the working folder.
+    std::filesystem::current_path(configHome.path());
     int qtArgc = 1;
     ui::Application app(qtArgc, argv);
 

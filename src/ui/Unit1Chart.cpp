@@ -60,21 +60,32 @@ void textOut(int x, int y, const QString& text) {
 } // namespace
 
 // The field, the axes, the grid lines and the bars are stored in one pass (ui::ChartField),
-// with each pixel stored once; then the texts of the grid and the time axis.
+// with each pixel stored once; then the texts of the grid and the time axis. What the chart
+// shows is its bars in sight, its colours and its time label: while they stay, the window's
+// surface keeps the last redraw's pixels, and a tick shows them again without drawing.
 void TForm1::sgraf() {
-    graf->redraw([this] {
-        ui::DrawingSurface& surface = canvas();
-        // Bars left of the right edge; the rest would draw nothing.
-        const int lastSeen = (surface.width() - chart.axisLeft - 1) / chart.barWidth;
-        const int shown = std::max(std::min(tally().curSlot, lastSeen) + 1, 0);
-        const ui::ChartColours& colours = ui::viewColours().chart;
-        surface.setPen(QColor(colours.pen));
-        surface.setTextColour(QColor(colours.text));
-        field.emplace(surface, inColours(colours),
-                      std::span(tally().slotHits).first(static_cast<std::size_t>(shown)));
-        const auto done = qScopeGuard([] { field.reset(); });
-        drawGrid();
-    });
+    // Bars left of the right edge; the rest would draw nothing.
+    const int lastSeen = (graf->width() - chart.axisLeft - 1) / chart.barWidth;
+    const int shown = std::max(std::min(tally().curSlot, lastSeen) + 1, 0);
+    const std::span heights = std::span(tally().slotHits).first(static_cast<std::size_t>(shown));
+    const ui::ChartColours& colours = ui::viewColours().chart;
+    const platform::LocalTime start = platform::decodeDateValue(tally().slotTimes[0]);
+    std::vector<std::int32_t> content(heights.begin(), heights.end());
+    for (const QRgb colour : {colours.field, colours.bar, colours.pen, colours.text}) {
+        content.push_back(static_cast<std::int32_t>(colour));
+    }
+    content.push_back(start.hour);
+    content.push_back(start.minute);
+    graf->redraw(
+        [&] {
+            ui::DrawingSurface& surface = canvas();
+            surface.setPen(QColor(colours.pen));
+            surface.setTextColour(QColor(colours.text));
+            field.emplace(surface, inColours(colours), heights);
+            const auto done = qScopeGuard([] { field.reset(); });
+            drawGrid();
+        },
+        std::move(content));
 }
 
 void drawGrid() {

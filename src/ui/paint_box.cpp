@@ -41,15 +41,29 @@ PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
 }
 
 void PaintBox::redraw(const std::function<void()>& draw) {
+    redrawWith(draw, std::nullopt);
+}
+
+void PaintBox::redraw(const std::function<void()>& draw, std::vector<std::int32_t> content) {
+    redrawWith(draw, std::move(content));
+}
+
+void PaintBox::redrawWith(const std::function<void()>& draw,
+                          std::optional<std::vector<std::int32_t>> content) {
     if (size().isEmpty()) {
         return;
     }
     if (!texts_ || texts_->font() != font()) {
         texts_.emplace(font());
+        keptContent_.reset();
     }
     pendingDraw_ = &draw;
+    pendingContent_ = std::move(content);
     {
-        const auto done = qScopeGuard([this] { pendingDraw_ = nullptr; });
+        const auto done = qScopeGuard([this] {
+            pendingDraw_ = nullptr;
+            pendingContent_.reset();
+        });
         repaint();
     }
     // A failure is carried out of the paint event, through which Qt cannot unwind, to the caller.
@@ -77,6 +91,9 @@ void PaintBox::drawOn(QImage& picture) {
 
 void PaintBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // Whatever this paint leaves on the surface, it is the last redraw's pixels only where it
+    // keeps them or draws them again below.
+    std::optional<std::vector<std::int32_t>> kept = std::exchange(keptContent_, std::nullopt);
     if (pendingDraw_ == nullptr) {
         painter.fillRect(rect(), Qt::black);
         return;
@@ -84,7 +101,17 @@ void PaintBox::paintEvent(QPaintEvent*) {
     QImage surface = surfaceUnder(painter, size());
     if (!surface.isNull()) {
         painter.end();
-        drawOn(surface);
+        const bool same = kept && kept == pendingContent_ && keptAt_ == surface.constBits() &&
+                          keptLineBytes_ == surface.bytesPerLine() && keptSize_ == size();
+        if (!same) {
+            drawOn(surface);
+        }
+        if (pendingContent_ && !failure_) {
+            keptContent_ = std::move(pendingContent_);
+            keptAt_ = surface.constBits();
+            keptLineBytes_ = surface.bytesPerLine();
+            keptSize_ = size();
+        }
         return;
     }
     // A scaled or partly covered box: drawn on a picture of its own for this redraw only.

@@ -4,9 +4,11 @@
 
 #include <QImage>
 #include <QWidget>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace ui {
 
@@ -20,6 +22,10 @@ public:
 
     // Runs draw with canvas() drawing on the box, then shows what it drew.
     void redraw(const std::function<void()>& draw);
+    // The same, for a draw whose pixels content determines with the box's size and font: when
+    // the window's surface still holds the last such redraw's pixels, drawn of equal content
+    // and untouched since by any other paint of the box, they are shown again without drawing.
+    void redraw(const std::function<void()>& draw, std::vector<std::int32_t> content);
     // The surface of the redraw in progress; only valid inside draw.
     DrawingSurface& canvas();
 
@@ -27,12 +33,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void redrawWith(const std::function<void()>& draw,
+                    std::optional<std::vector<std::int32_t>> content);
     void drawOn(QImage& picture);
 
     std::optional<TextLayouts> texts_;
     std::optional<DrawingSurface> canvas_;
     const std::function<void()>* pendingDraw_ = nullptr;
     std::exception_ptr failure_;
+    // What the redraw in progress draws, if it says; and of the last redraw whose pixels the
+    // window's surface still holds, where they begin on it.
+    std::optional<std::vector<std::int32_t>> pendingContent_;
+    std::optional<std::vector<std::int32_t>> keptContent_;
+    const uchar* keptAt_ = nullptr;
+    qsizetype keptLineBytes_ = 0;
+    QSize keptSize_;
 };
 
 } // namespace ui

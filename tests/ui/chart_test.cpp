@@ -211,6 +211,18 @@ TEST_F(Chart, PaintBoxShowsBlackOutsideARedraw) {
     EXPECT_EQ(form.graf->grab().toImage().pixel(100, 100), black);
 }
 
+// A tick that changes nothing shows the pixels the window keeps; once they were painted over,
+// the same counts are drawn again.
+TEST_F(Chart, SameCountsAfterTheChartWasPaintedOverAreDrawnAgain) {
+    tally.slotHits[0] = 5;
+    const QImage first = redraw();
+    EXPECT_EQ(redraw(), first);
+    form.graf->update();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(uitest::shownOnScreen(form.graf).pixel(100, 100), black);
+    EXPECT_EQ(redraw(), first);
+}
+
 TEST_F(Chart, TickRedrawsTheCountsAsTheyWereBeforeIt) {
     QTest::mousePress(form.meteor, Qt::LeftButton, {}, QPoint(16, 16));
     tally.slotHits[0] = 2;
