@@ -18,8 +18,8 @@ bool prefault(char* from, char* to) {
     // of them are mapped.
     static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     char* const start = from - reinterpret_cast<std::uintptr_t>(from) % page;
-    return from >= to || ::madvise(start, static_cast<std::size_t>(to - start),
-                                   MADV_POPULATE_WRITE) == 0;
+    return from >= to ||
+           ::madvise(start, static_cast<std::size_t>(to - start), MADV_POPULATE_WRITE) == 0;
 #else
     static_cast<void>(from);
     static_cast<void>(to);

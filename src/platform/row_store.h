@@ -175,8 +175,8 @@ private:
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
     std::size_t rows_ = 0;
-    std::size_t openFrom_ = 0;            // where the row being read begins
-    std::size_t prefaulted_ = 0;          // the bytes made present ahead of the reader
+    std::size_t openFrom_ = 0;   // where the row being read begins
+    std::size_t prefaulted_ = 0; // the bytes made present ahead of the reader
     bool prefaulting_ = true;
     std::vector<Mark> marks_{Mark{0, 0}}; // in increasing order, the first at row 0
 };

@@ -34,6 +34,25 @@ QImage surfaceUnder(QPainter& painter, const QSize& size) {
     return QImage(first, box.width(), box.height(), bytesPerLine, QImage::Format_RGB32);
 }
 
+// Whether no widget is stacked above the box anywhere over it: one that is not opaque paints
+// over it after each of its paints, so its pixels would be painted again over the kept ones.
+bool nothingAbove(const QWidget* box) {
+    QRect area = box->rect();
+    for (const QWidget* w = box; !w->isWindow() && w->parentWidget() != nullptr;
+         w = w->parentWidget()) {
+        area.translate(w->pos());
+        const QObjectList& siblings = w->parentWidget()->children();
+        for (auto it = siblings.begin() + siblings.indexOf(w) + 1; it != siblings.end(); ++it) {
+            const auto* above = qobject_cast<const QWidget*>(*it);
+            if (above != nullptr && !above->isWindow() && above->isVisible() &&
+                above->geometry().intersects(area)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
@@ -106,7 +125,7 @@ void PaintBox::paintEvent(QPaintEvent*) {
         if (!same) {
             drawOn(surface);
         }
-        if (pendingContent_ && !failure_) {
+        if (pendingContent_ && !failure_ && nothingAbove(this)) {
             keptContent_ = std::move(pendingContent_);
             keptAt_ = surface.constBits();
             keptLineBytes_ = surface.bytesPerLine();

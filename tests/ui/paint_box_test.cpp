@@ -2,9 +2,9 @@
 #include "window_driver.h"
 
 #include <QTest>
-#include <gtest/gtest.h>
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -86,9 +86,9 @@ const SecondRedraw secondRedraws[] = {
          box.setFont(font);
      },
      std::vector{1}, true},
-    {"after a failed redraw of the same content",
+    {"after a failed redraw",
      [](ui::PaintBox& box) {
-         EXPECT_THROW(box.redraw([] { throw std::runtime_error("cannot draw"); }, {1}),
+         EXPECT_THROW(box.redraw([] { throw std::runtime_error("cannot draw"); }, {2}),
                       std::runtime_error);
      },
      std::vector{1}, true},
@@ -119,8 +119,13 @@ TEST_P(SecondRedrawTest, DrawsUnlessTheSurfaceHoldsTheSameDrawing) {
 INSTANTIATE_TEST_SUITE_P(PaintBox, SecondRedrawTest,
                          testing::Range(std::size_t(0), std::size(secondRedraws)));
 
-TEST_F(PaintBoxTest, PartlyCoveredBoxIsDrawnOnEveryRedraw) {
+// A widget over part of the box, opaque (the box is drawn on a picture of its own) or not (it
+// paints over the box after each of the box's paints).
+class CoveredBoxTest : public PaintBoxTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(CoveredBoxTest, IsDrawnOnEveryRedraw) {
     auto* above = new QWidget(&window);
+    above->setAutoFillBackground(GetParam());
     above->setGeometry(0, 0, 10, 10);
     above->show();
     QCoreApplication::processEvents();
@@ -128,7 +133,9 @@ TEST_F(PaintBoxTest, PartlyCoveredBoxIsDrawnOnEveryRedraw) {
     for (int i = 0; i < 2; ++i) {
         box->redraw([&draws] { ++draws; }, {1});
     }
-    EXPECT_EQ(draws, 2) << "its picture is its own for each redraw";
+    EXPECT_EQ(draws, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(PaintBox, CoveredBoxTest, testing::Bool());
 
 } // namespace
