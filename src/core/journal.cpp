@@ -6,10 +6,8 @@
 namespace core {
 
 void appendJournalRow(const JournalRow& row, const platform::LocalTime& date) {
-    const std::string name = journalName(date);
-    const std::string text = journalRowText(row);
-    appendLine(platform::isMissingOrEmpty(name) ? std::string(journalHeader) + "\r\n" + text : text,
-               name);
+    platform::appendToFile(journalName(date), journalRowText(row) + "\r\n",
+                           std::string(journalHeader) + "\r\n");
 }
 
 } // namespace core

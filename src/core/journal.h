@@ -6,8 +6,9 @@
 namespace core {
 
 // Appends the row to the journal of the date, with the header first when the file is new or
-// empty; header and row go in one write, so that a kill leaves whole lines only. Throws
-// platform::FileError as appendLine does.
+// empty; header and row go in one write under the file's lock, so that of two instances
+// starting on a new date only one writes the header. Throws platform::FileError as appendLine
+// does.
 void appendJournalRow(const JournalRow& row, const platform::LocalTime& date);
 
 } // namespace core

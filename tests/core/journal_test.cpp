@@ -1,8 +1,10 @@
+#include "core/journal.h"
 #include "core/journal_rows.h"
 #include "core/registration_cycle.h"
 #include "platform/errors.h"
 #include "platform/locale_values.h"
 #include "quiet_window.h"
+#include "support/child_process.h"
 #include "support/fake_clock.h"
 #include "support/temp_dir.h"
 
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using core::JournalEvent;
@@ -283,6 +286,44 @@ TEST_F(JournalRunTest, AnEmptyJournalGetsItsHeader) {
     cycle.startListening();
     EXPECT_EQ(journal(), "utc,local,event,seconds,registrations\r\n"
                          "2026-12-21T18:00:03.120Z,21:00:03,start,,\r\n");
+}
+
+// Two instances started together in one folder on a new date: one header, then both rows.
+// Each goes through the same run of new dates, so that on most of them the two meet at the
+// file's creation.
+TEST(JournalInstancesTest, TwoStartingOnANewDateWriteOneHeader) {
+    constexpr int dates = 1000;
+    const testsupport::TempCurrentDir dir;
+    const auto date = [](int i) { return at(2027 + i, 1, 1, 0, 0); };
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    const auto instance = [&](const char* local) {
+        return [&, local](testsupport::ChildProcess&) {
+            ::close(start[1]);
+            char go = 0;
+            ASSERT_EQ(::read(start[0], &go, 1), 0) << "the start is the pipe's end";
+            for (int i = 0; i < dates; ++i) {
+                core::appendJournalRow({date(i), local, JournalEvent::start}, date(i));
+            }
+        };
+    };
+    testsupport::ChildProcess first(instance("1:00:00"));
+    testsupport::ChildProcess second(instance("2:00:00"));
+    ::close(start[0]);
+    ::close(start[1]);
+    ASSERT_EQ(first.wait(), 0) << "the child's failures are printed above";
+    ASSERT_EQ(second.wait(), 0) << "the child's failures are printed above";
+    for (int i = 0; i < dates; ++i) {
+        const std::string row = core::utcText(date(i)) + ",";
+        const std::string one = row + "1:00:00,start,,\r\n";
+        const std::string two = row + "2:00:00,start,,\r\n";
+        const std::string header = "utc,local,event,seconds,registrations\r\n";
+        const std::string journal =
+            readBytes(dir / ("Journal" + std::to_string(2027 + i) + "_1_1.csv"));
+        ASSERT_TRUE(journal == header + one + two || journal == header + two + one)
+            << "the journal of " << 2027 + i << ":\n"
+            << journal;
+    }
 }
 
 // A journal that cannot be written costs its rows and nothing else.
