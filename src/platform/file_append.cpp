@@ -30,7 +30,7 @@ namespace {
 int openForAppend(const std::string& name) {
     for (int tries = 0;; ++tries) {
         try {
-            return openRegularFile(name, O_WRONLY | O_APPEND);
+            return openRegularFile(name, O_RDWR | O_APPEND);
         } catch (const NotAFileError& e) {
             fail("Cannot open file", name, e.what());
         } catch (const std::system_error& e) {
@@ -39,7 +39,7 @@ int openForAppend(const std::string& name) {
             }
         }
         const int created =
-            ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            ::open(name.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (created >= 0) {
             return created;
         }
@@ -58,6 +58,25 @@ int openForAppend(const std::string& name) {
     }
 }
 
+// What goes before the bytes, read under the lock: the header into an empty file, and the end of
+// a last line that a kill or a power loss cut short in the middle of a write, so that the
+// fragment stands as a line of its own and every later line is whole. Nothing is taken away: a
+// file edited by hand may end without a line end, and its last line stays as it was typed.
+std::string_view leadFor(int fd, const std::string& name, std::string_view header) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        fail("Cannot write file", name, errno);
+    }
+    if (status.st_size == 0) {
+        return header;
+    }
+    char last = '\n';
+    if (::pread(fd, &last, 1, status.st_size - 1) < 0) {
+        fail("Cannot write file", name, errno);
+    }
+    return last == '\n' ? "" : last == '\r' ? "\n" : "\r\n";
+}
+
 } // namespace
 
 std::string fullPath(const std::string& name) {
@@ -71,25 +90,14 @@ std::string fullPath(const std::string& name) {
     return std::string(buffer) + "/" + name;
 }
 
-bool isMissingOrEmpty(const std::string& name) {
-    struct stat status {};
-    if (::stat(name.c_str(), &status) != 0) {
-        return errno == ENOENT;
-    }
-    return status.st_size == 0;
-}
-
 void appendToFile(const std::string& name, std::string_view line, std::string_view header) {
     const Descriptor file(openForAppend(name));
     if (!lockWithinWait(file.get(), LOCK_EX)) {
         fail("Cannot open file", name, errno);
     }
-    struct stat status {};
-    std::string withHeader;
-    if (!header.empty() && ::fstat(file.get(), &status) == 0 && status.st_size == 0) {
-        withHeader.append(header).append(line);
-    }
-    const std::string_view bytes = withHeader.empty() ? line : std::string_view(withHeader);
+    const std::string_view before = leadFor(file.get(), name, header);
+    const std::string joined = before.empty() ? std::string() : std::string(before).append(line);
+    const std::string_view bytes = before.empty() ? line : std::string_view(joined);
     const ssize_t written = ::write(file.get(), bytes.data(), bytes.size());
     if (written == static_cast<ssize_t>(bytes.size())) {
         return;

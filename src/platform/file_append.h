@@ -8,10 +8,6 @@ namespace platform {
 // The full path a name resolves to now: relative names against the current folder.
 std::string fullPath(const std::string& name);
 
-// Whether the named file is missing or holds no byte; false when that cannot be told (an
-// append then reports why).
-bool isMissingOrEmpty(const std::string& name);
-
 // Appends the bytes to the named file in one write, creating the file when it is missing. The
 // file is held under an exclusive lock for the length of the call, and closed again before
 // returning; another process that holds the lock (a second instance of the program appending
@@ -24,7 +20,9 @@ bool isMissingOrEmpty(const std::string& name);
 // missing and cannot be created, or is a link to a missing file; "Cannot write file "<path>".
 // <cause>" when the bytes do not all fit.
 // A file found empty under the lock gets `header` first, in the same write: a file's first line
-// is there whoever appends first.
+// is there whoever appends first. A file whose last byte is no LF (a write cut short by a kill or
+// a power loss, or a file edited by hand) first gets its last line ended with CR LF (LF after a
+// CR), in the same write: the fragment stays as a line of its own and the new line starts a line.
 void appendToFile(const std::string& name, std::string_view bytes, std::string_view header = {});
 
 // The whole content of the named file; empty when it does not exist. Throws FileError "Cannot

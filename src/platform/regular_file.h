@@ -14,7 +14,7 @@ public:
 };
 
 // Opens the file that the path names, symbolic links followed, with the access flags given
-// (O_RDONLY, or O_WRONLY | O_APPEND), and never blocks on what it names. Anything but a regular
+// (O_RDONLY, or O_RDWR | O_APPEND), and never blocks on what it names. Anything but a regular
 // file is refused before it is opened, so that no device is ever opened and no read waits on a
 // named pipe for a writer that never comes; what may have taken its place between that look
 // and the open is opened without blocking and refused through the descriptor. The descriptor

@@ -4,6 +4,7 @@
 #include "core/journal_rows.h"
 #include "core/registration_cycle.h"
 #include "core/settings.h"
+#include "platform/file_append.h"
 #include "platform/locale_values.h"
 #include "quiet_window.h"
 #include "support/child_process.h"
@@ -82,13 +83,62 @@ bool isClockText(std::string_view text) {
            (rest.substr(6) == " am" || rest.substr(6) == " pm");
 }
 
+// Whether the text is the start of a clock text but no whole one, as a write cut short leaves
+// it: completed from the latest clock text of its hour's width, it is one.
+bool isPartOfAClockText(std::string_view text) {
+    for (const std::string_view latest : {"9:59:59 pm", "12:59:59 pm"}) {
+        if (!text.empty() && text.size() < latest.size() &&
+            isClockText(std::string(text).append(latest.substr(text.size())))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the text starts as a journal's row does, with the UT time ("2026-12-21T18:00:03.120Z")
+// and its comma, as far as it goes.
+bool startsLikeAJournalRow(std::string_view text) {
+    const std::string_view shape = "0000-00-00T00:00:00.000Z,";
+    for (std::size_t i = 0; i < std::min(text.size(), shape.size()); ++i) {
+        if (shape[i] == '0' ? !isDigit(text[i]) : text[i] != shape[i]) {
+            return false;
+        }
+    }
+    return !text.empty();
+}
+
+// A kill in the middle of a write that crosses a page of the file can leave the part before the
+// page's end: the file then ends in a fragment. The next append, as the program's next start
+// makes it, ends that fragment's line first. Appends `next` to the file (under the header when
+// the file is empty) and gives the lines before it: the file has kept every byte it held, `next`
+// is its last line, and every line ends in CR LF (a fragment cut after its CR gets the LF alone).
+void appendAfterTheKill(const fs::path& file, const std::string& next,
+                        std::vector<std::string>& lines, const std::string& header = {}) {
+    const std::string before = readBytes(file);
+    platform::appendToFile(file.string(), next + "\r\n", header);
+    const std::string after = readBytes(file);
+    ASSERT_TRUE(after.starts_with(before)) << file << " lost bytes";
+    ASSERT_TRUE(after.ends_with("\r\n" + next + "\r\n") || after == next + "\r\n")
+        << file << " does not end in the appended line";
+    lines.clear();
+    for (std::size_t start = 0; start + next.size() + 2 < after.size();) {
+        const std::size_t end = after.find("\r\n", start);
+        lines.push_back(after.substr(start, end - start));
+        ASSERT_EQ(lines.back().find_first_of("\r\n"), std::string::npos)
+            << "line " << lines.size() << " of " << file << " is not whole";
+        start = end + 2;
+    }
+}
+
 using coretest::QuietWindow;
 
 constexpr int kills = 20;
 
 // The real clock and no delay: registrations as fast as the machine allows, in the clock
-// text of a locale that gives nothing ("9:05:07 pm").
-TEST(KilledTest, EveryRegistrationBeforeAKillIsInTheLogAsAWholeLine) {
+// text of a locale that gives nothing ("9:05:07 pm"). After the kill and the next append, every
+// registration finished before the kill is a whole line, and at most one fragment of a clock
+// text stands where the kill cut a write, the registration in flight.
+TEST(KilledTest, EveryRegistrationBeforeAKillIsThereAndTheNextAppendLeavesEveryLineWhole) {
     platform::setCurrentLocale(platform::LocaleValues{});
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
@@ -114,33 +164,37 @@ TEST(KilledTest, EveryRegistrationBeforeAKillIsInTheLogAsAWholeLine) {
         const std::uint64_t before = registered.get();
 
         // A run through midnight writes into two logs.
-        std::uint64_t lines = 0;
+        std::uint64_t registrations = 0;
+        std::uint64_t fragments = 0;
         for (const fs::directory_entry& log : fs::directory_iterator(dir.path())) {
             if (log.path().extension() != ".log") {
                 continue; // the journal, whose rows a test of their own checks
             }
-            const std::string bytes = readBytes(log.path());
-            // A kill between creating the file and writing to it leaves it empty, not torn.
-            ASSERT_TRUE(bytes.empty() || bytes.ends_with("\r\n"))
-                << log.path() << " ends in a torn line, seed " << seed << ", run " << run;
-            for (std::size_t start = 0; start < bytes.size(); ++lines) {
-                const std::size_t end = bytes.find("\r\n", start);
-                const std::string line = bytes.substr(start, end - start);
-                ASSERT_TRUE(isClockText(line))
-                    << "line " << lines + 1 << " '" << line << "' of " << log.path() << ", seed "
+            std::vector<std::string> lines;
+            ASSERT_NO_FATAL_FAILURE(appendAfterTheKill(log.path(), "12:00:00 am", lines))
+                << "seed " << seed << ", run " << run;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (isClockText(lines[i])) {
+                    ++registrations;
+                    continue;
+                }
+                ASSERT_TRUE(i + 1 == lines.size() && isPartOfAClockText(lines[i]))
+                    << "line " << i + 1 << " '" << lines[i] << "' of " << log.path() << ", seed "
                     << seed << ", run " << run;
-                start = end + 2;
+                ++fragments;
             }
         }
-        EXPECT_GE(lines, before) << "registrations lost, seed " << seed << ", run " << run;
-        EXPECT_LE(lines, before + 1)
+        EXPECT_LE(fragments, 1U) << "seed " << seed << ", run " << run;
+        EXPECT_GE(registrations, before) << "registrations lost, seed " << seed << ", run " << run;
+        EXPECT_LE(registrations + fragments, before + 1)
             << "only the registration in flight may have landed, seed " << seed << ", run " << run;
     }
 }
 
-// The journal of a run killed while presses end one after the other: every row that landed is
-// whole, under the header, and only the echo in flight may be missing.
-TEST(KilledTest, EveryJournalRowBeforeAKillIsWhole) {
+// The journal of a run killed while presses end one after the other: after the next append,
+// every row that landed is whole, under the header, only the echo in flight may be missing, and
+// at most one fragment of a row stands where the kill cut a write.
+TEST(KilledTest, EveryJournalRowBeforeAKillIsThereAndTheNextAppendLeavesEveryLineWhole) {
     platform::setCurrentLocale(platform::LocaleValues{});
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
@@ -165,28 +219,32 @@ TEST(KilledTest, EveryJournalRowBeforeAKillIsWhole) {
                   std::uniform_int_distribution<unsigned>(0, 100000)(random));
         const std::uint64_t before = echoes.get();
 
+        const std::string stop = "2026-12-21T18:00:00.000Z,9:00:00 pm,stop,,";
         std::uint64_t rows = 0;
+        std::uint64_t fragments = 0;
         for (const fs::directory_entry& journal : fs::directory_iterator(dir.path())) {
             if (journal.path().extension() != ".csv") {
                 continue;
             }
-            const std::string bytes = readBytes(journal.path());
-            ASSERT_TRUE(bytes.empty() || bytes.ends_with("\r\n"))
-                << journal.path() << " ends in a torn line, seed " << seed << ", run " << run;
-            std::size_t number = 0;
-            for (std::size_t start = 0; start < bytes.size(); ++number) {
-                const std::size_t end = bytes.find("\r\n", start);
-                const core::JournalLine line =
-                    core::readJournalLine(std::string_view(bytes).substr(start, end - start));
-                ASSERT_TRUE(number == 0 ? line.header : line.row.has_value())
-                    << "line " << number + 1 << " of " << journal.path() << ": " << line.fault
-                    << ", seed " << seed << ", run " << run;
-                rows += line.row && line.row->event == core::JournalEvent::echo ? 1U : 0U;
-                start = end + 2;
+            std::vector<std::string> lines;
+            ASSERT_NO_FATAL_FAILURE(appendAfterTheKill(journal.path(), stop, lines,
+                                                       std::string(core::journalHeader) + "\r\n"))
+                << "seed " << seed << ", run " << run;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const core::JournalLine line = core::readJournalLine(lines[i]);
+                if (i == 0 ? line.header : line.row.has_value()) {
+                    rows += line.row && line.row->event == core::JournalEvent::echo ? 1U : 0U;
+                    continue;
+                }
+                ASSERT_TRUE(i > 0 && i + 1 == lines.size() && startsLikeAJournalRow(lines[i]))
+                    << "line " << i + 1 << " '" << lines[i] << "' of " << journal.path() << ": "
+                    << line.fault << ", seed " << seed << ", run " << run;
+                ++fragments;
             }
         }
+        EXPECT_LE(fragments, 1U) << "seed " << seed << ", run " << run;
         EXPECT_GE(rows, before) << "echo rows lost, seed " << seed << ", run " << run;
-        EXPECT_LE(rows, before + 1) << "seed " << seed << ", run " << run;
+        EXPECT_LE(rows + fragments, before + 1) << "seed " << seed << ", run " << run;
     }
 }
 

@@ -19,8 +19,9 @@ namespace {
 
 struct LimitCase {
     const char* name;
-    const char* before; // the file's content before the append
-    off_t limit;        // bytes the file may hold
+    const char* before;       // the file's content before the append
+    off_t limit;              // bytes the file may hold
+    const char* closing = ""; // what the append writes before the line: the end of a cut line
 };
 
 void PrintTo(const LimitCase& c, std::ostream* os) {
@@ -47,13 +48,15 @@ TEST_P(AppendAtTheLimit, KeepsTheFileAsItWasAndWritesOnceTheLimitIsGone) {
         platform::appendToFile("a.log", "12:34:56\r\n");
     });
     ASSERT_EQ(child.wait(), 0) << "the child's failures are printed above";
-    EXPECT_EQ(testsupport::readBytes(dir / "a.log"), std::string(c.before) + "12:34:56\r\n");
+    EXPECT_EQ(testsupport::readBytes(dir / "a.log"),
+              std::string(c.before) + c.closing + "12:34:56\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSizeLimit, AppendAtTheLimit,
                          testing::Values(LimitCase{"NothingStoredInAFullFile", "11:00:00\r\n", 10},
                                          LimitCase{"NothingStoredInAnEmptyFile", "", 0},
-                                         LimitCase{"PartStoredAndUndone", "11:00:00\r\n", 15}),
+                                         LimitCase{"PartStoredAndUndone", "11:00:00\r\n", 15},
+                                         LimitCase{"ACutLineStaysAsItWas", "11:0", 6, "\r\n"}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // Each appends as fast as it can, so that the two meet on the lock all the time; each waits for

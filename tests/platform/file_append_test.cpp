@@ -46,6 +46,45 @@ TEST(AppendTest, HeaderOnlyIntoAnEmptyFile) {
     EXPECT_EQ(readBytes(dir / "c.csv"), "old\r\n1\r\n");
 }
 
+struct TailCase {
+    const char* name;
+    const char* before; // the file's content before the append
+    const char* header; // given to the append
+    const char* after;
+};
+
+void PrintTo(const TailCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AppendAfterTheLastLine : public testing::TestWithParam<TailCase> {};
+
+// A line cut short by a kill or a power loss (or a file edited by hand without a last line end)
+// is ended first, so that the new line starts a line; no byte of the file is taken away.
+TEST_P(AppendAfterTheLastLine, StartsTheNewLineOnALineOfItsOwn) {
+    const TailCase& c = GetParam();
+    const testsupport::TempCurrentDir dir;
+    testsupport::writeBytes(dir / "a.log", c.before);
+    platform::appendToFile("a.log", "12:34:56\r\n", c.header);
+    EXPECT_EQ(readBytes(dir / "a.log"), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tails, AppendAfterTheLastLine,
+    testing::Values(
+        TailCase{"Empty", "", "", "12:34:56\r\n"},
+        TailCase{"EmptyWithHeader", "", "head\r\n", "head\r\n12:34:56\r\n"},
+        TailCase{"WholeLine", "11:00:00\r\n", "", "11:00:00\r\n12:34:56\r\n"},
+        TailCase{"LfEnding", "11:00:00\n", "", "11:00:00\n12:34:56\r\n"},
+        TailCase{"CutInALine", "11:00:00\r\n11:0", "", "11:00:00\r\n11:0\r\n12:34:56\r\n"},
+        TailCase{"CutBeforeItsLf", "11:00:00\r\n11:00:01\r", "",
+                 "11:00:00\r\n11:00:01\r\n12:34:56\r\n"},
+        TailCase{"OneByte", "1", "", "1\r\n12:34:56\r\n"},
+        TailCase{"CutUnderAHeader", "head\r\n1", "head\r\n", "head\r\n1\r\n12:34:56\r\n"},
+        TailCase{"EditedWithoutALastLineEnd", "11:00:00\r\nnote", "",
+                 "11:00:00\r\nnote\r\n12:34:56\r\n"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 TEST(AppendTest, FullPathOfARelativeName) {
     testsupport::TempCurrentDir dir;
     EXPECT_EQ(platform::fullPath("a.log"), (std::filesystem::current_path() / "a.log").string());

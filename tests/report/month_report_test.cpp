@@ -1,5 +1,6 @@
 #include "report_run.h"
 
+#include "platform/file_append.h"
 #include "platform/locale_values.h"
 #include "report/colorgramme.h"
 #include "support/fake_clock.h"
@@ -238,6 +239,24 @@ TEST_F(ReportRun, ATimeInTheSkippedSpringHourIsRefused) {
     EXPECT_EQ(written("Kevzor-4_032027.csv"), "date,hour,count\n"
                                               "2027-03-28,00,1\n"
                                               "2027-03-28,01,0\n");
+    EXPECT_NE(out.str().find("Lines refused:   1\n"), std::string::npos) << out.str();
+}
+
+// A kill cut the write of a registration short; the next append ended that line first. The
+// fragment is refused where it stands, and the lines either side are counted.
+TEST_F(ReportRun, AFragmentLeftByAKillIsRefusedWithItsFileAndLine) {
+    writeLog("Log2026_12_13.vx.log", "21:05:07\r\n21:0");
+    platform::appendToFile((dir / "logs" / "Log2026_12_13.vx.log").string(), "21:45:09\r\n");
+    const testsupport::FakeClock clock(at(2026, 12, 13, 22, 30));
+    ASSERT_EQ(run({"--month", "2026-12", "--logs", "logs", "--out", "out", "--tz", "Europe/Berlin",
+                   "--settings", (october / "observ.inf").string(), "--observed",
+                   "2026-12-13T20:00/2026-12-14T02:00"}),
+              0);
+    EXPECT_EQ(err.str(), "logs/Log2026_12_13.vx.log:2: \"21:0\" is not a clock text\n");
+    EXPECT_EQ(written("Kevzor-4_122026.csv"), "date,hour,count\n"
+                                              "2026-12-13,19,0\n"
+                                              "2026-12-13,20,2\n"
+                                              "2026-12-13,21,0\n");
     EXPECT_NE(out.str().find("Lines refused:   1\n"), std::string::npos) << out.str();
 }
 
