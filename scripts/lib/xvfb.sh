@@ -11,19 +11,31 @@ require_x_tools() {
   done
 }
 
+# How long a window, a file or the end of a program is waited for, in seconds. Every wait is for
+# its condition, which an idle machine meets at once: a loaded one (the tests run in parallel,
+# beside other builds) only makes it take longer, and only a fault makes it run out.
+x_wait=60
+
+# wait_for SECONDS COMMAND...: runs the command every tenth of a second until it succeeds;
+# non-zero when it has not within that many seconds.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
 # start_xvfb FOLDER: an Xvfb on a free display, told by the server itself; exports DISPLAY and
 # sets xvfb_pid. Returns non-zero, with the server's words on standard error, when it does not
-# start within five seconds.
+# start within x_wait seconds.
 start_xvfb() {
-  local folder=$1 _
+  local folder=$1
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$folder/display" \
     2>"$folder/xvfb.log" &
   xvfb_pid=$!
-  for _ in $(seq 100); do
-    [[ -s $folder/display ]] && break
-    sleep 0.05
-  done
-  if [[ ! -s $folder/display ]]; then
+  if ! wait_for "$x_wait" test -s "$folder/display"; then
     echo "Xvfb did not start: $(cat "$folder/xvfb.log")" >&2
     return 1
   fi
@@ -53,28 +65,56 @@ end_session() {
 
 # start_program PROGRAM: the program in the run folder with its settings in the session's own
 # config folder; waits for the main window and sets window and menu_height (the client area
-# below the menu bar is 426 pixels high).
+# below the menu bar is 426 pixels high). The program takes the input it is sent from then on
+# in the order it was sent; open_first_menu shows when it has taken all of it.
 start_program() {
   XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb "$1" >"$work/program.log" 2>&1 &
   program_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name "Радионаблюдения метеоров" |
+  window=$(timeout "$x_wait" xdotool search --sync --onlyvisible --name "Радионаблюдения метеоров" |
     head -n1) || fail "the main window did not appear: $(cat "$work/program.log")"
-  sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$window")"
   menu_height=$((HEIGHT - 426))
 }
 
+# menu_window: the program's menu that is open, a window of its own beside the main window.
+menu_window() {
+  xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -vx "$window" | head -n1
+}
+menu_is_open() { [[ -n $(menu_window) ]]; }
+menu_is_closed() { [[ -z $(menu_window) ]]; }
+
+# open_first_menu: clicks the first menu of the menu bar open and waits until it shows, so that
+# keys sent next go to it. The program has then taken every input sent before the click.
+open_first_menu() {
+  xdotool mousemove --window "$window" 15 $((menu_height / 2)) click 1
+  wait_for "$x_wait" menu_is_open || fail "the menu did not open"
+}
+
+# input_taken: a round trip through the program, which has taken every input sent before it
+# once this returns: the first menu opened and closed again.
+input_taken() {
+  open_first_menu
+  xdotool key Escape
+  wait_for "$x_wait" menu_is_closed || fail "the menu did not close"
+}
+
+# has_focus WINDOW: whether the keyboard goes to the window.
+has_focus() { [[ $(xdotool getwindowfocus -f 2>/dev/null) == "$1" ]]; }
+
+# wait_for_focus WINDOW WHAT: waits until keys go to the window, which a new window gets from
+# the program or the window manager a moment after it shows.
+wait_for_focus() {
+  wait_for "$x_wait" has_focus "$1" || fail "$2 did not get the keyboard focus"
+}
+
+program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+
 # exit_through_menu: File -> "Выход", the first menu opened with the mouse and its last item
 # taken from the keyboard; fails unless the program then ends.
 exit_through_menu() {
-  xdotool mousemove --window "$window" 15 $((menu_height / 2)) click 1
-  sleep 0.5
+  open_first_menu
   xdotool key Up Return
-  for _ in $(seq 100); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$program_pid" 2>/dev/null && fail "File -> Выход did not end the program"
+  wait_for "$x_wait" program_ended || fail "File -> Выход did not end the program"
   program_pid=""
 }
 

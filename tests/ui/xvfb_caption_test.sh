@@ -27,42 +27,44 @@ start_session
 XDG_CONFIG_HOME="$work/wm" XDG_CACHE_HOME="$work/wm" openbox >"$work/wm.log" 2>&1 &
 wm_pid=$!
 trap 'kill "$wm_pid" 2>/dev/null || true; end_session' EXIT
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for "$x_wait" wm_running || fail "the window manager did not start: $(cat "$work/wm.log")"
 
 title=$(basename "$program")
 title=${title%%.*}
 title="${title:0:1}$(tr '[:upper:]' '[:lower:]' <<<"${title:1}")"
 
-xmessage -title "$title" -geometry 640x60+0+0 "a wide window of the same caption" >/dev/null 2>&1 &
-reference=$(timeout 10 xdotool search --sync --onlyvisible --name "^$title\$" | head -n1) ||
-  fail "the reference window did not appear"
+xmessage -title "$title" -geometry 640x60+0+0 "a wide window of the same caption" \
+  >"$work/xmessage.log" 2>&1 &
+reference=$(timeout "$x_wait" xdotool search --sync --onlyvisible --name "^$title\$" |
+  head -n1) || fail "the reference window did not appear: $(cat "$work/xmessage.log")"
 
 start_program "$program"
 # Помощь -> "О программе": the first menu opened with the mouse, the last entry reached from it,
 # its second item.
-xdotool mousemove --window "$window" 15 $((menu_height / 2)) click 1
-sleep 0.5
+open_first_menu
 xdotool key Left Down Return
-box=""
-for _ in $(seq 50); do
-  box=$(xdotool search --onlyvisible --name "^$title\$" | grep -vx "$reference" | head -n1) || true
-  [[ -n $box ]] && break
-  sleep 0.1
-done
-[[ -n $box ]] || fail "the about box did not appear"
-sleep 0.5
+about_box() { xdotool search --onlyvisible --name "^$title\$" | grep -vx "$reference" | head -n1; }
+about_box_shown() { [[ -n $(about_box) ]]; }
+wait_for "$x_wait" about_box_shown || fail "the about box did not appear"
+box=$(about_box)
+
+# frame_extents WINDOW: the frame the window manager put around the window, its left, right, top
+# and bottom widths; nothing until the window manager has set them, a moment after the window
+# shows.
+frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,; }
+framed() { [[ -n $(frame_extents "$1") ]]; }
 
 # title_bar WINDOW FILE: the bar the window manager draws above the window, as plain PPM.
 title_bar() {
   local x y width left right top _
+  wait_for "$x_wait" framed "$1" ||
+    fail "the window manager did not frame window $1: $(xprop -id "$1" _NET_FRAME_EXTENTS 2>&1)"
   eval "$(xwininfo -id "$1" | awk -F: '
     /Absolute upper-left X/ { print "x=" $2 + 0 }
     /Absolute upper-left Y/ { print "y=" $2 + 0 }
     /Width/ { print "width=" $2 + 0 }')"
-  read -r left right top _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  read -r left right top _ <<<"$(frame_extents "$1")"
   xwd -root -silent | xwdtopnm 2>/dev/null |
     pamcut -left $((x - left)) -top $((y - top)) -width $((width + left + right)) -height "$top" |
     pnmtoplainpnm >"$2"
@@ -89,18 +91,29 @@ columns() {
     }' "$1"
 }
 
-# Both bars are read while their window has the focus, so both have the active colours.
-title_bar "$box" "$work/box.ppm"
-xdotool windowactivate --sync "$reference"
-sleep 0.5
-title_bar "$reference" "$work/reference.ppm"
-background=$(columns "$work/reference.ppm")
-columns "$work/box.ppm" "$background" >"$work/box.columns"
-columns "$work/reference.ppm" "$background" >"$work/reference.columns"
+# active_bar WINDOW FILE: the window's title bar once the window manager has made it the active
+# window, so that it has the active colours.
+active_bar() {
+  timeout "$x_wait" xdotool windowactivate --sync "$1" || fail "window $1 did not become active"
+  title_bar "$1" "$2"
+}
+
+# bars_alike: the two bars read one after the other have the same drawn columns. The window
+# manager draws a bar a moment after it has made its window the active one: until both are
+# drawn the columns differ, and they are read again.
+bars_alike() {
+  active_bar "$box" "$work/box.ppm"
+  active_bar "$reference" "$work/reference.ppm"
+  background=$(columns "$work/reference.ppm")
+  columns "$work/box.ppm" "$background" >"$work/box.columns"
+  columns "$work/reference.ppm" "$background" >"$work/reference.columns"
+  cmp -s "$work/box.columns" "$work/reference.columns"
+}
+wait_for "$x_wait" bars_alike || alike=false
 shown=$(wc -l <"$work/box.columns")
 whole=$(wc -l <"$work/reference.columns")
 echo "about box: $(xwininfo -id "$box" | awk '/Width/ { print $2 }') pixels wide;" \
   "its title bar has $shown drawn columns, the whole caption's bar $whole"
-cmp -s "$work/box.columns" "$work/reference.columns" ||
+[[ ${alike:-true} == true ]] ||
   fail "the window manager cannot show the caption \"$title\" whole in the about box"
 echo "PASSED"

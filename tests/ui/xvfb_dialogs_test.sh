@@ -25,29 +25,27 @@ value() {
     inside && index($0, key "=") == 1 { print substr($0, length(key) + 2) }' "$settings" 2>/dev/null
 }
 
-# wait_for_value SECTION KEY EXPECTED: up to five seconds for the save to reach the file.
+has_value() { [[ $(value "$1" "$2") == "$3" ]]; }
+
+# wait_for_value SECTION KEY EXPECTED: until the save reaches the file.
 wait_for_value() {
-  for _ in $(seq 50); do
-    [[ $(value "$1" "$2") == "$3" ]] && return 0
-    sleep 0.1
-  done
-  fail "\"$2\" in [$1] is \"$(value "$1" "$2")\", not \"$3\""
+  wait_for "$x_wait" has_value "$@" || fail "\"$2\" in [$1] is \"$(value "$1" "$2")\", not \"$3\""
 }
 
 start_session
 settings="$work/config/radiometeor/observ.inf"
 
-# The dialog of that caption, once it shows.
+# dialog CAPTION: waits until the dialog of that caption shows and has the keyboard; sets shown.
 dialog() {
-  timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n1 ||
+  shown=$(timeout "$x_wait" xdotool search --sync --onlyvisible --name "$1" | head -n1) ||
     fail "the dialog \"$1\" did not appear"
+  wait_for_focus "$shown" "the dialog \"$1\""
 }
 
 # Observatory: "Высота" is the header's label at 160,8, right under the menu bar.
 start_program "$program"
 xdotool mousemove --window "$window" $((160 + 10)) $((menu_height + 8 + 6)) click 1
-dialog "Обсерватория" >/dev/null
-sleep 0.3
+dialog "Обсерватория"
 xdotool key ctrl+a
 xdotool type 350
 xdotool key Return
@@ -58,22 +56,19 @@ stop_program
 # Port: Обсерватория -> "Настройки COM-порта", the last item of the fourth menu, taken from the
 # keyboard once the first menu is open. The focus starts in the port box.
 start_program "$program"
-xdotool mousemove --window "$window" 15 $((menu_height / 2)) click 1
-sleep 0.3
+open_first_menu
 xdotool key Right Right Right Up Return
-port_dialog=$(dialog "Настройка взаимодействия с устройством")
-sleep 0.3
+dialog "Настройка взаимодействия с устройством"
+port_dialog=$shown
 xdotool key Down Down Tab ctrl+a
 xdotool type 19200
 # "Сохранить" is at 168,48, 75 x 25.
 xdotool mousemove --window "$port_dialog" $((168 + 37)) $((48 + 12)) click 1
 wait_for_value COM N 1
 wait_for_value COM baud 19200
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name "Настройка взаимодействия с устройством" >/dev/null || break
-  sleep 0.1
-done
-xdotool search --onlyvisible --name "Настройка взаимодействия с устройством" >/dev/null &&
-  fail "the port dialog did not close"
+port_dialog_closed() {
+  ! xdotool search --onlyvisible --name "Настройка взаимодействия с устройством" >/dev/null
+}
+wait_for "$x_wait" port_dialog_closed || fail "the port dialog did not close"
 echo "port dialog: N=1 baud=19200 saved, dialog closed"
 echo "PASSED"

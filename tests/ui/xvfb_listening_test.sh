@@ -23,14 +23,11 @@ rows() {
   cat Journal*.csv 2>/dev/null | grep -c "^[^,]*,[^,]*,$1," || true
 }
 
-# wait_for_rows EVENT COUNT: up to five seconds for the journal to hold that many.
+has_rows() { (($(rows "$1") >= $2)); }
+
+# wait_for_rows EVENT COUNT: until the journal holds that many.
 wait_for_rows() {
-  local _
-  for _ in $(seq 50); do
-    (($(rows "$1") >= $2)) && return 0
-    sleep 0.1
-  done
-  fail "the journal has $(rows "$1") $1 rows, not $2"
+  wait_for "$x_wait" has_rows "$1" "$2" || fail "the journal has $(rows "$1") $1 rows, not $2"
 }
 
 start_session
@@ -39,13 +36,14 @@ start_program "$program"
 # Наблюдения, the second entry: open the first with the mouse, move right to it. Of "Старт" and
 # "Стоп" only one is enabled at a time, and the keyboard goes to it whichever was highlighted.
 observation_item() {
-  xdotool mousemove --window "$window" 15 $((menu_height / 2)) click 1
-  sleep 0.5
+  local first
+  open_first_menu
+  first=$(menu_window)
   xdotool key Right
-  sleep 0.3
+  wait_for "$x_wait" menu_other_than "$first" || fail "the menu Наблюдения did not open"
   xdotool key Down Return
-  sleep 0.3
 }
+menu_other_than() { [[ -n $(menu_window) && $(menu_window) != "$1" ]]; }
 
 # A hold of a second on the picture, at 328,48 in the header panel right under the menu bar.
 hold_picture() {
@@ -58,13 +56,11 @@ observation_item # Стоп
 wait_for_rows stop 1
 
 hold_picture
-sleep 0.5
+observation_item # Старт, taken after the hold
+wait_for_rows start 2
 registrations=$(count_lines "$(ls Log*.vx.log 2>/dev/null | head -n1)")
 ((registrations == 0)) || fail "a press while stopped registered $registrations times"
 (($(rows echo) == 0)) || fail "a press while stopped wrote an echo row"
-
-observation_item # Старт
-wait_for_rows start 2
 
 hold_picture
 wait_for_rows echo 1

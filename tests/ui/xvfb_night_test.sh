@@ -28,12 +28,21 @@ fail() {
 
 export LC_ALL=ru_RU.UTF-8
 
-# view ITEM: Вид -> its first item (Ночь) or its second (День), the menu opened from Файл.
+kept() { grep -qx "$1" "$work/config/radiometeor/observ.inf" 2>/dev/null; }
+
+# view ITEM: Вид -> its first item (Ночь) or its second (День), the menu opened from Файл;
+# waits until the choice is kept in the settings.
 view() {
-  xdotool mousemove --window "$window" 15 $((menu_height / 2)) click 1
-  sleep 0.5
-  if [[ $1 == night ]]; then xdotool key Right Right Return; else xdotool key Right Right Down Return; fi
-  sleep 0.5
+  local night=0
+  open_first_menu
+  if [[ $1 == night ]]; then
+    night=1
+    xdotool key Right Right Return
+  else
+    xdotool key Right Right Down Return
+  fi
+  wait_for "$x_wait" kept "night=$night" || fail "the $1 view was not kept: $(
+    grep night= "$work/config/radiometeor/observ.inf" 2>/dev/null)"
 }
 
 # window_pixels: the main window's pixels as plain PPM.
@@ -47,15 +56,21 @@ brightest() {
     END { print r + 0, gb + 0 }'
 }
 
+# drawn_dim_red: the window's pixels, kept in night.ppm, are all dim red on black. The window
+# repaints a moment after the program has taken what changed it, and is read again until then.
+drawn_dim_red() {
+  window_pixels >"$work/night.ppm"
+  read -r red green_blue < <(brightest <"$work/night.ppm")
+  ((red > 0 && red <= 150 && green_blue <= 40))
+}
+
 start_session
 start_program "$program"
 view night
-grep -qx 'night=1' "$work/config/radiometeor/observ.inf" || fail "the choice was not kept"
 xdotool mousemove --window "$window" $((328 + 16)) $((menu_height + 48 + 16))
 xdotool mousedown 1 sleep 2 mouseup 1
-sleep 0.5
-window_pixels >"$work/night.ppm"
-read -r red green_blue < <(brightest <"$work/night.ppm")
+input_taken
+wait_for "$x_wait" drawn_dim_red || true
 echo "night view: red up to $red, green and blue up to $green_blue"
 ((red > 0 && red <= 150 && green_blue <= 40)) || fail "the night view is not dim red on black"
 if [[ -n $screenshot ]]; then
@@ -70,20 +85,26 @@ XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb LC_ALL="" LANG=xx_NOWHERE.UTF
 program_pid=$!
 # Found by its process: under the C library's fallback locale the window's legacy name holds no
 # Cyrillic for xdotool to match.
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" | head -n1) ||
+window=$(timeout "$x_wait" xdotool search --sync --onlyvisible --pid "$program_pid" | head -n1) ||
   fail "the main window did not appear under LANG=xx_NOWHERE.UTF-8"
-sleep 1
 title=$(basename "$program")
 title="${title:0:1}$(tr '[:upper:]' '[:lower:]' <<<"${title:1}")"
+# A window of the program beside the main one, the menu clicked open, shows that it has started
+# and takes input; a box opened at the start would show in the menu's place.
+open_first_menu
 if xdotool search --onlyvisible --name "^$title\$" >/dev/null; then
   fail "a box opened at the start under a locale that is not installed"
 fi
-read -r red green_blue < <(window_pixels | brightest)
+xdotool key Escape
+wait_for "$x_wait" menu_is_closed || fail "the menu did not close"
+wait_for "$x_wait" drawn_dim_red || true
 ((green_blue <= 40)) || fail "the next start is not in the night view (green and blue up to $green_blue)"
 view day
-grep -qx 'night=0' "$work/config/radiometeor/observ.inf" || fail "the day view was not kept"
-sleep 0.3
 # The chart's field is grey again, some pixels below the header.
-read -r red green_blue < <(window_pixels | pamcut -left 300 -top $((menu_height + 89 + 150)) -width 1 -height 1 | brightest)
-((red == 200 && green_blue == 200)) || fail "the day view's field is $red/$green_blue, not grey 200"
+field_grey() {
+  read -r red green_blue < <(window_pixels |
+    pamcut -left 300 -top $((menu_height + 89 + 150)) -width 1 -height 1 | brightest)
+  ((red == 200 && green_blue == 200))
+}
+wait_for "$x_wait" field_grey || fail "the day view's field is $red/$green_blue, not grey 200"
 echo "PASSED"

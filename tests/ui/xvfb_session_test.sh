@@ -19,17 +19,33 @@ fail() {
 }
 
 start_session
+# The day summary has the slots from the program's start on.
+start_minute=$(date +%M)
 start_program "$program"
 # The picture is at 328,48 in the header panel, which starts right under the menu bar.
 picture_x=$((328 + 16))
 picture_y=$((menu_height + 48 + 16))
 
-start_minute=$(date +%M)
+# The hold is timed by xdotool itself, so the press and the release reach the server that far
+# apart.
 xdotool mousemove --window "$window" "$picture_x" "$picture_y"
-xdotool mousedown 1
-sleep 2
-xdotool mouseup 1
-sleep 0.5
+xdotool mousedown 1 sleep 2 mouseup 1
+
+if [[ -n $screenshot ]]; then
+  input_taken
+  sleep 0.3 # the repaint of what the menu covered, for the picture only
+  xwd -silent -id "$window" | convert xwd:- "$screenshot"
+  echo "screenshot: $screenshot"
+fi
+
+# File -> "Сохранить" first: the exit that follows replaces that summary rather than adding a
+# second one. The program takes it after the release, so the logs are complete once the summary
+# is there.
+open_first_menu
+xdotool key Down Down Return
+summary_saved() { (($(count_lines "$(ls DayLog*.vx.log 2>/dev/null | head -n1)") >= 1)); }
+wait_for "$x_wait" summary_saved || fail "File -> Сохранить wrote no summary"
+kill -0 "$program_pid" || fail "File -> Сохранить ended the program"
 
 registrations=$(count_lines "$(ls Log*.vx.log 2>/dev/null | head -n1)")
 samples=$(count_lines "$(ls [0-9]*.vx.log 2>/dev/null | head -n1)")
@@ -37,22 +53,6 @@ echo "per-registration log: $registrations lines (about 36 expected)"
 echo "sampling log: $samples lines (about 26 expected)"
 ((registrations >= 28 && registrations <= 40)) || fail "per-registration log has $registrations lines"
 ((samples >= 20 && samples <= 30)) || fail "sampling log has $samples lines"
-
-if [[ -n $screenshot ]]; then
-  sleep 0.3
-  xwd -silent -id "$window" | convert xwd:- "$screenshot"
-  echo "screenshot: $screenshot"
-fi
-
-# File -> "Сохранить" first: the exit that follows replaces that summary rather than adding a
-# second one.
-xdotool mousemove --window "$window" 15 $((menu_height / 2)) click 1
-sleep 0.5
-xdotool key Down Down Return
-sleep 0.5
-saved=$(count_lines "$(ls DayLog*.vx.log 2>/dev/null | head -n1)")
-((saved >= 1)) || fail "File -> Сохранить wrote no summary"
-kill -0 "$program_pid" || fail "File -> Сохранить ended the program"
 
 exit_through_menu
 

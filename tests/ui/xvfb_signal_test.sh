@@ -47,7 +47,7 @@ to_picture() {
 # The first press of the lower arrow sets the delay to what the box shows, 0,1 s.
 delay_from_box() {
   xdotool mousemove --window "$window" $((288 + 8)) $((menu_height + 56 + 16)) click 1
-  sleep 0.3
+  input_taken
 }
 
 # press_signal INPUT, release_signal INPUT: a mouse button (1, 3) with the pointer on the
@@ -61,19 +61,20 @@ release_signal() {
 
 # holds COUNT SECONDS [INPUT]: that many holds of the input (1, the left button, unless told) on
 # the picture, each followed by a rest; sets counts to the registrations of each hold. The hold
-# is timed by xdotool itself, so the press and the release reach the server that far apart.
+# is timed by xdotool itself, so the press and the release reach the server that far apart; a
+# hold's registrations are counted once the program has taken its release.
 holds() {
   local input=${3:-1} before after _
   counts=()
-  to_picture
   for _ in $(seq "$1"); do
     before=$(registrations)
+    to_picture
     if [[ $input == key ]]; then
       xdotool keydown space sleep "$2" keyup space
     else
       xdotool mousedown "$input" sleep "$2" mouseup "$input"
     fi
-    sleep 0.4
+    input_taken
     after=$(registrations)
     counts+=($((after - before)))
   done
@@ -144,28 +145,27 @@ error-box | key-error-box)
   to_picture
   pressed=$(date +%s%N)
   press_signal "$input"
-  timeout 10 xdotool search --sync --onlyvisible --name "^$title\$" >/dev/null ||
+  box=$(timeout "$x_wait" xdotool search --sync --onlyvisible --name "^$title\$" | head -n1) ||
     fail "no error box"
+  wait_for_focus "$box" "the error box"
   sleep 0.5
   # Over the main window, which the box blocks: neither the picture nor the window receives
   # this release.
   release_signal "$input"
   released=$(date +%s%N)
-  sleep 0.3
-  at_release=$(samples)
+  # The box stays a second longer: a signal that went on behind it would register meanwhile,
+  # more than the summary below allows for the hold. Return, taken after the release, closes it.
   sleep 1
-  later=$(samples)
-  echo "samples: $at_release just after the release behind the box, $later a second later"
-  ((later == at_release)) || fail "the signal went on behind the box after its release"
   xdotool search --onlyvisible --name "^$title\$" >/dev/null ||
     fail "the box closed without being answered"
   xdotool key Return
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name "^$title\$" >/dev/null || break
-    sleep 0.1
-  done
-  sleep 0.5
-  (($(samples) == later)) || fail "the signal came back when the box closed"
+  box_closed() { ! xdotool search --onlyvisible --name "^$title\$" >/dev/null; }
+  wait_for "$x_wait" box_closed || fail "the error box did not close"
+  at_close=$(samples)
+  sleep 1
+  later=$(samples)
+  echo "samples: $at_close when the box closed after the release, $later a second later"
+  ((later == at_close)) || fail "the signal went on after its release behind the box"
   # File -> "Выход" writes the day summary with the registrations counted.
   exit_through_menu
   counted=$(cat DayLog*.vx.log | awk '{ sum += $2 } END { print sum + 0 }')
