@@ -27,19 +27,50 @@ wait_for() {
   done
 }
 
+# x_answers: whether a client can connect to the X server of DISPLAY.
+x_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
+
 # start_xvfb FOLDER: an Xvfb on a free display, told by the server itself; exports DISPLAY and
-# sets xvfb_pid. Returns non-zero, with the server's words on standard error, when it does not
-# start within x_wait seconds.
+# sets xvfb_pid once a client can connect to it. Returns non-zero, with the server's words on
+# standard error, when it has not within x_wait seconds or has ended.
 start_xvfb() {
   local folder=$1
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$folder/display" \
     2>"$folder/xvfb.log" &
   xvfb_pid=$!
-  if ! wait_for "$x_wait" test -s "$folder/display"; then
-    echo "Xvfb did not start: $(cat "$folder/xvfb.log")" >&2
+  if ! wait_for "$x_wait" grep -qs '^[0-9]' "$folder/display"; then
+    echo "Xvfb told no display: $(cat "$folder/xvfb.log")" >&2
     return 1
   fi
-  export DISPLAY=":$(head -n1 "$folder/display")"
+  DISPLAY=":$(head -n1 "$folder/display")"
+  export DISPLAY
+  if ! wait_for "$x_wait" x_answers; then
+    local state="running"
+    kill -0 "$xvfb_pid" 2>/dev/null || state="ended"
+    echo "Xvfb on $DISPLAY ($state) takes no connection: $(cat "$folder/xvfb.log")" >&2
+    return 1
+  fi
+}
+
+# visible_window SEARCH...: the first shown window that `xdotool search` finds by the terms.
+visible_window() { xdotool search --onlyvisible "$@" 2>/dev/null | head -n1; }
+window_shown() { [[ -n $(visible_window "$@") ]]; }
+
+# wait_for_window SEARCH...: prints the first shown window the terms find, once there is one;
+# non-zero when none has shown within x_wait seconds. Each look is a search of its own, so that a
+# window that shows in the middle of one is found by the next.
+wait_for_window() {
+  wait_for "$x_wait" window_shown "$@" && visible_window "$@"
+}
+
+# named_windows: the named windows of the display, shown or not, for a failure to tell what
+# there was.
+named_windows() {
+  local id
+  for id in $(xdotool search --name . 2>/dev/null); do
+    echo "$id \"$(xdotool getwindowname "$id" 2>/dev/null)\"" \
+      "$(xwininfo -id "$id" 2>/dev/null | awk -F': *' '/Map State/ { print $2 }')"
+  done
 }
 
 # The tests that drive the program: start_session makes the work folder (work) with an Xvfb and
@@ -70,8 +101,8 @@ end_session() {
 start_program() {
   XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb "$1" >"$work/program.log" 2>&1 &
   program_pid=$!
-  window=$(timeout "$x_wait" xdotool search --sync --onlyvisible --name "Радионаблюдения метеоров" |
-    head -n1) || fail "the main window did not appear: $(cat "$work/program.log")"
+  window=$(wait_for_window --name "Радионаблюдения метеоров") ||
+    fail "the main window did not appear: $(cat "$work/program.log"); windows: $(named_windows)"
   eval "$(xdotool getwindowgeometry --shell "$window")"
   menu_height=$((HEIGHT - 426))
 }

@@ -24,11 +24,11 @@ fail() {
 }
 
 start_session
-XDG_CONFIG_HOME="$work/wm" XDG_CACHE_HOME="$work/wm" openbox >"$work/wm.log" 2>&1 &
-wm_pid=$!
-trap 'kill "$wm_pid" 2>/dev/null || true; end_session' EXIT
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for "$x_wait" wm_running || fail "the window manager did not start: $(cat "$work/wm.log")"
+# frame_extents WINDOW: the frame the window manager put around the window, its left, right, top
+# and bottom widths; nothing until the window manager has set them, a moment after the window
+# shows.
+frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,; }
+framed() { [[ -n $(frame_extents "$1") ]]; }
 
 title=$(basename "$program")
 title=${title%%.*}
@@ -36,8 +36,16 @@ title="${title:0:1}$(tr '[:upper:]' '[:lower:]' <<<"${title:1}")"
 
 xmessage -title "$title" -geometry 640x60+0+0 "a wide window of the same caption" \
   >"$work/xmessage.log" 2>&1 &
-reference=$(timeout "$x_wait" xdotool search --sync --onlyvisible --name "^$title\$" |
-  head -n1) || fail "the reference window did not appear: $(cat "$work/xmessage.log")"
+reference=$(wait_for_window --name "^$title\$") ||
+  fail "the reference window did not appear: $(cat "$work/xmessage.log"); windows: $(named_windows)"
+
+# The window manager comes after the reference window, which it takes over as it starts: one
+# that is mapped while it starts can be missed, and never shows.
+XDG_CONFIG_HOME="$work/wm" XDG_CACHE_HOME="$work/wm" openbox >"$work/wm.log" 2>&1 &
+wm_pid=$!
+trap 'kill "$wm_pid" 2>/dev/null || true; end_session' EXIT
+wait_for "$x_wait" framed "$reference" ||
+  fail "the window manager did not frame the reference window: $(cat "$work/wm.log")"
 
 start_program "$program"
 # Помощь -> "О программе": the first menu opened with the mouse, the last entry reached from it,
@@ -46,14 +54,8 @@ open_first_menu
 xdotool key Left Down Return
 about_box() { xdotool search --onlyvisible --name "^$title\$" | grep -vx "$reference" | head -n1; }
 about_box_shown() { [[ -n $(about_box) ]]; }
-wait_for "$x_wait" about_box_shown || fail "the about box did not appear"
+wait_for "$x_wait" about_box_shown || fail "the about box did not appear; windows: $(named_windows)"
 box=$(about_box)
-
-# frame_extents WINDOW: the frame the window manager put around the window, its left, right, top
-# and bottom widths; nothing until the window manager has set them, a moment after the window
-# shows.
-frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,; }
-framed() { [[ -n $(frame_extents "$1") ]]; }
 
 # title_bar WINDOW FILE: the bar the window manager draws above the window, as plain PPM.
 title_bar() {

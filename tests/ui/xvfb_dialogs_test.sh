@@ -37,8 +37,8 @@ settings="$work/config/radiometeor/observ.inf"
 
 # dialog CAPTION: waits until the dialog of that caption shows and has the keyboard; sets shown.
 dialog() {
-  shown=$(timeout "$x_wait" xdotool search --sync --onlyvisible --name "$1" | head -n1) ||
-    fail "the dialog \"$1\" did not appear"
+  shown=$(wait_for_window --name "$1") ||
+    fail "the dialog \"$1\" did not appear; windows: $(named_windows)"
   wait_for_focus "$shown" "the dialog \"$1\""
 }
 

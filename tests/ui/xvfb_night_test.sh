@@ -85,8 +85,8 @@ XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb LC_ALL="" LANG=xx_NOWHERE.UTF
 program_pid=$!
 # Found by its process: under the C library's fallback locale the window's legacy name holds no
 # Cyrillic for xdotool to match.
-window=$(timeout "$x_wait" xdotool search --sync --onlyvisible --pid "$program_pid" | head -n1) ||
-  fail "the main window did not appear under LANG=xx_NOWHERE.UTF-8"
+window=$(wait_for_window --pid "$program_pid") ||
+  fail "the main window did not appear under LANG=xx_NOWHERE.UTF-8; windows: $(named_windows)"
 title=$(basename "$program")
 title="${title:0:1}$(tr '[:upper:]' '[:lower:]' <<<"${title:1}")"
 # A window of the program beside the main one, the menu clicked open, shows that it has started

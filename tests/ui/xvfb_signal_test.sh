@@ -145,8 +145,7 @@ error-box | key-error-box)
   to_picture
   pressed=$(date +%s%N)
   press_signal "$input"
-  box=$(timeout "$x_wait" xdotool search --sync --onlyvisible --name "^$title\$" | head -n1) ||
-    fail "no error box"
+  box=$(wait_for_window --name "^$title\$") || fail "no error box; windows: $(named_windows)"
   wait_for_focus "$box" "the error box"
   sleep 0.5
   # Over the main window, which the box blocks: neither the picture nor the window receives
