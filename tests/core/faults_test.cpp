@@ -143,6 +143,7 @@ TEST(KilledTest, EveryRegistrationBeforeAKillIsThereAndTheNextAppendLeavesEveryL
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
     SharedCount registered;
+    int cut = 0; // kills that cut a write short
     for (int run = 0; run < kills; ++run) {
         const testsupport::TempCurrentDir dir;
         registered.reset();
@@ -188,7 +189,9 @@ TEST(KilledTest, EveryRegistrationBeforeAKillIsThereAndTheNextAppendLeavesEveryL
         EXPECT_GE(registrations, before) << "registrations lost, seed " << seed << ", run " << run;
         EXPECT_LE(registrations + fragments, before + 1)
             << "only the registration in flight may have landed, seed " << seed << ", run " << run;
+        cut += fragments > 0 ? 1 : 0;
     }
+    RecordProperty("kills_that_cut_a_write", cut);
 }
 
 // The journal of a run killed while presses end one after the other: after the next append,
@@ -199,6 +202,7 @@ TEST(KilledTest, EveryJournalRowBeforeAKillIsThereAndTheNextAppendLeavesEveryLin
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
     SharedCount echoes;
+    int cut = 0; // kills that cut a write short
     for (int run = 0; run < kills; ++run) {
         const testsupport::TempCurrentDir dir;
         echoes.reset();
@@ -245,7 +249,9 @@ TEST(KilledTest, EveryJournalRowBeforeAKillIsThereAndTheNextAppendLeavesEveryLin
         EXPECT_LE(fragments, 1U) << "seed " << seed << ", run " << run;
         EXPECT_GE(rows, before) << "echo rows lost, seed " << seed << ", run " << run;
         EXPECT_LE(rows + fragments, before + 1) << "seed " << seed << ", run " << run;
+        cut += fragments > 0 ? 1 : 0;
     }
+    RecordProperty("kills_that_cut_a_write", cut);
 }
 
 // The file as saveObservatory leaves it with these six values, in the order it writes them.
