@@ -81,16 +81,16 @@ holds() {
   echo "registrations per hold of $2 s with input $input: ${counts[*]}"
 }
 
-# once_each WHAT: every hold of counts registered once; under load one hold's press and release
-# can still fall between two ticks (nothing registered) or its release come late (twice), so
-# one such edge is allowed.
+# once_each WHAT: every hold of counts registered once; under load a hold's press and release
+# can still fall between two ticks (nothing registered) or its release come late (twice): on a
+# machine loaded ten times over its cores two of ten did, so two such edges are allowed.
 once_each() {
   local n edges=0
   for n in "${counts[@]}"; do
     ((n <= 2)) || fail "$1 registered $n times"
     ((n == 1)) || edges=$((edges + 1))
   done
-  ((edges <= 1)) || fail "$edges of ten $1 did not register exactly once"
+  ((edges <= 2)) || fail "$edges of ten $1 did not register exactly once"
 }
 
 start_session
@@ -131,10 +131,14 @@ key-long-hold)
   by_button=${counts[0]}
   holds 1 2 key
   by_key=${counts[0]}
-  # About 20 each (a tick and a pause of 0,1 s per registration); the machine's load moves both
-  # alike, a tick or two at either end apart.
+  # About 20 each (a tick and a pause of 0,1 s per registration). Under load the ticks come late,
+  # and not alike for two holds made one after the other (19 and 14 on a machine loaded ten
+  # times over its cores): a third apart, or three, is allowed. A hold that the key's repeats
+  # ended would stop at the first repeat, after a few registrations.
   ((by_button >= 10)) || fail "a hold of the left button for 2 s registered only $by_button times"
-  ((by_key >= by_button - 3 && by_key <= by_button + 3)) ||
+  apart=$((by_key > by_button ? by_key - by_button : by_button - by_key))
+  allowed=$((by_button / 3 > 3 ? by_button / 3 : 3))
+  ((apart <= allowed)) ||
     fail "Space held for 2 s registered $by_key times, the left button $by_button"
   ;;
 error-box | key-error-box)
