@@ -43,14 +43,14 @@ std::size_t readSome(int fd, char* buffer, std::size_t size);
 
 // Reads the open file from where it stands to its end by the line rules above and hands each
 // row to `part(std::string_view bytes, bool ends)` in one or more parts (see RowScanner), in
-// the order of the text, holding no more of it than one read. The bytes of a part are followed
-// by at least partSlack bytes that may be read (of no meaning), so that a short row can be
-// compared in whole words. Throws std::system_error when a read fails, after the rows before it.
+// the order of the text, holding no more of it than one read; rows that repeat the one before
+// them may come as a count to `again(std::string_view row, std::size_t n)` instead (see
+// RowScanner). Throws std::system_error when a read fails, after the rows before it.
 // (readTextRows splits straight into its store instead, by the same rules; the tests and the
 // fuzz target hold both to one model of them.)
-inline constexpr std::size_t partSlack = 16;
-template <typename Part> TextEnd readTextRowParts(int fd, Part&& part) {
-    const auto buffer = std::make_unique<char[]>(detail::streamReadSize + partSlack);
+template <typename Part, typename Again>
+TextEnd readTextRowParts(int fd, Part&& part, Again&& again) {
+    const auto buffer = std::make_unique<char[]>(detail::streamReadSize);
     RowScanner rows;
     for (;;) {
         const std::size_t got = detail::readSome(fd, buffer.get(), detail::streamReadSize);
@@ -58,7 +58,7 @@ template <typename Part> TextEnd readTextRowParts(int fd, Part&& part) {
             rows.finish(part);
             return TextEnd::endOfFile;
         }
-        if (!rows.feed(buffer.get(), buffer.get() + got, part)) {
+        if (!rows.feed(buffer.get(), buffer.get() + got, part, again)) {
             return TextEnd::endOfTextByte;
         }
     }

@@ -114,11 +114,8 @@ ZoneDay::ZoneDay(const LocalZone&, const LocalTime& date)
     change_ = high;
 }
 
-UtConversion ZoneDay::toUt(int secondOfDay) const {
+UtConversion ZoneDay::toUtNearChange(int secondOfDay) const {
     const UtInstant asUt = midnightAsUt_ + secondOfDay;
-    if (after_ == before_) {
-        return {LocalKind::single, asUt - before_, before_};
-    }
     // An offset gives an occurrence when it is the one in force at the instant it gives.
     const bool withBefore = asUt - before_ < change_;
     const bool withAfter = asUt - after_ >= change_;

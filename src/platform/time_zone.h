@@ -59,9 +59,16 @@ public:
     ZoneDay(const LocalZone& zone, const LocalTime& date);
 
     // The time so many seconds after the date's midnight, 0 to 86399.
-    UtConversion toUt(int secondOfDay) const;
+    UtConversion toUt(int secondOfDay) const {
+        if (after_ == before_) {
+            return {LocalKind::single, midnightAsUt_ + secondOfDay - before_, before_};
+        }
+        return toUtNearChange(secondOfDay);
+    }
 
 private:
+    UtConversion toUtNearChange(int secondOfDay) const;
+
     UtInstant midnightAsUt_; // the date's midnight read as UT
     int before_;             // the offset before the change, and all day without one
     int after_;

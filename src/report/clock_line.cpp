@@ -64,29 +64,10 @@ bool takeText(std::string_view& text, std::string_view expected) {
     return true;
 }
 
-// The program's own 24-hour text with ":": nothing but digits and colons carries no marker,
-// which needs a blank.
-std::optional<TimeOfDay> programsOwnText(std::string_view line) {
-    if ((line.size() == 7 || line.size() == 8) && line[line.size() - 3] == ':' &&
-        line[line.size() - 6] == ':') {
-        const auto digit = [&](std::size_t i) {
-            const auto d = static_cast<unsigned>(static_cast<unsigned char>(line[i]) - '0');
-            return d < 10 ? static_cast<int>(d) : 100;
-        };
-        const std::size_t h = line.size() - 7; // 0 or 1: where the hour's last digit is
-        const int hour = (h == 1 ? digit(0) * 10 : 0) + digit(h);
-        const int minute = digit(h + 2) * 10 + digit(h + 3);
-        const int second = digit(h + 5) * 10 + digit(h + 6);
-        if (hour <= 23 && minute <= 59 && second <= 59) {
-            return TimeOfDay{hour, minute, second};
-        }
-    }
-    return std::nullopt;
-}
+} // namespace
 
-// Every other form. Kept out of line, so that the text above is read without its frame.
-[[gnu::noinline]] std::optional<TimeOfDay> anyClockText(std::string_view line,
-                                                        const platform::LocaleValues& locale) {
+std::optional<TimeOfDay> detail::anyClockText(std::string_view line,
+                                              const platform::LocaleValues& locale) {
     const Marker marker = takeMarker(line, locale);
     const auto hour = takeNumber(line, 1, 2);
     if (!hour) {
@@ -118,14 +99,6 @@ std::optional<TimeOfDay> programsOwnText(std::string_view line) {
     }
     const int base = marker == Marker::pm ? 12 : 0;
     return TimeOfDay{*hour % 12 + base, *minute, *second};
-}
-
-} // namespace
-
-std::optional<TimeOfDay> readClockLine(std::string_view line,
-                                       const platform::LocaleValues& locale) {
-    const std::optional<TimeOfDay> own = programsOwnText(line);
-    return own ? own : anyClockText(line, locale);
 }
 
 } // namespace report

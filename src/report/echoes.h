@@ -3,8 +3,6 @@
 #include "report/second_set.h"
 #include "report/ut_time.h"
 
-#include <optional>
-
 namespace report {
 
 // Calls `start(instant)` for the first registration of each echo, in time order. Registrations
@@ -13,13 +11,7 @@ namespace report {
 // apart" covers anything from a few milliseconds to just under two seconds, and registrations
 // in one second are one.
 template <typename Start> void forEachEchoStart(const SecondSet& registrations, Start&& start) {
-    std::optional<UtInstant> previous;
-    registrations.forEach([&](UtInstant second) {
-        if (!previous || second - *previous > 1) {
-            start(second);
-        }
-        previous = second;
-    });
+    registrations.forEachRun([&](UtInstant from, UtInstant) { start(from); });
 }
 
 } // namespace report

@@ -4,11 +4,12 @@ namespace report {
 
 std::vector<UtInterval> registrationStretches(const SecondSet& registrations, int maxGapMinutes) {
     std::vector<UtInterval> stretches;
-    registrations.forEach([&](UtInstant t) {
-        if (stretches.empty() || t - (stretches.back().to - 1) > UtInstant{maxGapMinutes} * 60) {
-            stretches.push_back({t, t + 1});
+    // The seconds of a run are one apart: only a run's first can begin a stretch.
+    registrations.forEachRun([&](UtInstant from, UtInstant to) {
+        if (stretches.empty() || from - (stretches.back().to - 1) > UtInstant{maxGapMinutes} * 60) {
+            stretches.push_back({from, to});
         } else {
-            stretches.back().to = t + 1;
+            stretches.back().to = to;
         }
     });
     return stretches;

@@ -8,8 +8,8 @@
 namespace report {
 
 // For days without a journal: the stretches of registrations no more than that many minutes
-// apart, one after the other, from the first to the last registration of each (its end one
-// second after the last).
+// (one or more) apart, one after the other, from the first to the last registration of each
+// (its end one second after the last).
 std::vector<UtInterval> registrationStretches(const SecondSet& registrations, int maxGapMinutes);
 
 } // namespace report

@@ -41,18 +41,22 @@ inline constexpr std::size_t longestLine = 4096;
 // Reads the lines of the file by the line rules of the program's reader
 // (platform::readTextRowParts) and hands each, with its number from 1, to
 // `line(std::size_t number, std::string_view text, std::size_t length)`: the text cut to
-// longestLine bytes, the length its whole, followed by platform::partSlack bytes that may be
-// read. Tells how the text ended. Throws ReportError
-// "cannot read "<path>": <reason>" when a read fails.
-template <typename Line> platform::TextEnd readLines(const InputFile& file, Line&& line) {
+// longestLine bytes, the length its whole. Lines that repeat the line before them may come as
+// a count instead, to
+// `again(std::size_t first, std::size_t count, std::string_view text, std::size_t length)`:
+// lines first to first + count - 1 are the text of the line before them. Tells how the text
+// ended. Throws ReportError "cannot read "<path>": <reason>" when a read fails.
+template <typename Line, typename Again>
+platform::TextEnd readLines(const InputFile& file, Line&& line, Again&& again) {
     std::size_t number = 0;
     std::string kept; // the parts of the line so far, up to longestLine bytes
-    kept.reserve(longestLine + platform::partSlack);
+    kept.reserve(longestLine);
     std::size_t length = 0; // and its whole length
     bool pieced = false;    // the line came in more than one part
     try {
         return platform::readTextRowParts(
-            file.descriptor(), [&](std::string_view bytes, bool ends) {
+            file.descriptor(),
+            [&](std::string_view bytes, bool ends) {
                 if (ends && !pieced && bytes.size() <= longestLine) {
                     line(++number, bytes, bytes.size());
                     return;
@@ -67,10 +71,25 @@ template <typename Line> platform::TextEnd readLines(const InputFile& file, Line
                     kept.clear();
                     length = 0;
                 }
+            },
+            [&](std::string_view row, std::size_t times) {
+                again(number + 1, times, row.substr(0, longestLine), row.size());
+                number += times;
             });
     } catch (const std::system_error& e) {
         file.fail(e.code().value());
     }
+}
+
+// The same with every line handed to `line`, a repeated one again each time.
+template <typename Line> platform::TextEnd readLines(const InputFile& file, Line&& line) {
+    return readLines(
+        file, line,
+        [&line](std::size_t first, std::size_t count, std::string_view text, std::size_t length) {
+            for (std::size_t n = first; n < first + count; ++n) {
+                line(n, text, length);
+            }
+        });
 }
 
 // The summary's note on a file whose text a byte 26 ends before its end: the line it stands on.

@@ -5,9 +5,6 @@
 #include "report/input_file.h"
 #include "report/log_files.h"
 
-#include <bit>
-#include <cstdint>
-#include <cstring>
 #include <optional>
 
 namespace report {
@@ -15,44 +12,9 @@ namespace {
 
 constexpr UtInstant secondsPerDay = 86'400;
 
-// A short text as two words, compared at once: its bytes, the rest of 16 zero.
-struct ShortText {
-    std::uint64_t first = 0;
-    std::uint64_t second = 0;
-    std::size_t size = most + 1; // none
-
-    static constexpr std::size_t most = 16;
-
-    // The text's bytes, which are followed by platform::partSlack bytes that may be read.
-    static ShortText of(std::string_view text) {
-        static_assert(platform::partSlack >= most);
-        ShortText t;
-        if (text.size() > most) {
-            return t;
-        }
-        std::memcpy(&t.first, text.data(), 8);
-        t.first &= leading(text.size());
-        if (text.size() > 8) {
-            std::memcpy(&t.second, text.data() + 8, 8);
-            t.second &= leading(text.size() - 8);
-        }
-        t.size = text.size();
-        return t;
-    }
-    // The word's first n bytes in memory.
-    static std::uint64_t leading(std::size_t n) {
-        if (n >= 8) {
-            return ~std::uint64_t(0);
-        }
-        const std::uint64_t low = (std::uint64_t(1) << (8 * n)) - 1;
-        return std::endian::native == std::endian::little ? low : ~(~std::uint64_t(0) >> (8 * n));
-    }
-    bool operator==(const ShortText&) const = default;
-};
-
 // A log's lines in order. At the program's highest rate a second's text stands on some twenty
-// lines one after the other, so the last text read and what it gave are kept: such a line costs
-// a comparison and an addition.
+// lines one after the other, which come as one line and a count of its repeats: those of a
+// registration are added to its hour when the next line comes.
 class LogReading {
 public:
     LogReading(const std::string& path, const ZoneDay& day, const platform::LocaleValues& locale,
@@ -61,50 +23,60 @@ public:
           read_(read) {}
 
     void line(std::size_t number, std::string_view text, std::size_t length) {
-        const ShortText key = length == text.size() ? ShortText::of(text) : ShortText{};
-        if (key.size > ShortText::most || !(key == last_)) {
-            readAnew(text, length);
-            last_ = key;
-        } else if (plain_) {
-            ++repeats_;
-            return;
-        }
-        if (!time_) {
+        flush();
+        slot_ = nullptr;
+        plain_ = false;
+        const auto clock = length == text.size() ? readClockLine(text, locale_) : std::nullopt;
+        if (!clock) {
             read_.refusals.add(path_, number, text, length, "is not a clock text");
             return;
         }
-        UtInstant instant = ut_.instant;
-        if (ut_.kind == LocalKind::skipped) {
+        const int time = clock->hour * 3600 + clock->minute * 60 + clock->second;
+        const UtConversion ut = day_.toUt(time);
+        if (ut.kind == LocalKind::skipped) {
             read_.refusals.add(path_, number, text, length,
                                "lies in the hour skipped by the change to daylight-saving time");
             return;
         }
-        const bool repeated = ut_.kind == LocalKind::repeated;
+        UtInstant instant = ut.instant;
+        const bool repeated = ut.kind == LocalKind::repeated;
         if (repeated) {
-            if (secondPassFrom_ == 0 && previousRepeated_ && *time_ < previousTime_) {
+            if (secondPassFrom_ == 0 && previousRepeated_ && time < previousTime_) {
                 secondPassFrom_ = number;
             }
             if (secondPassFrom_ != 0) {
-                instant = ut_.secondInstant;
+                instant = ut.secondInstant;
                 ++secondPass_;
             } else {
                 ++firstPass_;
             }
-            offsets_ = {ut_.offsetSeconds, ut_.secondOffset};
+            offsets_ = {ut.offsetSeconds, ut.secondOffset};
         }
         previousRepeated_ = repeated;
-        previousTime_ = *time_;
+        previousTime_ = time;
         registered_ = true;
-        if (int* count = tally_.registrationsOf(instant)) {
+        int* const count = tally_.registrationsOf(instant);
+        if (count != nullptr) {
             ++*count;
         }
         if (withoutJournal_ != nullptr) {
             withoutJournal_->insert(instant);
         }
-        // The same text again gives the same instant, which the set already holds; in the
-        // repeated hour the order decides, line by line.
+        // A repeat gives the same instant, which the set already holds; in the repeated hour the
+        // order decides, line by line.
         plain_ = !repeated;
-        slot_ = plain_ ? tally_.registrationsOf(instant) : nullptr;
+        slot_ = plain_ ? count : nullptr;
+    }
+
+    // Lines first to first + count - 1 repeat the text of the line before them.
+    void again(std::size_t first, std::size_t count, std::string_view text, std::size_t length) {
+        if (plain_) {
+            repeats_ += count;
+            return;
+        }
+        for (std::size_t number = first; number < first + count; ++number) {
+            line(number, text, length);
+        }
     }
 
     // Adds the repeats of the last text still to be counted; at the log's end.
@@ -138,18 +110,6 @@ public:
     }
 
 private:
-    void readAnew(std::string_view text, std::size_t length) {
-        flush();
-        slot_ = nullptr;
-        plain_ = false;
-        time_.reset();
-        const auto clock = length == text.size() ? readClockLine(text, locale_) : std::nullopt;
-        if (clock) {
-            time_ = clock->hour * 3600 + clock->minute * 60 + clock->second;
-            ut_ = day_.toUt(*time_);
-        }
-    }
-
     const std::string& path_;
     const ZoneDay& day_;
     const platform::LocaleValues& locale_;
@@ -157,10 +117,7 @@ private:
     SecondSet* withoutJournal_;
     LogsRead& read_;
 
-    ShortText last_;          // the last text read
-    std::optional<int> time_; // what it gave: seconds after midnight
-    UtConversion ut_;
-    bool plain_ = false;      // a registration that the same text adds as it stands
+    bool plain_ = false;      // the last line a registration that a repeat adds as it stands
     int* slot_ = nullptr;     // where it counts
     std::size_t repeats_ = 0; // the lines of it since, still to be added there
 
@@ -195,10 +152,15 @@ LogsRead readMonthLogs(const std::string& folder, const Month& month, const Loca
         const bool journal = journals.has(date);
         LogReading log(file->path(), day, locale, tally, journal ? nullptr : &withoutJournal, read);
         std::size_t lines = 0;
-        const platform::TextEnd end =
-            readLines(*file, [&](std::size_t number, std::string_view text, std::size_t length) {
+        const platform::TextEnd end = readLines(
+            *file,
+            [&](std::size_t number, std::string_view text, std::size_t length) {
                 lines = number;
                 log.line(number, text, length);
+            },
+            [&](std::size_t first, std::size_t count, std::string_view text, std::size_t length) {
+                lines = first + count - 1;
+                log.again(first, count, text, length);
             });
         log.flush();
         read.linesRead += lines;

@@ -24,12 +24,28 @@ public:
     }
     bool contains(UtInstant second) const;
 
-    // Calls `each(second)` for the seconds in the set, in time order.
-    template <typename Each> void forEach(Each&& each) const {
+    // Calls `each(from, to)` for each stretch of seconds from `from` up to (not including) `to`
+    // that are all in the set, with none right before or after it, in time order: a word of the
+    // set at a time, so that a full minute costs as little as an empty one.
+    template <typename Each> void forEachRun(Each&& each) const {
+        UtInstant from = 0;
+        std::uint64_t carry = 0; // the last second of the word before is in the set
         for (std::size_t w = 0; w < words_.size(); ++w) {
-            for (std::uint64_t bits = words_[w]; bits != 0; bits &= bits - 1) {
-                each(first_ + static_cast<UtInstant>(w * 64) + std::countr_zero(bits));
+            const std::uint64_t bits = words_[w];
+            const std::uint64_t before = bits << 1 | carry; // is the second before each in it
+            const UtInstant base = first_ + static_cast<UtInstant>(w * 64);
+            for (std::uint64_t edges = bits ^ before; edges != 0; edges &= edges - 1) {
+                const int at = std::countr_zero(edges);
+                if ((bits >> at & 1) != 0) {
+                    from = base + at;
+                } else {
+                    each(from, base + at);
+                }
             }
+            carry = bits >> 63;
+        }
+        if (carry != 0) {
+            each(from, first_ + static_cast<UtInstant>(words_.size() * 64));
         }
     }
 

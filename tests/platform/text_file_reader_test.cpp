@@ -109,6 +109,26 @@ TEST_P(LineRulesTest, SplitsTheBytesIntoRows) {
 const std::string longLine(readSize + 5, 'x');
 const std::string beforeBoundary(readSize - 1, 'y');
 
+std::string times(int n, const std::string& line) {
+    std::string bytes;
+    for (int i = 0; i < n; ++i) {
+        bytes += line;
+    }
+    return bytes;
+}
+
+std::vector<std::string> rowsOf(std::initializer_list<std::pair<int, std::string>> runs) {
+    std::vector<std::string> rows;
+    for (const auto& [n, row] : runs) {
+        rows.insert(rows.end(), static_cast<std::size_t>(n), row);
+    }
+    return rows;
+}
+
+// Repeats of a second's text crossing the reads, of both the store and the stream.
+const std::string repeatsAcrossReads =
+    times(70'000, "0:00:00\r\n") + times(70'000, "0:00:01\r\n") + times(3, "0:00:02\r\n");
+
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, LineRulesTest,
     testing::Values(
@@ -178,7 +198,26 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Byte26StartingAReadInsideALine",
                  std::string(readSize, 'w') + "\x1az\nq",
                  {std::string(readSize, 'w'), "q"}},
-        LineCase{"SkippedRestAcrossReads", "a\x1a" + longLine + "\nb", {"a", "b"}}),
+        LineCase{"SkippedRestAcrossReads", "a\x1a" + longLine + "\nb", {"a", "b"}},
+        LineCase{"RepeatedLines", times(40, "09:05:07\r\n") + times(3, "09:05:08\r\n") + "x\n",
+                 rowsOf({{40, "09:05:07"}, {3, "09:05:08"}, {1, "x"}})},
+        LineCase{"RepeatedEmptyLines", times(100, "\n") + times(50, "\r\n") + "a",
+                 rowsOf({{150, ""}, {1, "a"}})},
+        LineCase{"RepeatedLongLines", times(30, std::string(100, 'q') + "\r\n"),
+                 rowsOf({{30, std::string(100, 'q')}})},
+        LineCase{"RepeatedLinesWithALoneCr", times(30, "a\rb\n"), rowsOf({{30, "ab"}})},
+        LineCase{"RepeatedLinesWithA26Inside",
+                 times(30, "ab\x1a"
+                           "cd\r\n"),
+                 rowsOf({{30, "ab"}})},
+        LineCase{"A26AfterRepeatedLinesEndsTheText",
+                 times(30, "a\r\n") + "\x1a"
+                                      "a\r\n",
+                 rowsOf({{30, "a"}})},
+        LineCase{"RepeatedLinesWithoutTheLastEnding", times(30, "abc\n") + "abc",
+                 rowsOf({{31, "abc"}})},
+        LineCase{"RepeatedLinesAcrossReads", repeatsAcrossReads,
+                 rowsOf({{70'000, "0:00:00"}, {70'000, "0:00:01"}, {3, "0:00:02"}})}),
     titleOf<LineCase>);
 
 // Megabytes of short lines of CR LF and LF endings with lone CRs, blank lines, now and then a
@@ -236,40 +275,127 @@ INSTANTIATE_TEST_SUITE_P(Texts, RandomTextTest,
                                          RandomText{"FullAfterSomeRows", 4, 0, 123'457}),
                          titleOf<RandomText>);
 
+// What the stream hands over: a part of a row, or (again > 0) the row just handed that many
+// times more.
 struct Part {
     std::string bytes;
     bool ends;
+    std::size_t again = 0;
     bool operator==(const Part&) const = default;
 };
+
+void PrintTo(const Part& p, std::ostream* os) {
+    *os << testing::PrintToString(p.bytes) << (p.ends ? " ends" : "");
+    if (p.again != 0) {
+        *os << " again " << p.again;
+    }
+}
 
 // The parts of the rows of a file as the stream hands them over, and how the text ended.
 std::pair<std::vector<Part>, platform::TextEnd> partsOf(const std::filesystem::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     std::vector<Part> parts;
-    const platform::TextEnd end =
-        platform::readTextRowParts(fd, [&](std::string_view bytes, bool ends) {
+    const platform::TextEnd end = platform::readTextRowParts(
+        fd,
+        [&](std::string_view bytes, bool ends) {
             parts.push_back({std::string(bytes), ends});
+        },
+        [&](std::string_view row, std::size_t times) {
+            EXPECT_NE(times, 0u);
+            EXPECT_TRUE(!parts.empty() && parts.back().ends && parts.back().bytes == row)
+                << "a count for another row than the one just handed, in one part";
+            parts.push_back({std::string(row), true, times});
         });
     ::close(fd);
     return {parts, end};
 }
 
-// The stream that the store is filled from: its parts joined are the same rows.
-TEST_P(LineRulesTest, TheStreamHandsTheSameRowsInParts) {
-    const LineCase& c = GetParam();
-    testsupport::TempDir dir;
-    writeBytes(dir / "in.log", c.bytes);
+// The rows of the parts, each repeated row as often as it stands.
+std::vector<std::string> rowsOf(const std::vector<Part>& parts) {
     std::vector<std::string> rows;
     std::string row;
-    for (const Part& part : partsOf(dir / "in.log").first) {
+    for (const Part& part : parts) {
+        if (part.again != 0) {
+            rows.insert(rows.end(), part.again, part.bytes);
+            continue;
+        }
         row += part.bytes;
         if (part.ends) {
             rows.push_back(row);
             row.clear();
         }
     }
-    EXPECT_EQ(rows, c.rows) << c.title;
-    EXPECT_EQ(row, "") << c.title << ": a part left without its row's end";
+    EXPECT_EQ(row, "") << "a part left without its row's end";
+    return rows;
+}
+
+// The stream that the report reads: its parts joined and its counts of repeats are the rows.
+TEST_P(LineRulesTest, TheStreamHandsTheSameRowsInParts) {
+    const LineCase& c = GetParam();
+    testsupport::TempDir dir;
+    writeBytes(dir / "in.log", c.bytes);
+    EXPECT_EQ(rowsOf(partsOf(dir / "in.log").first), c.rows) << c.title;
+}
+
+TEST(ReaderStream, HandsTheRepeatsOfAWholeRowAsACount) {
+    testsupport::TempDir dir;
+    std::string bytes;
+    for (const char* line : {"0:00:00\r\n", "0:00:01\r\n", "0:00:02\n"}) {
+        for (int i = 0; i < 18; ++i) {
+            bytes += line;
+        }
+    }
+    bytes += "a\rb\na\rb\n0:00:02\n0:00:02\n";
+    writeBytes(dir / "in.log", bytes);
+    EXPECT_EQ(partsOf(dir / "in.log").first, (std::vector<Part>{{"0:00:00", true},
+                                                                {"0:00:00", true, 17},
+                                                                {"0:00:01", true},
+                                                                {"0:00:01", true, 17},
+                                                                {"0:00:02", true},
+                                                                {"0:00:02", true, 17},
+                                                                {"a", false},
+                                                                {"b", true},
+                                                                {"a", false},
+                                                                {"b", true},
+                                                                {"0:00:02", true},
+                                                                {"0:00:02", true}}));
+}
+
+// Megabytes of lines that each stand up to forty times in a row, as a second's text does at
+// the highest rate, among them lone CRs, blank lines, long lines and bytes 26 (none first on a
+// line): the rows of the line rules, across reads.
+TEST(ReaderStream, RepeatedLinesGiveTheRowsOfTheLineRules) {
+    for (const unsigned seed : {1U, 2U, 3U}) {
+        std::mt19937 engine(seed);
+        const auto random = [&engine] { return static_cast<unsigned>(engine()); };
+        std::string bytes;
+        while (bytes.size() < 3 * readSize) {
+            const unsigned length = random() % 30 == 0 ? 17 + random() % 300 : random() % 12;
+            std::string line;
+            for (unsigned i = 0; i < length; ++i) {
+                const unsigned pick = random() % 200;
+                // A 26 first on a line would end the text there.
+                line += pick == 0            ? '\r'
+                        : pick == 1 && i > 0 ? '\x1a'
+                                             : static_cast<char>('0' + pick % 10);
+            }
+            line += random() % 3 == 0 ? "\n" : "\r\n";
+            for (unsigned n = 1 + random() % 40; n > 0; --n) {
+                bytes += line;
+            }
+        }
+        testsupport::TempDir dir;
+        writeBytes(dir / "in.log", bytes);
+        const std::vector<Part> parts = partsOf(dir / "in.log").first;
+        const std::vector<std::string> rows = rowsOf(parts);
+        const std::vector<std::string> expected = testsupport::lineRulesModel(bytes);
+        ASSERT_EQ(rows.size(), expected.size()) << "seed " << seed;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            ASSERT_EQ(rows[i], expected[i]) << "seed " << seed << ", row " << i;
+        }
+        const auto counted = std::ranges::count_if(parts, [](const Part& p) { return p.again; });
+        EXPECT_GT(counted, 1000) << "seed " << seed << ": repeats not handed as counts";
+    }
 }
 
 TEST(ReaderStream, HandsARowWithoutACrAsOnePartAndACrSplitsIt) {
@@ -296,7 +422,8 @@ TEST(ReaderStream, AFailedReadThrowsTheSystemsError) {
     testsupport::TempDir dir;
     const int fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     try {
-        platform::readTextRowParts(fd, [](std::string_view, bool) {});
+        platform::readTextRowParts(
+            fd, [](std::string_view, bool) {}, [](std::string_view, std::size_t) {});
         ADD_FAILURE() << "a folder was read";
     } catch (const std::system_error& e) {
         EXPECT_EQ(e.code().value(), EISDIR);

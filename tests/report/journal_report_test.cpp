@@ -319,6 +319,38 @@ TEST_P(JournalBadRowTest, AddsNoHourAndNoCount) {
         << c.name;
 }
 
+// Rows that stand several times in a row are each read: an echo's row three times is three
+// echoes, and each refused row is reported in turn.
+TEST_F(DecemberRun, RepeatedRowsAreEachRead) {
+    {
+        Station station(dir / "logs");
+        station.listen(at(2026, 12, 4, 21, 0, 0), at(2026, 12, 4, 22, 0, 0));
+        station.echo(at(2026, 12, 4, 21, 30, 0));
+    }
+    const fs::path journal = dir / "logs" / "Journal2026_12_4.csv";
+    std::string text = readBytes(journal);
+    const std::size_t echo = text.rfind("\r\n", text.find(",echo,")) + 2;
+    const std::string echoRow = text.substr(echo, text.find("\r\n", echo) + 2 - echo);
+    text.insert(echo, echoRow + echoRow);
+    std::size_t at = 0;
+    for (int line = 0; line < 30; ++line) {
+        at = text.find("\r\n", at) + 2;
+    }
+    for (int i = 0; i < 12; ++i) {
+        text.insert(at, "hello\r\n");
+    }
+    testsupport::writeBytes(journal, text);
+
+    ASSERT_EQ(runDecember(), 0) << err.str();
+    EXPECT_EQ(written("Kevzor-4_122026.csv"), "date,hour,count\n2026-12-04,18,3\n");
+    std::string refusals;
+    for (int line = 31; line <= 40; ++line) {
+        refusals += "logs/Journal2026_12_4.csv:" + std::to_string(line) +
+                    ": \"hello\" is not a journal row (has 1 fields, not 5)\n";
+    }
+    EXPECT_EQ(err.str(), refusals + "... and 2 more journal rows refused (not shown)\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, JournalBadRowTest,
     testing::Values(

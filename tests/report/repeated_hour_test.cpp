@@ -14,7 +14,7 @@ namespace {
 
 struct OrderCase {
     const char* name;
-    const char* lines;
+    std::string lines;
     const char* counts; // registrations in 00h to 03h UT of 25 October 2026, as the CSV has them
     const char* note;   // after "logs/Log2026_10_25.vx.log: "
 };
@@ -46,6 +46,15 @@ TEST_P(RepeatedHourTest, TheOrderOfTheLinesDecidesThePass) {
         << out.str();
 }
 
+// The line so many times in a row, as the program writes a second's text at its highest rate.
+std::string times(int n, const std::string& line) {
+    std::string lines;
+    for (int i = 0; i < n; ++i) {
+        lines += line;
+    }
+    return lines;
+}
+
 #define HOURS(h0, h1, h2, h3)                                                                      \
     "2026-10-25,00," #h0 "\n2026-10-25,01," #h1 "\n2026-10-25,02," #h2 "\n2026-10-25,03," #h3 "\n"
 
@@ -75,6 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "3 lines lie in the hour repeated by the change back to standard time; by the "
                   "order of the lines, 1 in its first pass (UT+2) and 2 in its second (UT+1), "
                   "after the clock stepped back at line 2"},
+        OrderCase{"RepeatedLinesEachCount", times(20, "2:50:00\r\n") + times(20, "2:10:00\r\n"),
+                  HOURS(20, 20, 0, 0),
+                  "40 lines lie in the hour repeated by the change back to standard time; by the "
+                  "order of the lines, 20 in its first pass (UT+2) and 20 in its second (UT+1), "
+                  "after the clock stepped back at line 21"},
         OrderCase{"ALineFromAfterTheHourIsNoStepBack", "3:30:00\r\n2:20:00\r\n", HOURS(1, 0, 1, 0),
                   "1 line lies in the hour repeated by the change back to standard time; by the "
                   "order of the lines, in its first pass (UT+2): the clock is not seen stepping "
