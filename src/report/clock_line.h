@@ -49,7 +49,16 @@ std::optional<TimeOfDay> anyClockText(std::string_view line, const platform::Loc
 inline std::optional<TimeOfDay> readClockLine(std::string_view line,
                                               const platform::LocaleValues& locale) {
     const std::optional<TimeOfDay> own = detail::programsOwnText(line);
-    return own ? own : detail::anyClockText(line, locale);
+    if (own) {
+        return own;
+    }
+    // Most other lines fail here, without a call: the shortest text has seven bytes, and a digit
+    // ends it or begins it, whichever side the AM or PM text stands on.
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (line.size() < 7 || !(digit(line.front()) || digit(line.back()))) {
+        return std::nullopt;
+    }
+    return detail::anyClockText(line, locale);
 }
 
 } // namespace report

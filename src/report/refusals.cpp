@@ -64,12 +64,10 @@ std::string quotedText(std::string_view text, std::size_t length) {
     return quoted;
 }
 
-void Refusals::add(const std::string& path, std::size_t line, std::string_view text,
-                   std::size_t length, std::string_view reason) {
-    if (++count_ <= shown) {
-        first_.push_back(path + ":" + std::to_string(line) + ": " + quotedText(text, length) + " " +
-                         std::string(reason));
-    }
+void Refusals::keep(const std::string& path, std::size_t line, std::string_view text,
+                    std::size_t length, std::string_view reason) {
+    first_.push_back(path + ":" + std::to_string(line) + ": " + quotedText(text, length) + " " +
+                     std::string(reason));
 }
 
 std::string Refusals::messages(std::string_view what) const {

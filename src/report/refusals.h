@@ -16,13 +16,20 @@ public:
     // A refused line: its file, its number, its text (cut, see readLines), its whole length and
     // why, as "<path>:<line>: "<text>" <reason>".
     void add(const std::string& path, std::size_t line, std::string_view text, std::size_t length,
-             std::string_view reason);
+             std::string_view reason) {
+        if (++count_ <= shown) {
+            keep(path, line, text, length, reason);
+        }
+    }
     std::size_t count() const { return count_; }
     // One message a line: the first refusals, then how many more there were of `what`
     // ("lines", "journal rows").
     std::string messages(std::string_view what) const;
 
 private:
+    void keep(const std::string& path, std::size_t line, std::string_view text, std::size_t length,
+              std::string_view reason);
+
     std::vector<std::string> first_;
     std::size_t count_ = 0;
 };

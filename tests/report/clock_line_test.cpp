@@ -61,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"pm 9:05:07", plain, TimeOfDay{21, 5, 7}},
                     LineCase{"AM 12:00:01", plain, TimeOfDay{0, 0, 1}},
                     LineCase{"21.05.07", pointSeparatedUpperCase(), TimeOfDay{21, 5, 7}},
+                    LineCase{"9.05.07", pointSeparatedUpperCase(), TimeOfDay{9, 5, 7}},
                     LineCase{"21:05:07", pointSeparatedUpperCase(), TimeOfDay{21, 5, 7}},
                     LineCase{"9.05.07 PM", pointSeparatedUpperCase(), TimeOfDay{21, 5, 7}},
                     LineCase{"9:05:07 pm", pointSeparatedUpperCase(), TimeOfDay{21, 5, 7}},
