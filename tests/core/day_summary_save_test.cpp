@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/locale_values.h"
 #include "support/fake_clock.h"
+#include "support/scoped_locale.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
@@ -30,13 +31,8 @@ constexpr const char* before = "21:00:00 7\r\n"; // an earlier run's summary
 class DaySummarySave : public testing::Test {
 public:
     DaySummarySave() {
-        platform::LocaleValues v;
-        v.twelveHour = false;
-        platform::setCurrentLocale(v);
         tally.startTime = tally.slotTimes[0] = platform::dayFraction(at(2024, 3, 5, 22, 0, 0));
     }
-    ~DaySummarySave() override { platform::setCurrentLocale(saved_); }
-
     // A registration in the current slot at the clock's time.
     void count() {
         tally.slotTimes[static_cast<std::size_t>(tally.curSlot)] =
@@ -52,7 +48,7 @@ public:
         }
     }
 
-    platform::LocaleValues saved_ = platform::currentLocale();
+    testsupport::ScopedLocale locale{testsupport::twentyFourHourClock()};
     testsupport::TempCurrentDir dir;
     testsupport::FakeClock clock{at(2024, 3, 5, 22, 5, 0)};
     core::Tally tally;

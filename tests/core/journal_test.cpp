@@ -6,6 +6,7 @@
 #include "quiet_window.h"
 #include "support/child_process.h"
 #include "support/fake_clock.h"
+#include "support/scoped_locale.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
@@ -138,14 +139,9 @@ TEST(JournalLineTest, UtMillisecondsCountFrom1970) {
 class JournalRunTest : public testing::Test {
 protected:
     JournalRunTest() {
-        saved_ = platform::currentLocale();
-        platform::LocaleValues moscow;
-        moscow.twelveHour = false;
-        platform::setCurrentLocale(moscow);
         clock.setUtcOffset(180);
         cycle.startRun();
     }
-    ~JournalRunTest() override { platform::setCurrentLocale(saved_); }
 
     // Timer1 ticks for the given milliseconds, one every 55 ms.
     void holdFor(int milliseconds) {
@@ -158,14 +154,12 @@ protected:
         return readBytes(dir / ("Journal" + std::string(date) + ".csv"));
     }
 
+    testsupport::ScopedLocale locale{testsupport::twentyFourHourClock()};
     testsupport::TempCurrentDir dir;
     FakeClock clock{at(2026, 12, 21, 21, 0, 3, 120)};
     std::unique_ptr<core::Tally> tally = std::make_unique<core::Tally>();
     coretest::QuietWindow window;
     core::RegistrationCycle cycle{*tally, window};
-
-private:
-    platform::LocaleValues saved_;
 };
 
 TEST_F(JournalRunTest, PressesStopDuringAHoldStartAndExit) {

@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/locale_values.h"
 #include "support/fake_clock.h"
+#include "support/scoped_locale.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -44,24 +45,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 class DayLogTest : public testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = platform::currentLocale();
-        platform::LocaleValues v;
-        v.twelveHour = false;
-        platform::setCurrentLocale(v);
-    }
-    void TearDown() override { platform::setCurrentLocale(saved_); }
-
     static double tod(int h, int m, int s) {
         return platform::dayFraction(at(2024, 3, 5, h, m, s));
     }
 
+    testsupport::ScopedLocale locale{testsupport::twentyFourHourClock()};
     testsupport::TempCurrentDir dir;
     testsupport::FakeClock clock{at(2024, 3, 5, 22, 0, 0)};
     core::Tally tally;
-
-private:
-    platform::LocaleValues saved_;
 };
 
 TEST_F(DayLogTest, WritesOneLinePerSlotByteForByte) {

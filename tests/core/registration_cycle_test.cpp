@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/locale_values.h"
 #include "support/fake_clock.h"
+#include "support/scoped_locale.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -65,27 +66,19 @@ std::vector<std::string> lines(const std::string& bytes) {
 // A run on a fake clock in a temporary current folder, under a 24-hour comma locale.
 class CycleTest : public testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = platform::currentLocale();
-        platform::setCurrentLocale(commaTwentyFour());
-    }
-    void TearDown() override { platform::setCurrentLocale(saved_); }
-
     void start(const platform::LocalTime& t) {
         clock = std::make_unique<FakeClock>(t);
         cycle.startRun();
         cycle.startListening();
     }
 
+    testsupport::ScopedLocale locale{commaTwentyFour()};
     testsupport::TempCurrentDir dir;
     std::unique_ptr<FakeClock> clock;
     std::unique_ptr<core::Tally> tallyStorage = std::make_unique<core::Tally>();
     core::Tally& tally = *tallyStorage;
     FakeWindow window{tally};
     core::RegistrationCycle cycle{tally, window};
-
-private:
-    platform::LocaleValues saved_;
 };
 
 TEST_F(CycleTest, StartPutsTheStartTimeIntoSlotZeroOnly) {

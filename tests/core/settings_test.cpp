@@ -4,12 +4,12 @@
 #include "platform/errors.h"
 #include "platform/locale_values.h"
 #include "platform/profile_file.h"
+#include "support/config_home.h"
+#include "support/scoped_locale.h"
 #include "support/temp_dir.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <optional>
 #include <ostream>
 
 namespace fs = std::filesystem;
@@ -65,24 +65,9 @@ Loaded with(Loaded loaded, std::int32_t comIndex, std::int32_t baudRate) {
 // Each test has its own configuration folder and a point locale; both are put back after it.
 class SettingsTest : public testing::Test {
 protected:
-    SettingsTest() {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) {
-            previousHome_ = old;
-        }
-        ::setenv("XDG_CONFIG_HOME", home_.path().c_str(), 1);
-        platform::setCurrentLocale(withSeparator("."));
-    }
-    ~SettingsTest() override {
-        platform::setBeforeReplaceHook({});
-        platform::setCurrentLocale(previousLocale_);
-        if (previousHome_) {
-            ::setenv("XDG_CONFIG_HOME", previousHome_->c_str(), 1);
-        } else {
-            ::unsetenv("XDG_CONFIG_HOME");
-        }
-    }
+    ~SettingsTest() override { platform::setBeforeReplaceHook({}); }
 
-    fs::path file() const { return home_ / "radiometeor" / "observ.inf"; }
+    fs::path file() const { return home_.file(); }
 
     void handWrite(const std::string& bytes) const {
         fs::create_directories(file().parent_path());
@@ -111,9 +96,8 @@ protected:
         core::saveObservatory(fields_, altitude, longitude, latitude, place, observer, notes);
     }
 
-    testsupport::TempDir home_;
-    std::optional<std::string> previousHome_;
-    platform::LocaleValues previousLocale_ = platform::currentLocale();
+    testsupport::ConfigHome home_;
+    testsupport::ScopedLocale locale_{withSeparator(".")};
     core::SettingsFields fields_;
 };
 

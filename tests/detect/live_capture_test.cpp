@@ -1,12 +1,12 @@
 #include "detect/alsa_capture.h"
 #include "detect/errors.h"
 #include "detect/live_source.h"
+#include "support/config_home.h"
 #include "support/echo_signal.h"
 #include "support/temp_dir.h"
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
@@ -56,11 +56,7 @@ LiveBatch collect(LiveSource& source, const std::function<bool(const LiveBatch&)
 class AlsaFileDevice : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (const char* home = std::getenv("HOME")) {
-            oldHome_ = home;
-        }
-        dir_ = new testsupport::TempDir;
-        ::setenv("HOME", dir_->path().c_str(), 1);
+        dir_ = new testsupport::HomeFolder("HOME");
         EchoSignal signal = threeEchoes();
         const std::vector<std::int16_t> pcm = signal.pcm16(12);
         const std::filesystem::path input = *dir_ / "input.raw";
@@ -76,17 +72,9 @@ protected:
                                                          "  format \"raw\"\n"
                                                          "}\n");
     }
-    static void TearDownTestSuite() {
-        if (oldHome_) {
-            ::setenv("HOME", oldHome_->c_str(), 1);
-        } else {
-            ::unsetenv("HOME");
-        }
-        delete dir_;
-    }
+    static void TearDownTestSuite() { delete dir_; }
 
-    static inline testsupport::TempDir* dir_ = nullptr;
-    static inline std::optional<std::string> oldHome_;
+    static inline testsupport::HomeFolder* dir_ = nullptr;
 };
 
 TEST_F(AlsaFileDevice, HandsOverColumnsAndTheEchoesAtTheirTimes) {

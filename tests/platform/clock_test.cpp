@@ -1,10 +1,9 @@
 #include "platform/clock.h"
+#include "support/environment.h"
 #include "support/fake_clock.h"
 
-#include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
-#include <string>
 
 using platform::LocalTime;
 using testsupport::at;
@@ -79,12 +78,12 @@ TEST(SystemClockTest, IsInForceWithoutAFake) {
 
 // Local time and UT from one reading differ by the zone's offset, here 5:30 all year round.
 TEST(SystemClockTest, ReadsLocalTimeAndUtOfOneInstant) {
-    const char* previous = std::getenv("TZ");
-    const std::string saved = previous != nullptr ? previous : "";
-    ::setenv("TZ", "Asia/Kolkata", 1);
-    ::tzset();
-    const platform::ClockReading reading = platform::clock().reading();
-    previous != nullptr ? ::setenv("TZ", saved.c_str(), 1) : ::unsetenv("TZ");
+    platform::ClockReading reading;
+    {
+        const testsupport::ScopedVariable zone("TZ", "Asia/Kolkata");
+        ::tzset();
+        reading = platform::clock().reading();
+    }
     ::tzset();
     const double difference = platform::dateValue(reading.local) - platform::dateValue(reading.utc);
     EXPECT_NEAR(difference * 24 * 60, 330, 1e-6);

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "support/fake_clock.h"
+#include "support/scoped_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -80,10 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Installed, GlibcClockTextTest,
                                          NamedCase{"en_US.UTF-8", "09:05:07 PM"}));
 
 TEST(ClockTextTest, UsesTheValuesInForce) {
-    const LocaleValues saved = platform::currentLocale();
-    platform::setCurrentLocale(twentyFour(false));
+    const testsupport::ScopedLocale locale(twentyFour(false));
     EXPECT_EQ(platform::clockText(timeOfDay(7, 8, 9)), "7:08:09");
-    platform::setCurrentLocale(saved);
 }
 
 } // namespace

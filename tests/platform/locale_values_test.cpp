@@ -1,12 +1,9 @@
 #include "platform/locale_values.h"
 
-#include <cstdlib>
+#include "support/environment.h"
+
 #include <gtest/gtest.h>
-#include <initializer_list>
-#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 using platform::LocaleValues;
 
@@ -94,34 +91,6 @@ TEST(GlibcLocaleTest, AMissingLocaleIsAnError) {
     EXPECT_THROW(platform::readLocaleValues("xx_NOWHERE.UTF-8"), std::runtime_error);
 }
 
-// The environment of one case, the test's own back afterwards.
-class Environment {
-public:
-    explicit Environment(std::initializer_list<std::pair<const char*, const char*>> values) {
-        for (const auto& [name, value] : values) {
-            const char* const before = std::getenv(name);
-            saved_.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
-            if (value != nullptr) {
-                ::setenv(name, value, 1);
-            } else {
-                ::unsetenv(name);
-            }
-        }
-    }
-    ~Environment() {
-        for (const auto& [name, value] : saved_) {
-            if (value) {
-                ::setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                ::unsetenv(name.c_str());
-            }
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
 struct UserLocaleCase {
     const char* name;
     const char* lcAll;
@@ -133,8 +102,10 @@ class UserLocale : public testing::TestWithParam<UserLocaleCase> {};
 
 TEST_P(UserLocale, IsTheEnvironmentsOrTheDefaultsWhenItIsNotInstalled) {
     const UserLocaleCase& c = GetParam();
-    const Environment environment{
-        {"LC_ALL", c.lcAll}, {"LANG", c.lang}, {"LC_TIME", nullptr}, {"LC_NUMERIC", nullptr}};
+    const testsupport::ScopedVariable lcAll("LC_ALL", c.lcAll);
+    const testsupport::ScopedVariable lang("LANG", c.lang);
+    const testsupport::ScopedVariable lcTime("LC_TIME", nullptr);
+    const testsupport::ScopedVariable lcNumeric("LC_NUMERIC", nullptr);
     EXPECT_EQ(platform::userLocaleValues(), c.expected) << c.name;
 }
 

@@ -2,13 +2,12 @@
 
 #include "platform/atomic_file.h"
 #include "platform/errors.h"
+#include "support/config_home.h"
 #include "support/temp_dir.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,32 +19,6 @@ using testsupport::readBytes;
 using testsupport::writeBytes;
 
 namespace {
-
-// One environment variable set (or unset, for nullptr) while the object lives.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            previous_ = old;
-        }
-        set(value);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-    ~ScopedVariable() { set(previous_ ? previous_->c_str() : nullptr); }
-
-private:
-    void set(const char* value) const {
-        if (value != nullptr) {
-            ::setenv(name_, value, 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-    const char* name_;
-    std::optional<std::string> previous_;
-};
 
 const std::string fileName = "test.ini";
 const std::string absent = "<default>";
@@ -83,8 +56,7 @@ protected:
         return names;
     }
 
-    testsupport::TempDir home_;
-    ScopedVariable configHome_{"XDG_CONFIG_HOME", home_.path().c_str()};
+    testsupport::ConfigHome home_;
 };
 
 struct PathCase {
@@ -101,8 +73,8 @@ class ProfilePathTest : public testing::TestWithParam<PathCase> {};
 
 TEST_P(ProfilePathTest, PlacesABareNameInTheUsersFolder) {
     const PathCase& c = GetParam();
-    const ScopedVariable home("HOME", "/home/observer");
-    const ScopedVariable configHome("XDG_CONFIG_HOME", c.configHome);
+    const testsupport::ScopedVariable home("HOME", "/home/observer");
+    const testsupport::ScopedVariable configHome("XDG_CONFIG_HOME", c.configHome);
     std::string expected = c.expected;
     if (expected.starts_with('~')) {
         expected.replace(0, 1, "/home/observer");

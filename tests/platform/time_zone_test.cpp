@@ -1,6 +1,7 @@
 #include "platform/time_zone.h"
 
 #include "platform/errors.h"
+#include "support/environment.h"
 #include "support/fake_clock.h"
 
 #include <cstdlib>
@@ -152,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                   at(2026, 12, 1, 12, 0)}));
 
 TEST(LocalZone, PutsTheProcessZoneBack) {
-    ::setenv("TZ", "Asia/Tokyo", 1);
+    const testsupport::ScopedVariable tokyo("TZ", "Asia/Tokyo");
     {
         const LocalZone zone("Europe/Berlin");
         EXPECT_STREQ(std::getenv("TZ"), "Europe/Berlin");

@@ -3,6 +3,7 @@
 #include "platform/file_append.h"
 #include "platform/locale_values.h"
 #include "report/colorgramme.h"
+#include "support/config_home.h"
 #include "support/fake_clock.h"
 #include "version/version.h"
 
@@ -189,19 +190,14 @@ TEST_F(OctoberReport, MakesTheOutputFolderWhenMissing) {
 }
 
 TEST_F(OctoberReport, ReadsTheProgramsOwnSettingsFileByDefault) {
-    const testsupport::TempDir config;
-    fs::create_directory(config / "radiometeor");
-    writeBytes(config / "radiometeor" / "observ.inf",
+    const testsupport::ConfigHome config;
+    fs::create_directory(config.folder());
+    writeBytes(config.file(),
                "[observatory]\nobserver=Щукин Иван\nname=Тверь\nlong=-35,9\nlat=56,86\n");
     platform::LocaleValues comma;
     comma.decimalSeparator = ",";
     platform::setCurrentLocale(comma);
-    const char* previous = std::getenv("XDG_CONFIG_HOME");
-    const std::string saved = previous != nullptr ? previous : "";
-    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
     const int status = run({"--month", "2026-10", "--logs", "logs", "--out", "out"});
-    previous != nullptr ? ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1)
-                        : ::unsetenv("XDG_CONFIG_HOME");
     ASSERT_EQ(status, 0) << err.str();
     const std::string text = written("Shchukin_102026rmob.TXT");
     for (const char* line :

@@ -2,6 +2,7 @@
 
 #include "platform/locale_values.h"
 #include "report/report.h"
+#include "support/scoped_locale.h"
 #include "support/temp_dir.h"
 
 #include <algorithm>
@@ -28,12 +29,9 @@ inline Args with(Args arguments, const Args& more) {
 class ReportRun : public testing::Test {
 protected:
     ReportRun() {
-        saved_ = platform::currentLocale();
-        platform::setCurrentLocale(platform::LocaleValues{});
         std::filesystem::create_directory(dir / "out");
         std::filesystem::create_directory(dir / "logs");
     }
-    ~ReportRun() override { platform::setCurrentLocale(saved_); }
 
     int run(const Args& arguments) {
         out.str({});
@@ -60,7 +58,7 @@ protected:
     std::ostringstream err;
 
 private:
-    platform::LocaleValues saved_;
+    testsupport::ScopedLocale locale_{platform::LocaleValues{}};
 };
 
 } // namespace reporttest

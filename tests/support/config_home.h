@@ -1,38 +1,46 @@
 #pragma once
 
-#include <cstdlib>
+#include "support/environment.h"
+#include "support/temp_dir.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace testsupport {
 
-// XDG_CONFIG_HOME at the given folder while the object lives, the old value back afterwards.
-class ConfigHome {
+// A folder that an environment variable such as HOME names while the object lives, the
+// variable's old value back afterwards: a fresh temporary folder of its own, removed with the
+// object, or the one given.
+class HomeFolder {
 public:
-    explicit ConfigHome(std::filesystem::path home) : home_(std::move(home)) {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) {
-            previous_ = old;
-        }
-        ::setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
-    }
-    ConfigHome(const ConfigHome&) = delete;
-    ConfigHome& operator=(const ConfigHome&) = delete;
-    ~ConfigHome() {
-        if (previous_) {
-            ::setenv("XDG_CONFIG_HOME", previous_->c_str(), 1);
-        } else {
-            ::unsetenv("XDG_CONFIG_HOME");
-        }
-    }
+    explicit HomeFolder(const char* variable)
+        : own_(std::in_place), path_(own_->path()), variable_(variable, path_.c_str()) {}
+    HomeFolder(const char* variable, std::filesystem::path folder)
+        : path_(std::move(folder)), variable_(variable, path_.c_str()) {}
+    HomeFolder(const HomeFolder&) = delete;
+    HomeFolder& operator=(const HomeFolder&) = delete;
 
-    // The program's settings folder and its settings file there.
-    std::filesystem::path folder() const { return home_ / "radiometeor"; }
-    std::filesystem::path file() const { return folder() / "observ.inf"; }
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
 private:
-    std::filesystem::path home_;
-    std::optional<std::string> previous_;
+    std::optional<TempDir> own_;
+    std::filesystem::path path_;
+    ScopedVariable variable_;
+};
+
+// XDG_CONFIG_HOME at a temporary folder of its own, or at the one given, while the object lives.
+class ConfigHome : public HomeFolder {
+public:
+    ConfigHome() : HomeFolder("XDG_CONFIG_HOME") {}
+    explicit ConfigHome(std::filesystem::path home)
+        : HomeFolder("XDG_CONFIG_HOME", std::move(home)) {}
+
+    // The program's settings folder and its settings file there.
+    std::filesystem::path folder() const { return path() / "radiometeor"; }
+    std::filesystem::path file() const { return folder() / "observ.inf"; }
 };
 
 } // namespace testsupport

@@ -1,5 +1,7 @@
 #include "support/fault_causes.h"
 
+#include "support/temp_dir.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <utility>
 
 namespace testsupport {
 namespace {
@@ -58,16 +61,15 @@ void liftOpenFileLimit() {
     setSoftLimit(RLIMIT_NOFILE, hardLimit(RLIMIT_NOFILE));
 }
 
-bool canMakeHere(bool fullDisk, bool noDescriptorLeft) {
+bool canMakeHere(FaultCause cause) {
     std::string reason;
 #if defined(RADIOMETEOR_SANITIZED)
-    if (noDescriptorLeft) {
+    if (cause == FaultCause::TooManyOpenFiles) {
         reason = "the sanitizers need a free descriptor to check types";
     }
-#else
-    static_cast<void>(noDescriptorLeft);
 #endif
-    if (const std::string refusal = fullDisk ? TinyTmpfs::refusal() : ""; !refusal.empty()) {
+    if (const std::string refusal = cause == FaultCause::FullDisk ? TinyTmpfs::refusal() : "";
+        !refusal.empty()) {
         reason = "no tmpfs to fill here (" + refusal + ")";
     }
     if (!reason.empty()) {
@@ -155,6 +157,89 @@ LockHolder::LockHolder(const std::filesystem::path& file)
           }
       }) {
     holder_.awaitReady();
+}
+
+MadeFault::MadeFault(FaultCause cause, FaultTarget target)
+    : cause_(cause), target_(std::move(target)) {}
+
+void MadeFault::make() {
+    namespace fs = std::filesystem;
+    const fs::path& file = target_.file;
+    switch (cause_) {
+    case FaultCause::FileSizeLimit:
+        limitFileSize(target_.sizeLimit);
+        break;
+    case FaultCause::FullDisk:
+        target_.disk->fill();
+        break;
+    case FaultCause::TooManyOpenFiles:
+        limitOpenFiles();
+        break;
+    case FaultCause::ReadOnlyFile:
+    case FaultCause::ReadOnlyFolder:
+        giveToOtherUser(target_.usersFolder);
+        for (const fs::directory_entry& entry :
+             fs::recursive_directory_iterator(target_.usersFolder)) {
+            giveToOtherUser(entry.path());
+        }
+        fs::permissions(cause_ == FaultCause::ReadOnlyFile ? file : file.parent_path(),
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        user_.emplace();
+        break;
+    case FaultCause::LockedFile:
+        holder_ = std::make_unique<LockHolder>(file);
+        break;
+    case FaultCause::VanishedFolder:
+        folder_ = fs::current_path();
+        fs::remove_all(folder_);
+        break;
+    case FaultCause::InPlaceOfTheFile:
+        fs::remove(file);
+        makeSpecialFile(target_.inPlace, file);
+        break;
+    case FaultCause::InPlaceOfTheFolder:
+        fs::remove_all(file.parent_path());
+        writeBytes(file.parent_path(), "not a folder");
+        break;
+    }
+}
+
+void MadeFault::takeAway() {
+    namespace fs = std::filesystem;
+    const fs::path& file = target_.file;
+    switch (cause_) {
+    case FaultCause::FileSizeLimit:
+        liftFileSizeLimit();
+        break;
+    case FaultCause::FullDisk:
+        target_.disk->empty();
+        break;
+    case FaultCause::TooManyOpenFiles:
+        liftOpenFileLimit();
+        break;
+    case FaultCause::ReadOnlyFile:
+        fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+        break;
+    case FaultCause::ReadOnlyFolder:
+        fs::permissions(file.parent_path(), fs::perms::owner_write, fs::perm_options::add);
+        break;
+    case FaultCause::LockedFile:
+        holder_->release();
+        break;
+    case FaultCause::VanishedFolder:
+        // A folder made again at the same path is another folder; the process reaches it only
+        // by going into it.
+        fs::create_directory(folder_);
+        fs::current_path(folder_);
+        break;
+    case FaultCause::InPlaceOfTheFile:
+        fs::remove(file);
+        break;
+    case FaultCause::InPlaceOfTheFolder:
+        fs::remove(file.parent_path());
+        break;
+    }
 }
 
 } // namespace testsupport

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "support/child_process.h"
+#include "support/special_files.h"
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -20,12 +23,6 @@ void liftFileSizeLimit();
 // No descriptor can be opened beyond those open now (EMFILE); liftOpenFileLimit() lifts that.
 void limitOpenFiles();
 void liftOpenFileLimit();
-
-// Whether the fault can be made in this build and on this machine; the test is marked skipped,
-// with the reason, when not. A full disk needs a tmpfs mount; the sanitizers' checks of dynamic
-// types open a pipe, so with no descriptor left they report objects of a wrong type where there
-// are none.
-bool canMakeHere(bool fullDisk, bool noDescriptorLeft);
 
 // Tests run as root, which file modes do not stop; as this user they apply.
 inline constexpr uid_t otherUser = 65534;
@@ -75,6 +72,51 @@ public:
 
 private:
     ChildProcess holder_;
+};
+
+// What a write of the program meets, for the fault tests of its files.
+enum class FaultCause {
+    FileSizeLimit,      // stands for a full disk on any machine
+    FullDisk,           // a tiny tmpfs with not one byte free
+    TooManyOpenFiles,   // no descriptor left to the process
+    ReadOnlyFile,       // the file read-only to its owner, the process running as that user
+    ReadOnlyFolder,     // the file's folder read-only to its owner, the process as that user
+    LockedFile,         // another process holds the file under an exclusive lock
+    VanishedFolder,     // the process's current folder removed under it
+    InPlaceOfTheFile,   // something that is no regular file, named like the file
+    InPlaceOfTheFolder, // a regular file named like the file's folder
+};
+
+// Whether the fault can be made in this build and on this machine; the test is marked skipped,
+// with the reason, when not. A full disk needs a tmpfs mount; the sanitizers' checks of dynamic
+// types open a pipe, so with no descriptor left they report objects of a wrong type where there
+// are none.
+bool canMakeHere(FaultCause cause);
+
+// Where a fault is made.
+struct FaultTarget {
+    std::filesystem::path file;        // the file the program writes
+    off_t sizeLimit = 0;               // FileSizeLimit: the bytes any file may hold
+    const TinyTmpfs* disk = nullptr;   // FullDisk: the disk the file lies on
+    SpecialFile inPlace = {};          // InPlaceOfTheFile: what stands there
+    std::filesystem::path usersFolder; // ReadOnly*: given with all in it to the other user
+};
+
+// One fault made in this process and taken away again; inside a ChildProcess or a fresh process.
+// A read-only file or folder makes the process that user until the object goes.
+class MadeFault {
+public:
+    MadeFault(FaultCause cause, FaultTarget target);
+
+    void make();
+    void takeAway();
+
+private:
+    FaultCause cause_;
+    FaultTarget target_;
+    std::unique_ptr<LockHolder> holder_;
+    std::optional<AsOtherUser> user_;
+    std::filesystem::path folder_;
 };
 
 } // namespace testsupport

@@ -14,7 +14,6 @@
 #include <QClipboard>
 #include <QTest>
 #include <QTimer>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -40,22 +39,15 @@ constexpr const char* storedSettings = "[observatory]\n"
 class StoredSettings {
 public:
     StoredSettings() {
-        if (const char* home = std::getenv("XDG_CONFIG_HOME")) {
-            previous_ = home;
-        }
-        ::setenv("XDG_CONFIG_HOME", home_.path().c_str(), 1);
         fs::create_directories(folder());
         testsupport::writeBytes(file(), storedSettings);
     }
     StoredSettings(const StoredSettings&) = delete;
     StoredSettings& operator=(const StoredSettings&) = delete;
-    ~StoredSettings() {
-        platform::setBeforeReplaceHook({});
-        ::setenv("XDG_CONFIG_HOME", previous_.c_str(), 1);
-    }
+    ~StoredSettings() { platform::setBeforeReplaceHook({}); }
 
-    fs::path folder() const { return home_ / "radiometeor"; }
-    fs::path file() const { return folder() / "observ.inf"; }
+    fs::path folder() const { return home_.folder(); }
+    fs::path file() const { return home_.file(); }
     std::string content() const { return testsupport::readBytes(file()); }
 
     // The value in the settings file, or in the copy kept by failWrite.
@@ -84,8 +76,7 @@ public:
 private:
     fs::path kept() const { return home_ / "observ.inf as kept"; }
 
-    testsupport::TempDir home_;
-    std::string previous_;
+    testsupport::ConfigHome home_;
 };
 
 // What the observatory dialog's fields show, in the order of its tab chain's first fields.

@@ -14,8 +14,8 @@
 
 #include <QTest>
 #include <filesystem>
-#include <memory>
 #include <optional>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -23,44 +23,36 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::readBytes;
 
-enum class Cause {
-    FileSizeLimit,    // stands for a full disk on any machine
-    FullDisk,         // a tiny tmpfs with not one byte free
-    TooManyOpenFiles, // no descriptor left to the process
-    ReadOnlyLog,      // the log marked read-only by its owner, the program running as that user
-    LockedLog,        // another process holds the log under an exclusive lock
-    VanishedFolder,   // the program's current folder removed under it
-    InPlaceOfTheLog,  // something that is no regular file, named like the log
-};
+using testsupport::FaultCause;
+using testsupport::SpecialFile;
 
 struct Fault {
     const char* name;
-    Cause cause;
+    FaultCause cause;
     const char* failure; // the message up to the file's name; nullptr: see TooManyOpenFiles
     const char* reason;  // the system's text for the cause, or ours where it has none
     testsupport::SpecialFile inPlace = {};
 };
 
-using testsupport::SpecialFile;
-
 const Fault faults[] = {
-    {"FileSizeLimit", Cause::FileSizeLimit, "Cannot write file", "File too large"},
-    {"FullDisk", Cause::FullDisk, "Cannot write file", "No space left on device"},
+    {"FileSizeLimit", FaultCause::FileSizeLimit, "Cannot write file", "File too large"},
+    {"FullDisk", FaultCause::FullDisk, "Cannot write file", "No space left on device"},
     // The open of a log that is there fails, or the creation of one yet to be made.
-    {"TooManyOpenFiles", Cause::TooManyOpenFiles, nullptr, "Too many open files"},
-    {"ReadOnlyLog", Cause::ReadOnlyLog, "Cannot open file", "Permission denied"},
-    {"LockedLog", Cause::LockedLog, "Cannot open file", "Resource temporarily unavailable"},
-    {"VanishedFolder", Cause::VanishedFolder, "Cannot create file", "No such file or directory"},
-    {"NamedPipe", Cause::InPlaceOfTheLog, "Cannot open file", "Is a named pipe, not a file",
+    {"TooManyOpenFiles", FaultCause::TooManyOpenFiles, nullptr, "Too many open files"},
+    {"ReadOnlyLog", FaultCause::ReadOnlyFile, "Cannot open file", "Permission denied"},
+    {"LockedLog", FaultCause::LockedFile, "Cannot open file", "Resource temporarily unavailable"},
+    {"VanishedFolder", FaultCause::VanishedFolder, "Cannot create file",
+     "No such file or directory"},
+    {"NamedPipe", FaultCause::InPlaceOfTheFile, "Cannot open file", "Is a named pipe, not a file",
      SpecialFile::NamedPipe},
-    {"LinkToZeroDevice", Cause::InPlaceOfTheLog, "Cannot open file", "Is a device, not a file",
-     SpecialFile::LinkToZeroDevice},
-    {"Socket", Cause::InPlaceOfTheLog, "Cannot open file", "Is a socket, not a file",
+    {"LinkToZeroDevice", FaultCause::InPlaceOfTheFile, "Cannot open file",
+     "Is a device, not a file", SpecialFile::LinkToZeroDevice},
+    {"Socket", FaultCause::InPlaceOfTheFile, "Cannot open file", "Is a socket, not a file",
      SpecialFile::Socket},
-    {"LinkToFolder", Cause::InPlaceOfTheLog, "Cannot open file", "Is a directory",
+    {"LinkToFolder", FaultCause::InPlaceOfTheFile, "Cannot open file", "Is a directory",
      SpecialFile::LinkToFolder},
     // The append once tried the open and the exclusive creation in turn for ever here.
-    {"DanglingLink", Cause::InPlaceOfTheLog, "Cannot create file",
+    {"DanglingLink", FaultCause::InPlaceOfTheFile, "Cannot create file",
      "Is a symbolic link to a missing file", SpecialFile::DanglingLink},
 };
 
@@ -87,90 +79,7 @@ void PrintTo(const WriterCase& w, std::ostream* os) {
 }
 
 // A line the log held before the fault came.
-constexpr const char* earlierLine = "11:00:00\r\n";
-
-// One fault in the program's own process, made and taken away again.
-class FaultInProgram {
-public:
-    FaultInProgram(const Fault& fault, const testsupport::TinyTmpfs* disk)
-        : cause_(fault.cause), inPlace_(fault.inPlace), disk_(disk) {}
-
-    void make(const std::string& log) {
-        switch (cause_) {
-        case Cause::InPlaceOfTheLog:
-            fs::remove(log); // the journal is there from the start
-            testsupport::makeSpecialFile(inPlace_, log);
-            break;
-        case Cause::FileSizeLimit:
-            testsupport::writeBytes(log, earlierLine);
-            testsupport::limitFileSize(static_cast<off_t>(fs::file_size(log)));
-            break;
-        case Cause::FullDisk:
-            fs::current_path(disk_->path());
-            disk_->fill();
-            break;
-        case Cause::TooManyOpenFiles:
-            testsupport::limitOpenFiles();
-            break;
-        case Cause::ReadOnlyLog:
-            testsupport::writeBytes(log, earlierLine);
-            fs::permissions(log,
-                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-            // The program's files are that user's; of them only the log is read-only.
-            for (const fs::directory_entry& file : fs::directory_iterator(fs::current_path())) {
-                testsupport::giveToOtherUser(file.path());
-            }
-            testsupport::giveToOtherUser(fs::current_path());
-            user_.emplace();
-            break;
-        case Cause::LockedLog:
-            testsupport::writeBytes(log, earlierLine);
-            holder_ = std::make_unique<testsupport::LockHolder>(log);
-            break;
-        case Cause::VanishedFolder:
-            folder_ = fs::current_path();
-            fs::remove_all(folder_);
-            break;
-        }
-    }
-
-    void takeAway(const std::string& log) {
-        switch (cause_) {
-        case Cause::InPlaceOfTheLog:
-            fs::remove(log);
-            break;
-        case Cause::FileSizeLimit:
-            testsupport::liftFileSizeLimit();
-            break;
-        case Cause::FullDisk:
-            disk_->empty();
-            break;
-        case Cause::TooManyOpenFiles:
-            testsupport::liftOpenFileLimit();
-            break;
-        case Cause::ReadOnlyLog:
-            fs::permissions(log, fs::perms::owner_write, fs::perm_options::add);
-            break;
-        case Cause::LockedLog:
-            holder_->release();
-            break;
-        case Cause::VanishedFolder:
-            // A folder made again at the same path is another folder; the program reaches it
-            // by going into it (VanishedFolderTest shows that the same path alone is not enough).
-            fs::create_directory(folder_);
-            fs::current_path(folder_);
-            break;
-        }
-    }
-
-private:
-    Cause cause_;
-    SpecialFile inPlace_;
-    const testsupport::TinyTmpfs* disk_;
-    std::unique_ptr<testsupport::LockHolder> holder_;
-    std::optional<testsupport::AsOtherUser> user_;
-    fs::path folder_;
-};
+const std::string earlierLine = "11:00:00\r\n";
 
 class LogFaultTest : public uitest::WindowTest,
                      public testing::WithParamInterface<std::tuple<Fault, WriterCase>> {
@@ -229,13 +138,11 @@ TEST_P(LogFaultTest, ShowsItsBoxGoesOnAndWritesWholeOnceTheFaultIsGone) {
     // Not a structured binding: the lambdas below capture these, which clang 14 refuses.
     const auto& fault = std::get<0>(GetParam());
     const auto& writer = std::get<1>(GetParam());
-    if (!testsupport::canMakeHere(fault.cause == Cause::FullDisk,
-                                  fault.cause == Cause::TooManyOpenFiles) ||
-        !testsupport::continueInFreshProcess()) {
+    if (!testsupport::canMakeHere(fault.cause) || !testsupport::continueInFreshProcess()) {
         return;
     }
     std::optional<testsupport::TinyTmpfs> disk;
-    if (fault.cause == Cause::FullDisk) {
+    if (fault.cause == FaultCause::FullDisk) {
         disk.emplace(folder / "disk");
     }
     // On screen before the fault, as the observer sees it: the toolkit starts its painting
@@ -246,13 +153,27 @@ TEST_P(LogFaultTest, ShowsItsBoxGoesOnAndWritesWholeOnceTheFaultIsGone) {
     if (writer.writer != Writer::DaySummary) {
         QTest::mousePress(form.meteor, Qt::LeftButton, {}, QPoint(16, 16));
     }
-    FaultInProgram inProgram(fault, disk ? &*disk : nullptr);
     // With no descriptor left nothing can be read: what the log held is read before the fault.
     const std::string unfaulted = testsupport::whatStandsAt(log);
     const bool logThere = fs::exists(fs::symlink_status(log));
-    inProgram.make(log);
+    // The fault meets a log that holds a line, or a log on the full disk.
+    if (fault.cause == FaultCause::FileSizeLimit || fault.cause == FaultCause::ReadOnlyFile ||
+        fault.cause == FaultCause::LockedFile) {
+        testsupport::writeBytes(log, earlierLine);
+    }
+    if (disk) {
+        fs::current_path(disk->path());
+    }
+    // For a read-only log the program's files are the other user's; only the log is read-only.
+    testsupport::MadeFault inProgram(fault.cause,
+                                     {.file = log,
+                                      .sizeLimit = static_cast<off_t>(earlierLine.size()),
+                                      .disk = disk ? &*disk : nullptr,
+                                      .inPlace = fault.inPlace,
+                                      .usersFolder = fs::current_path()});
+    inProgram.make();
     const std::string before =
-        fault.cause == Cause::TooManyOpenFiles ? unfaulted : testsupport::whatStandsAt(log);
+        fault.cause == FaultCause::TooManyOpenFiles ? unfaulted : testsupport::whatStandsAt(log);
     const char* failure = fault.failure != nullptr ? fault.failure
                           : logThere               ? "Cannot open file"
                                                    : "Cannot create file";
@@ -264,7 +185,7 @@ TEST_P(LogFaultTest, ShowsItsBoxGoesOnAndWritesWholeOnceTheFaultIsGone) {
     EXPECT_EQ(failed[0].text.toStdString(),
               std::string(failure) + " \"" + path + "\". " + fault.reason + ".");
     EXPECT_TRUE(failed[0].stopIcon);
-    if (fault.cause != Cause::TooManyOpenFiles) { // which leaves nothing to read the log with
+    if (fault.cause != FaultCause::TooManyOpenFiles) { // which leaves nothing to read the log with
         EXPECT_EQ(testsupport::whatStandsAt(log), before)
             << "nothing of the failed line is in the log";
     }
@@ -275,11 +196,11 @@ TEST_P(LogFaultTest, ShowsItsBoxGoesOnAndWritesWholeOnceTheFaultIsGone) {
             << "the rest of the tick is skipped";
     }
 
-    inProgram.takeAway(log);
+    inProgram.takeAway();
     const auto succeeded = uitest::closeDialogs([&] { write(writer.writer); });
     EXPECT_TRUE(succeeded.empty()) << succeeded.front().text.toStdString();
     // What stood in place of the log is gone: the log is made anew.
-    const std::string kept = fault.cause == Cause::InPlaceOfTheLog ? "" : before;
+    const std::string kept = fault.cause == FaultCause::InPlaceOfTheFile ? "" : before;
     EXPECT_EQ(readBytes(log), kept + linesOf(writer.writer, kept));
     EXPECT_EQ(form.isVisible(), writer.writer != Writer::DaySummary)
         << "a written summary closes the window";

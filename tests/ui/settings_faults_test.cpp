@@ -24,15 +24,8 @@ namespace fs = std::filesystem;
 using testsupport::readBytes;
 using testsupport::writeBytes;
 
-enum class Cause {
-    FileSizeLimit,       // stands for a full disk on any machine
-    FullDisk,            // a tiny tmpfs with not one byte free
-    TooManyOpenFiles,    // no descriptor left to the process
-    ReadOnlyFile,        // the settings file read-only to its owner, the program as that user
-    ReadOnlyFolder,      // the settings folder read-only to its owner, the program as that user
-    FileInPlaceOfFolder, // a file named like the settings folder
-    FolderInPlaceOfFile, // a folder named "observ.inf"
-};
+using testsupport::FaultCause;
+using testsupport::SpecialFile;
 
 // What the save meets: it fails, and the files are as they were once the fault has gone (a
 // fault of the process or the disk; nothing can be read under a descriptor limit, so they are
@@ -42,19 +35,21 @@ enum class Outcome { Fails, FailsAtSomethingInTheWay, GoesThrough };
 
 struct Fault {
     const char* name;
-    Cause cause;
+    FaultCause cause;
     Outcome outcome;
+    SpecialFile inPlace = {};
 };
 
 const Fault faults[] = {
-    {"FileSizeLimit", Cause::FileSizeLimit, Outcome::Fails},
-    {"FullDisk", Cause::FullDisk, Outcome::Fails},
-    {"TooManyOpenFiles", Cause::TooManyOpenFiles, Outcome::Fails},
-    {"ReadOnlyFile", Cause::ReadOnlyFile, Outcome::Fails},
+    {"FileSizeLimit", FaultCause::FileSizeLimit, Outcome::Fails},
+    {"FullDisk", FaultCause::FullDisk, Outcome::Fails},
+    {"TooManyOpenFiles", FaultCause::TooManyOpenFiles, Outcome::Fails},
+    {"ReadOnlyFile", FaultCause::ReadOnlyFile, Outcome::Fails},
     // The file itself may be written: it is, in place.
-    {"ReadOnlyFolder", Cause::ReadOnlyFolder, Outcome::GoesThrough},
-    {"FileInPlaceOfFolder", Cause::FileInPlaceOfFolder, Outcome::FailsAtSomethingInTheWay},
-    {"FolderInPlaceOfFile", Cause::FolderInPlaceOfFile, Outcome::FailsAtSomethingInTheWay},
+    {"ReadOnlyFolder", FaultCause::ReadOnlyFolder, Outcome::GoesThrough},
+    {"FileInPlaceOfFolder", FaultCause::InPlaceOfTheFolder, Outcome::FailsAtSomethingInTheWay},
+    {"FolderInPlaceOfFile", FaultCause::InPlaceOfTheFile, Outcome::FailsAtSomethingInTheWay,
+     SpecialFile::Folder},
 };
 
 enum class Save { Observatory, Port };
@@ -91,81 +86,6 @@ std::string stored(const char* section, const char* key) {
     return platform::readProfileString("observ.inf", section, key, "<absent>");
 }
 
-// One fault in the program's own process, made and taken away again. The disk is the tmpfs
-// that the settings folder lies on, for a full disk.
-class FaultInProgram {
-public:
-    FaultInProgram(Cause cause, const testsupport::ConfigHome& config,
-                   const testsupport::TinyTmpfs* disk)
-        : cause_(cause), config_(config), disk_(disk) {}
-
-    void make() {
-        switch (cause_) {
-        case Cause::FileSizeLimit:
-            testsupport::limitFileSize(0);
-            break;
-        case Cause::FullDisk:
-            disk_->fill();
-            break;
-        case Cause::TooManyOpenFiles:
-            testsupport::limitOpenFiles();
-            break;
-        case Cause::ReadOnlyFile:
-        case Cause::ReadOnlyFolder:
-            for (const fs::path& path :
-                 {config_.folder().parent_path(), config_.folder(), config_.file()}) {
-                testsupport::giveToOtherUser(path);
-            }
-            fs::permissions(cause_ == Cause::ReadOnlyFile ? config_.file() : config_.folder(),
-                            fs::perms::owner_write | fs::perms::group_write |
-                                fs::perms::others_write,
-                            fs::perm_options::remove);
-            user_.emplace();
-            break;
-        case Cause::FileInPlaceOfFolder:
-            fs::remove_all(config_.folder());
-            writeBytes(config_.folder(), "not a folder");
-            break;
-        case Cause::FolderInPlaceOfFile:
-            fs::remove(config_.file());
-            fs::create_directory(config_.file());
-            break;
-        }
-    }
-
-    void takeAway() {
-        switch (cause_) {
-        case Cause::FileSizeLimit:
-            testsupport::liftFileSizeLimit();
-            break;
-        case Cause::FullDisk:
-            disk_->empty();
-            break;
-        case Cause::TooManyOpenFiles:
-            testsupport::liftOpenFileLimit();
-            break;
-        case Cause::ReadOnlyFile:
-            fs::permissions(config_.file(), fs::perms::owner_write, fs::perm_options::add);
-            break;
-        case Cause::ReadOnlyFolder:
-            fs::permissions(config_.folder(), fs::perms::owner_write, fs::perm_options::add);
-            break;
-        case Cause::FileInPlaceOfFolder:
-            fs::remove(config_.folder());
-            break;
-        case Cause::FolderInPlaceOfFile:
-            fs::remove(config_.file());
-            break;
-        }
-    }
-
-private:
-    Cause cause_;
-    const testsupport::ConfigHome& config_;
-    const testsupport::TinyTmpfs* disk_;
-    std::optional<testsupport::AsOtherUser> user_;
-};
-
 // The settings file of the test's own, in place before the main window reads it.
 class StoredSettings {
 protected:
@@ -174,8 +94,7 @@ protected:
         writeBytes(config.file(), storedSettings);
     }
 
-    testsupport::TempDir home;
-    testsupport::ConfigHome config{home.path()};
+    testsupport::ConfigHome config;
 };
 
 class SettingsFaultTest : public StoredSettings,
@@ -188,13 +107,11 @@ protected:
 
 TEST_P(SettingsFaultTest, ShowsItsBoxOverTheDialogAndSavesWholeOnceTheFaultIsGone) {
     const auto& [fault, save] = GetParam();
-    if (!testsupport::canMakeHere(fault.cause == Cause::FullDisk,
-                                  fault.cause == Cause::TooManyOpenFiles) ||
-        !testsupport::continueInFreshProcess()) {
+    if (!testsupport::canMakeHere(fault.cause) || !testsupport::continueInFreshProcess()) {
         return;
     }
     std::optional<testsupport::TinyTmpfs> disk;
-    if (fault.cause == Cause::FullDisk) {
+    if (fault.cause == FaultCause::FullDisk) {
         disk.emplace(config.folder());
         writeBytes(config.file(), storedSettings);
     }
@@ -207,11 +124,16 @@ TEST_P(SettingsFaultTest, ShowsItsBoxOverTheDialogAndSavesWholeOnceTheFaultIsGon
     // threads at the first paints, and with no descriptor left it could start none (GLib ends
     // the process when a new thread's wakeup pipe cannot be made).
     QCoreApplication::processEvents();
-    FaultInProgram inProgram(fault.cause, config, disk ? &*disk : nullptr);
-    auto before = tree(home.path());
+    // The disk is the tmpfs that the settings folder lies on, for a full disk.
+    testsupport::MadeFault inProgram(fault.cause, {.file = config.file(),
+                                                   .sizeLimit = 0,
+                                                   .disk = disk ? &*disk : nullptr,
+                                                   .inPlace = fault.inPlace,
+                                                   .usersFolder = config.path()});
+    auto before = tree(config.path());
     inProgram.make();
     if (fault.outcome == Outcome::FailsAtSomethingInTheWay) {
-        before = tree(home.path());
+        before = tree(config.path());
     }
     const auto first = uitest::closeDialogs([&] { QTest::mouseClick(saveButton, Qt::LeftButton); });
     if (fault.outcome != Outcome::GoesThrough) {
@@ -220,12 +142,12 @@ TEST_P(SettingsFaultTest, ShowsItsBoxOverTheDialogAndSavesWholeOnceTheFaultIsGon
         EXPECT_TRUE(first[0].stopIcon);
         EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
         if (fault.outcome == Outcome::FailsAtSomethingInTheWay) {
-            EXPECT_EQ(tree(home.path()), before)
+            EXPECT_EQ(tree(config.path()), before)
                 << "what is in the way as it was, no temporary file";
         }
         inProgram.takeAway();
         if (fault.outcome == Outcome::Fails) {
-            EXPECT_EQ(tree(home.path()), before) << "the old file whole, no temporary file";
+            EXPECT_EQ(tree(config.path()), before) << "the old file whole, no temporary file";
         }
         const auto again =
             uitest::closeDialogs([&] { QTest::mouseClick(saveButton, Qt::LeftButton); });

@@ -1,7 +1,7 @@
 // The ui tests run inside the program's application object, so failures of handlers reach the
 // error box as they do in the program. The settings file goes to a folder of the tests' own.
 
-#include "support/temp_dir.h"
+#include "support/config_home.h"
 #include "ui/application.h"
 
 #include <cstdlib>
@@ -9,8 +9,7 @@
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    const testsupport::TempDir configHome;
-    ::setenv("XDG_CONFIG_HOME", configHome.path().c_str(), 1);
+    const testsupport::ConfigHome configHome;
     // Also when the test list is read, which happens outside ctest's environment.
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ui::Application app(argc, argv);

@@ -5,6 +5,7 @@
 #include "platform/locale_values.h"
 #include "support/config_home.h"
 #include "support/fake_clock.h"
+#include "support/scoped_locale.h"
 #include "support/temp_dir.h"
 #include "ui/Unit1.h"
 #include "window_driver.h"
@@ -16,11 +17,10 @@
 
 namespace uitest {
 
-// The Russian locale for the time of a test, the default one back afterwards.
-class RussianLocale {
+// The Russian locale for the time of a test, the one before back afterwards.
+class RussianLocale : public testsupport::ScopedLocale {
 public:
-    RussianLocale() { platform::setCurrentLocale(platform::readLocaleValues("ru_RU.UTF-8")); }
-    ~RussianLocale() { platform::setCurrentLocale(platform::LocaleValues{}); }
+    RussianLocale() : ScopedLocale(platform::readLocaleValues("ru_RU.UTF-8")) {}
 };
 
 // A settings file of the test's own, holding these lines (none when empty) before the main window
@@ -28,7 +28,7 @@ public:
 // before the window.
 class SettingsBefore {
 public:
-    explicit SettingsBefore(const std::string& content) : config_(home_.path()) {
+    explicit SettingsBefore(const std::string& content) {
         if (!content.empty()) {
             std::filesystem::create_directories(config_.folder());
             testsupport::writeBytes(config_.file(), content);
@@ -38,7 +38,6 @@ public:
     std::filesystem::path settingsFile() const { return config_.file(); }
 
 private:
-    testsupport::TempDir home_;
     testsupport::ConfigHome config_;
 };
 
