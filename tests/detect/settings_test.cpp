@@ -63,8 +63,7 @@ class AudioSection : public testing::TestWithParam<SettingsCase> {};
 
 TEST_P(AudioSection, ReadsTheSettingsOrNamesTheFault) {
     const SettingsCase& c = GetParam();
-    const testsupport::TempDir dir;
-    const testsupport::ConfigHome home(dir.path());
+    const testsupport::ConfigHome home;
     std::filesystem::create_directories(home.folder());
     testsupport::writeBytes(home.file(), c.file);
     try {

@@ -180,8 +180,7 @@ class AtStartUp {
 protected:
     uitest::RussianLocale locale;
     testsupport::TempCurrentDir folder;
-    testsupport::TempDir home;
-    testsupport::ConfigHome config{home.path()};
+    testsupport::ConfigHome config;
     testsupport::TempCurrentDir logs; // where the journal goes
     testsupport::FakeClock clock{testsupport::at(2024, 3, 5, 12, 34, 56)};
     core::Tally tally;
