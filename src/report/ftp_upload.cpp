@@ -8,6 +8,7 @@
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
+#include <regex>
 #include <string_view>
 #include <tuple>
 
@@ -15,6 +16,13 @@ namespace report {
 namespace {
 
 constexpr const char* partSuffix = ".part";
+
+// libcurl's own words carry the time the try took; the same failure must read the same each
+// hour, or the running program's one box for it would open again.
+std::string withoutElapsedTime(const std::string& detail) {
+    static const std::regex elapsed(" after [0-9]+ (ms|milliseconds)");
+    return std::regex_replace(detail, elapsed, "");
+}
 
 void initialiseOnce() {
     static std::once_flag once;
@@ -132,7 +140,8 @@ public:
 
 private:
     [[noreturn]] void fail(const std::string& name, CURLcode result) const {
-        const std::string detail = error_[0] != 0 ? error_ : curl_easy_strerror(result);
+        const std::string detail =
+            withoutElapsedTime(error_[0] != 0 ? error_ : curl_easy_strerror(result));
         std::string why;
         switch (result) {
         case CURLE_LOGIN_DENIED:

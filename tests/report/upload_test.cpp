@@ -121,6 +121,9 @@ TEST_F(Upload, NoServerThere) {
     EXPECT_TRUE(message.starts_with("cannot send RU0042_102026rmob.TXT to ftp://" + to +
                                     "/rmob/: no server answers there ("))
         << message;
+    EXPECT_EQ(message.find(" after "), std::string::npos)
+        << "the time the try took is left out, so that the same failure reads the same: "
+        << message;
 }
 
 TEST_F(Upload, ARefusedLoginSaysSoAndShowsNoPassword) {
