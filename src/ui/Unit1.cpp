@@ -5,6 +5,7 @@
 #include "platform/clock_text.h"
 #include "platform/decimal_text.h"
 #include "ui/error_box.h"
+#include "ui/handlers.h"
 #include "ui/help_window.h"
 #include "ui/month_window.h"
 #include "ui/signal_picture.h"
@@ -110,7 +111,7 @@ void TForm1::createControls() {
     chartArea->setContentsMargins(0, 0, 0, 0);
     chartArea->addWidget(graf);
     ListBox1 = new ui::LogListBox(ScrollBox1);
-    connect(ListBox1, &ui::LogListBox::keyDown, this, &TForm1::ListBox1KeyDown);
+    ui::connectHandler(ListBox1, &ui::LogListBox::keyDown, this, &TForm1::ListBox1KeyDown);
     ListBox1->setGeometry(QRect(ScrollBox1->contentsRect().topLeft(), QSize(121, 161)));
     ListBox1->hide();
 
@@ -128,11 +129,11 @@ void TForm1::createControls() {
     Label4 = captionLabel(Panel1, 16, 56, QStringLiteral("Долгота"));
     Label5 = captionLabel(Panel1, 160, 8, QStringLiteral("Высота"));
     Label6 = captionLabel(Panel1, 160, 32, QStringLiteral("Наблюдатель"));
-    connect(Label2, &ui::AutoSizeLabel::doubleClicked, this, &TForm1::Label2DblClick);
-    connect(Label3, &ui::AutoSizeLabel::doubleClicked, this, &TForm1::Label3DblClick);
-    connect(Label4, &ui::AutoSizeLabel::doubleClicked, this, &TForm1::Label4DblClick);
-    connect(Label5, &ui::AutoSizeLabel::clicked, this, &TForm1::Label5Click);
-    connect(Label6, &ui::AutoSizeLabel::clicked, this, &TForm1::Label6Click);
+    ui::connectHandler(Label2, &ui::AutoSizeLabel::doubleClicked, this, &TForm1::Label2DblClick);
+    ui::connectHandler(Label3, &ui::AutoSizeLabel::doubleClicked, this, &TForm1::Label3DblClick);
+    ui::connectHandler(Label4, &ui::AutoSizeLabel::doubleClicked, this, &TForm1::Label4DblClick);
+    ui::connectHandler(Label5, &ui::AutoSizeLabel::clicked, this, &TForm1::Label5Click);
+    ui::connectHandler(Label6, &ui::AutoSizeLabel::clicked, this, &TForm1::Label6Click);
     Label7 = captionLabel(Panel1, 160, 56, QStringLiteral("Задержка, сек:"));
     Label9 = captionLabel(Panel1, 328, 8, QStringLiteral("Начало наблюдений:"));
     Llocation = valueLabel(Panel1, 64, 8, QStringLiteral("Llocation"));
@@ -145,14 +146,12 @@ void TForm1::createControls() {
     Label11 = valueLabel(Panel1, 440, 32, QStringLiteral("00:00:00"));
 
     meteor = new ui::PictureBox(ui::signalPicture(), Panel1);
-    connect(meteor, &ui::PictureBox::mouseDown, this, &TForm1::nometeorMouseDown);
-    // The end of a hold writes the journal's echo row: its failure is reported right there.
-    connect(meteor, &ui::PictureBox::mouseUp, this,
-            ui::reportedSlot(meteor, this, &TForm1::nometeorMouseUp));
+    ui::connectHandler(meteor, &ui::PictureBox::mouseDown, this, &TForm1::nometeorMouseDown);
+    ui::connectHandler(meteor, &ui::PictureBox::mouseUp, this, &TForm1::nometeorMouseUp);
     meteor->move(328, 48);
     signalKey = new ui::SignalKey(this);
-    connect(signalKey, &ui::SignalKey::keyDown, this, &TForm1::nometeorMouseDown);
-    connect(signalKey, &ui::SignalKey::keyUp, this, &TForm1::nometeorMouseUp);
+    ui::connectHandler(signalKey, &ui::SignalKey::keyDown, this, &TForm1::nometeorMouseDown);
+    ui::connectHandler(signalKey, &ui::SignalKey::keyUp, this, &TForm1::nometeorMouseUp);
     signalControls_ = {meteor, signalKey};
 
     delayI = new QLineEdit(Panel1);
@@ -160,7 +159,7 @@ void TForm1::createControls() {
     delayI->setText(QStringLiteral("0,1"));
 
     UpDown1 = new ui::UpDown(0, 100, Panel1);
-    connect(UpDown1, &ui::UpDown::changingEx, this, &TForm1::UpDown1ChangingEx);
+    ui::connectHandler(UpDown1, &ui::UpDown::changingEx, this, &TForm1::UpDown1ChangingEx);
     UpDown1->setGeometry(288, 56, 17, 22);
 
     PausedLabel = valueLabel(Panel1, 376, 52, QStringLiteral("Наблюдения остановлены"));
@@ -214,32 +213,31 @@ void TForm1::createMenu() {
     N17 = item(N15, "N17", QStringLiteral("Справка"));
     N17->setShortcut(Qt::Key_F1);
     N16 = item(N15, "N16", QStringLiteral("О программе"));
-    connect(N2, &QAction::triggered, this, ui::reportedSlot(N2, this, &TForm1::N2Click));
-    connect(N3, &QAction::triggered, this, ui::reportedSlot(N3, this, &TForm1::N3Click));
-    connect(N4, &QAction::triggered, this, ui::reportedSlot(N4, this, &TForm1::N4Click));
-    connect(N6, &QAction::triggered, this, ui::reportedSlot(N6, this, &TForm1::N6Click));
-    connect(N8, &QAction::triggered, this, ui::reportedSlot(N8, this, &TForm1::N8Click));
-    connect(N9, &QAction::triggered, this, ui::reportedSlot(N9, this, &TForm1::N9Click));
-    connect(N11, &QAction::triggered, this, ui::reportedSlot(N11, this, &TForm1::N11Click));
-    connect(N12, &QAction::triggered, this, ui::reportedSlot(N12, this, &TForm1::N12Click));
-    connect(N17, &QAction::triggered, this, &TForm1::N17Click);
-    connect(N16, &QAction::triggered, this, &TForm1::N16Click);
-    connect(N14, &QAction::triggered, this, &TForm1::N14Click);
-    connect(COM1, &QAction::triggered, this, &TForm1::COM1Click);
-    connect(RMOB1, &QAction::triggered, this, ui::reportedSlot(RMOB1, this, &TForm1::RMOB1Click));
-    connect(Month1, &QAction::triggered, this,
-            ui::reportedSlot(Month1, this, &TForm1::Month1Click));
+    ui::connectHandler(N2, &QAction::triggered, this, &TForm1::N2Click);
+    ui::connectHandler(N3, &QAction::triggered, this, &TForm1::N3Click);
+    ui::connectHandler(N4, &QAction::triggered, this, &TForm1::N4Click);
+    ui::connectHandler(N6, &QAction::triggered, this, &TForm1::N6Click);
+    ui::connectHandler(N8, &QAction::triggered, this, &TForm1::N8Click);
+    ui::connectHandler(N9, &QAction::triggered, this, &TForm1::N9Click);
+    ui::connectHandler(N11, &QAction::triggered, this, &TForm1::N11Click);
+    ui::connectHandler(N12, &QAction::triggered, this, &TForm1::N12Click);
+    ui::connectHandler(N17, &QAction::triggered, this, &TForm1::N17Click);
+    ui::connectHandler(N16, &QAction::triggered, this, &TForm1::N16Click);
+    ui::connectHandler(N14, &QAction::triggered, this, &TForm1::N14Click);
+    ui::connectHandler(COM1, &QAction::triggered, this, &TForm1::COM1Click);
+    ui::connectHandler(RMOB1, &QAction::triggered, this, &TForm1::RMOB1Click);
+    ui::connectHandler(Month1, &QAction::triggered, this, &TForm1::Month1Click);
 }
 
 void TForm1::createTimers() {
     Timer1 = new ui::IntervalTimer(55, this);
-    connect(Timer1, &ui::IntervalTimer::timeout, this, &TForm1::Timer1Timer);
+    ui::connectHandler(Timer1, &ui::IntervalTimer::timeout, this, &TForm1::Timer1Timer);
     checker = new ui::IntervalTimer(75, this);
-    connect(checker, &ui::IntervalTimer::timeout, this, &TForm1::checkerTimer);
+    ui::connectHandler(checker, &ui::IntervalTimer::timeout, this, &TForm1::checkerTimer);
     // The registration cycle runs it while the signal is present.
     checker->setSuspended(true);
     tenMin = new ui::IntervalTimer(997, this);
-    connect(tenMin, &ui::IntervalTimer::timeout, this, &TForm1::tenMinTimer);
+    ui::connectHandler(tenMin, &ui::IntervalTimer::timeout, this, &TForm1::tenMinTimer);
 }
 
 // Object names as the members are called, for finding them from outside.

@@ -4,7 +4,7 @@
 #include "platform/decimal_text.h"
 #include "platform/integer_text.h"
 #include "ui/Unit1.h"
-#include "ui/error_box.h"
+#include "ui/handlers.h"
 
 #include <QKeyEvent>
 #include <initializer_list>
@@ -77,8 +77,7 @@ void TForm2::createControls() {
     Memo1->setTabChangesFocus(true);
     Memo1->setGeometry(8, 208, 185, 177);
     BitBtn1 = new ui::PushButton(QStringLiteral("Сохранить"), this);
-    connect(BitBtn1, &QPushButton::clicked, this,
-            ui::reportedSlot(BitBtn1, this, &TForm2::BitBtn1Click));
+    ui::connectHandler(BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
     BitBtn1->setGeometry(8, 400, 75, 25);
     BitBtn2 = new ui::PushButton(QStringLiteral("Нет !"), this);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm2::close);

@@ -3,7 +3,7 @@
 #include "core/settings.h"
 #include "platform/integer_text.h"
 #include "ui/Unit1.h"
-#include "ui/error_box.h"
+#include "ui/handlers.h"
 
 #include <utility>
 
@@ -61,8 +61,7 @@ void TForm3::createControls() {
     baud = new ui::ComboBox(speeds, QStringLiteral("9600"), this);
     baud->setGeometry(64, 48, 81, 21);
     Button1 = new ui::PushButton(QStringLiteral("Сохранить"), this);
-    connect(Button1, &QPushButton::clicked, this,
-            ui::reportedSlot(Button1, this, &TForm3::Button1Click));
+    ui::connectHandler(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     Button1->setGeometry(168, 48, 75, 25);
 }
 

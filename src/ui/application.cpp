@@ -6,6 +6,7 @@
 #include "version/version.h"
 
 #include <QFileInfo>
+#include <exception>
 
 namespace ui {
 
@@ -22,9 +23,13 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     }
     // The handler may delete the event; its type names the handler for the error box.
     const QEvent::Type type = event->type();
-    bool handled = true;
-    runHandler(receiver, type, [&] { handled = QApplication::notify(receiver, event); });
-    return handled;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        qCritical("A handler's exception passed through the toolkit's event code: %s", e.what());
+        reportFailure(receiver, type, QString::fromUtf8(e.what()));
+        return true;
+    }
 }
 
 QString Application::title() {

@@ -5,9 +5,10 @@
 
 namespace ui {
 
-// The application object. Its event dispatch is where every failure of a handler ends up:
-// an exception that escapes a handler or a timer handler is shown in the error box, and the
-// event loop goes on.
+// The application object. Its event dispatch holds back a timer's tick that waits behind the
+// observer's input. Handlers report their own failures (handlers.h); an exception that still
+// reaches the dispatch has unwound through the toolkit's code: it is logged as the fault it is,
+// and shown in the error box all the same.
 class Application : public QApplication {
     Q_OBJECT
 public:

@@ -26,10 +26,9 @@ void handlerCompleted(const QObject* receiver, QEvent::Type type);
 // How many failures have been reported so far, shown or not.
 std::uint64_t failuresReported();
 
-// Runs a handler and reports an exception escaping it; the program goes on. The application's
-// dispatch runs every handler this way; a handler whose exception would otherwise unwind
-// through the toolkit's own event code (a mouse press, a menu command) runs this way itself,
-// and a failure reported further in is then no completion of the dispatch around it.
+// Runs a handler and reports an exception escaping it; the program goes on. Every handler runs
+// this way, right where the toolkit calls it (see handlers.h), and a failure reported further in
+// is then no completion of the handler around it.
 template <typename Handler>
 void runHandler(const QObject* receiver, QEvent::Type type, Handler&& handler) {
     const std::uint64_t before = failuresReported();
@@ -42,15 +41,6 @@ void runHandler(const QObject* receiver, QEvent::Type type, Handler&& handler) {
     if (failuresReported() == before) {
         handlerCompleted(receiver, type);
     }
-}
-
-// A slot for a toolkit signal (a click, a menu command) that runs the handler and reports its
-// failure right there, so that no exception unwinds through the toolkit's own event code.
-template <typename Receiver>
-auto reportedSlot(const QObject* source, Receiver* receiver, void (Receiver::*handler)()) {
-    return [source, receiver, handler] {
-        runHandler(source, QEvent::None, [receiver, handler] { (receiver->*handler)(); });
-    };
 }
 
 } // namespace ui

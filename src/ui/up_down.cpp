@@ -1,6 +1,6 @@
 #include "ui/up_down.h"
 
-#include "ui/error_box.h"
+#include "ui/handlers.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,7 +11,7 @@ namespace ui {
 
 UpDown::UpDown(int minimum, int maximum, QWidget* parent)
     : QWidget(parent), minimum_(minimum), maximum_(maximum), position_(minimum) {
-    connect(&repeat_, &QTimer::timeout, this, &UpDown::repeatHeld);
+    connectHandler(&repeat_, &QTimer::timeout, this, &UpDown::repeatHeld);
     repeat_.setSingleShot(true);
 }
 
@@ -43,16 +43,15 @@ void UpDown::mouseReleaseEvent(QMouseEvent* event) {
 // The repeat timer starts again only after a step whose handler succeeded, so a failing
 // handler ends the repeat.
 void UpDown::repeatHeld() {
-    runHandler(&repeat_, QEvent::Timer, [this] {
-        step(held_);
-        repeat_.start(repeatMs);
-    });
+    step(held_);
+    repeat_.start(repeatMs);
 }
 
 void UpDown::step(core::UpDownDirection direction) {
     const int next = position_ + (direction == core::UpDownDirection::Up ? 1 : -1);
     const bool inRange = next >= minimum_ && next <= maximum_;
-    emit changingEx(inRange ? direction : core::UpDownDirection::None);
+    // A failing handler ends the step here: the position stays, and a press starts no repeat.
+    emitHandingBack([&] { emit changingEx(inRange ? direction : core::UpDownDirection::None); });
     if (inRange) {
         position_ = next;
         emit moved(position_);
