@@ -10,11 +10,6 @@
 
 namespace core {
 
-Tally& programTally() {
-    static Tally tally;
-    return tally;
-}
-
 namespace {
 
 // The product of a double and 1000 is exact in long double, so the rounding (to nearest, an
@@ -125,7 +120,7 @@ void RegistrationCycle::stopListening() {
     listening_.stop();
 }
 
-void RegistrationCycle::UpDown1ChangingEx(UpDownDirection direction) {
+void RegistrationCycle::stepDelay(UpDownDirection direction) {
     if (direction != UpDownDirection::None) {
         const double step = direction == UpDownDirection::Up ? 0.05 : -0.05;
         const std::string stepped =

@@ -3,12 +3,9 @@
 #include "core/listening.h"
 #include "core/main_window_ops.h"
 #include "core/tally.h"
+#include "core/up_down_direction.h"
 
 namespace core {
-
-// Which arrow of the delay control was pressed; None when the press would take the control's
-// position past its range.
-enum class UpDownDirection { None, Up, Down };
 
 // The registration cycle: what the timers, the signal picture and the delay control do to the
 // tally. Every operation runs on the event loop's thread.
@@ -38,8 +35,10 @@ public:
     // stopped.
     void stopListening();
     bool listening() const { return listening_.on(); }
-    // The delay control's handler, called before each change with its direction.
-    void UpDown1ChangingEx(UpDownDirection direction);
+    // The delay arrows, before each change of their position: the delay box's text one step of
+    // 0,05 s in that direction (none for None), then that text in force as the delay and as the
+    // sampling interval.
+    void stepDelay(UpDownDirection direction);
 
     const Tally& tally() const { return tally_; }
 

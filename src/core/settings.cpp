@@ -106,25 +106,23 @@ void checkSettingsFile(const SettingsFields& fields) {
     platform::profileFileExists(fields.observIni->fileName());
 }
 
-void saveObservatory(SettingsFields& fields, const std::string& altitudeText,
-                     const std::string& longitudeText, const std::string& latitudeText,
-                     const std::string& placeName, const std::string& observerName,
-                     const std::string& notes) {
+void saveObservatory(SettingsFields& fields, const ObservatoryTexts& typed) {
     fields.observIni = std::make_unique<ObservIni>(settingsFileName);
     const ObservIni& ini = *fields.observIni;
-    const std::int32_t altitude = platform::parseInteger(altitudeText);
-    const std::string memo = notesLine(notes);
+    const std::int32_t altitude = platform::parseInteger(typed.altitude);
+    const std::string memo = notesLine(typed.notes);
     // A line break pasted into a one-line field, or a character that the file's encoding
     // lacks, stops the save before its first write rather than halfway.
     if (!platform::canStoreProfileStrings(
-            ini.fileName(), {longitudeText, latitudeText, placeName, observerName, memo})) {
+            ini.fileName(),
+            {typed.longitude, typed.latitude, typed.placeName, typed.observerName, memo})) {
         throw platform::FileError("Unable to write to " + ini.fileName());
     }
     ini.writeInteger("observatory", "alt", altitude);
-    ini.writeString("observatory", "long", longitudeText);
-    ini.writeString("observatory", "lat", latitudeText);
-    ini.writeString("observatory", "name", placeName);
-    ini.writeString("observatory", "observer", observerName);
+    ini.writeString("observatory", "long", typed.longitude);
+    ini.writeString("observatory", "lat", typed.latitude);
+    ini.writeString("observatory", "name", typed.placeName);
+    ini.writeString("observatory", "observer", typed.observerName);
     ini.writeString("observatory", "memo", memo);
 }
 

@@ -50,8 +50,8 @@ struct SettingsFields {
     bool observatoryRead = false;
 };
 
-// The texts of the section "observatory" as the file holds them, each with the load's default;
-// the notes with their escapes taken back.
+// The texts of the section "observatory", the notes without escapes: as the file holds them
+// (storedObservatory, each with the load's default), or as typed for a save.
 struct ObservatoryTexts {
     std::string altitude;
     std::string longitude;
@@ -75,14 +75,12 @@ void loadSettings(SettingsFields& fields);
 // given the defaults.
 void checkSettingsFile(const SettingsFields& fields);
 
-// Re-creates observIni and writes the six keys of "observatory" ("alt" as integer text, the
-// notes with their line breaks and backslashes escaped, every other text as it is). Throws
-// platform::FileError "Unable to write to observ.inf" before the first write when a text cannot
-// be stored: a line break in any but the notes, a character that the file's encoding lacks.
-void saveObservatory(SettingsFields& fields, const std::string& altitudeText,
-                     const std::string& longitudeText, const std::string& latitudeText,
-                     const std::string& placeName, const std::string& observerName,
-                     const std::string& notes);
+// Re-creates observIni and writes the six keys of "observatory" from the texts as typed ("alt"
+// as integer text, the notes with their line breaks and backslashes escaped, every other text as
+// it is). Throws platform::FileError "Unable to write to observ.inf" before the first write when
+// a text cannot be stored: a line break in any but the notes, a character that the file's
+// encoding lacks.
+void saveObservatory(SettingsFields& fields, const ObservatoryTexts& typed);
 
 // The observer's choices kept beside the observatory, each read when the program starts: the
 // name of the key that holds the signal ("input"/"key", "Space" when absent) and the night view

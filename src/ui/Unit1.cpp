@@ -324,7 +324,7 @@ void TForm1::nometeorMouseUp() {
 }
 
 void TForm1::UpDown1ChangingEx(core::UpDownDirection direction) {
-    cycle_.UpDown1ChangingEx(direction);
+    cycle_.stepDelay(direction);
 }
 
 void TForm1::N6Click() {

@@ -149,8 +149,8 @@ void TForm2::BitBtn1Click() {
     Form1->LLat->setText(ComboBox1->currentText());
     Form1->LLong->setText(ComboBox2->currentText());
     Form1->Lobserver->setText(observer->text());
-    core::saveObservatory(*Form1, text(alt), text(ComboBox2), text(ComboBox1), text(Edit1),
-                          text(observer), Memo1->toPlainText().toStdString());
+    core::saveObservatory(*Form1, {text(alt), text(ComboBox2), text(ComboBox1), text(Edit1),
+                                   text(observer), Memo1->toPlainText().toStdString()});
 }
 
 void TForm2::showObservatory() {

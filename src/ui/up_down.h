@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/registration_cycle.h"
+#include "core/up_down_direction.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -267,7 +267,7 @@ std::string observatoryFile(const Values& values) {
 }
 
 void saveObservatory(core::SettingsFields& fields, const Values& v) {
-    core::saveObservatory(fields, v[0], v[1], v[2], v[3], v[4], v[5]);
+    core::saveObservatory(fields, {v[0], v[1], v[2], v[3], v[4], v[5]});
 }
 
 // Every replacement of the file is whole: a save of six keys killed midway leaves the first

@@ -104,7 +104,7 @@ TEST_F(CycleTest, WithoutTheSignalATickOnlyRedraws) {
 TEST_F(CycleTest, ARegistrationRedrawsFirstThenPausesCountsShowsAndLogs) {
     start(at(2024, 3, 5, 12, 0, 1));
     window.delayBox = "0,5";
-    cycle.UpDown1ChangingEx(UpDownDirection::None);
+    cycle.stepDelay(UpDownDirection::None);
     clock->set(at(2024, 3, 5, 12, 0, 2, 700));
     cycle.signalDown();
     cycle.process();
@@ -247,7 +247,7 @@ TEST_P(DelayControlTest, SetsTheBoxTheDelayAndTheSamplingInterval) {
     const DelayCase& c = GetParam();
     start(at(2024, 3, 5, 12, 0, 1));
     window.delayBox = c.boxBefore;
-    cycle.UpDown1ChangingEx(c.direction);
+    cycle.stepDelay(c.direction);
     EXPECT_EQ(window.delayBox, c.boxAfter) << c.what;
     EXPECT_DOUBLE_EQ(tally.delay, c.delay) << c.what;
     EXPECT_EQ(window.intervals, std::vector<std::uint32_t>{c.interval}) << c.what;
@@ -285,7 +285,7 @@ TEST_P(DelayRefusedTest, LeavesBoxDelayAndIntervalAsTheyWere) {
     tally.delay = 0.3;
     window.delayBox = c.box;
     try {
-        cycle.UpDown1ChangingEx(c.direction);
+        cycle.stepDelay(c.direction);
         FAIL() << c.what << ": accepted";
     } catch (const platform::ConversionError& e) {
         EXPECT_STREQ(e.what(), c.message) << c.what;

@@ -289,7 +289,7 @@ TEST_P(SettingsFileCase, IsAsExpectedByteForByteAfterASave) {
         std::string failure;
         try {
             if (c.save == Save::Observatory) {
-                core::saveObservatory(fields, "350", "37,6", "55,75", c.place, "Иванов", c.notes);
+                core::saveObservatory(fields, {"350", "37,6", "55,75", c.place, "Иванов", c.notes});
             } else {
                 core::savePort(fields, 2, "4800");
             }

@@ -93,7 +93,7 @@ protected:
                          const std::string& latitude = "55,50", const std::string& place = "Москва",
                          const std::string& observer = "Иванов",
                          const std::string& notes = "ясно") {
-        core::saveObservatory(fields_, altitude, longitude, latitude, place, observer, notes);
+        core::saveObservatory(fields_, {altitude, longitude, latitude, place, observer, notes});
     }
 
     testsupport::ConfigHome home_;

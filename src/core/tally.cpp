@@ -1,0 +1,10 @@
+#include "core/tally.h"
+
+namespace core {
+
+Tally& programTally() {
+    static Tally tally;
+    return tally;
+}
+
+} // namespace core
