@@ -47,11 +47,11 @@ std::string notesFromLine(std::string_view line) {
     return notes;
 }
 
-ObservIni::ObservIni(std::string fileName) : fileName_(std::move(fileName)) {}
+ObservIni::ObservIni(std::string fileName) : file_{settingsFolderName, std::move(fileName)} {}
 
 std::string ObservIni::readString(const std::string& section, const std::string& key,
                                   const std::string& defaultValue) const {
-    return platform::readProfileString(fileName_, section, key, defaultValue);
+    return platform::readProfileString(file_, section, key, defaultValue);
 }
 
 // Integer text already takes "0x"/"0X" as the "$" mark, so the text goes to it unchanged.
@@ -66,7 +66,7 @@ std::int32_t ObservIni::readInteger(const std::string& section, const std::strin
 
 void ObservIni::writeString(const std::string& section, const std::string& key,
                             const std::string& value) const {
-    platform::writeProfileString(fileName_, section, key, value);
+    platform::writeProfileString(file_, section, key, value);
 }
 
 void ObservIni::writeInteger(const std::string& section, const std::string& key,
@@ -103,7 +103,7 @@ ObservatoryTexts storedObservatory() {
 }
 
 void checkSettingsFile(const SettingsFields& fields) {
-    platform::profileFileExists(fields.observIni->fileName());
+    platform::profileFileExists(fields.observIni->file());
 }
 
 void saveObservatory(SettingsFields& fields, const ObservatoryTexts& typed) {
@@ -114,7 +114,7 @@ void saveObservatory(SettingsFields& fields, const ObservatoryTexts& typed) {
     // A line break pasted into a one-line field, or a character that the file's encoding
     // lacks, stops the save before its first write rather than halfway.
     if (!platform::canStoreProfileStrings(
-            ini.fileName(),
+            ini.file(),
             {typed.longitude, typed.latitude, typed.placeName, typed.observerName, memo})) {
         throw platform::FileError("Unable to write to " + ini.fileName());
     }

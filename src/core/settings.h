@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/profile_file.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,7 +15,9 @@ class ObservIni {
 public:
     explicit ObservIni(std::string fileName);
 
-    const std::string& fileName() const { return fileName_; }
+    const std::string& fileName() const { return file_.name; }
+    // The file as the profile-file service takes it: a bare name in settingsFolderName.
+    const platform::ProfileFile& file() const { return file_; }
 
     // The stored value cut to 2047 characters, or the default when the file, the section or
     // the key is absent. A key present with an empty value gives the empty text.
@@ -28,9 +32,11 @@ public:
     void writeInteger(const std::string& section, const std::string& key, std::int32_t value) const;
 
 private:
-    std::string fileName_;
+    platform::ProfileFile file_;
 };
 
+// The program's folder in the user's configuration, and its settings file there.
+inline constexpr const char* settingsFolderName = "radiometeor";
 inline constexpr const char* settingsFileName = "observ.inf";
 
 // The settings fields of the main window, in the order it holds them.

@@ -23,8 +23,9 @@ double parseThresholdDb(const std::string& text, const std::string& what) {
 
 AudioSettings readAudioSettings(const std::string& fileName) {
     AudioSettings settings;
+    const platform::ProfileFile file{settingsFolderName, fileName};
     const auto read = [&](const char* key) {
-        return platform::readProfileString(fileName, "audio", key, "");
+        return platform::readProfileString(file, "audio", key, "");
     };
     if (const std::string device = read("device"); !device.empty()) {
         settings.device = device;

@@ -15,6 +15,9 @@ struct AudioSettings {
     double thresholdDb = 4;
 };
 
+// The folder of the main program's settings, which hold [audio] beside its own sections.
+inline constexpr const char* settingsFolderName = "radiometeor";
+
 // Reads [audio] through the profile service, each key missing or empty taking its default.
 // Throws SettingError naming the key when a value is not of its form.
 AudioSettings readAudioSettings(const std::string& fileName = "observ.inf");

@@ -305,20 +305,20 @@ std::string configFolder() {
 
 } // namespace
 
-std::string profileFilePath(const std::string& fileName) {
-    if (fileName.find('/') != std::string::npos) {
-        return fileName;
+std::string profileFilePath(const ProfileFile& profile) {
+    if (profile.name.find('/') != std::string::npos) {
+        return profile.name;
     }
-    return configFolder() + "/radiometeor/" + fileName;
+    return configFolder() + "/" + profile.folder + "/" + profile.name;
 }
 
-std::string readProfileString(const std::string& fileName, const std::string& section,
+std::string readProfileString(const ProfileFile& profile, const std::string& section,
                               const std::string& key, const std::string& defaultValue) {
     const std::string_view sectionName = trimmed(section);
     const std::string_view keyName = trimmed(key);
     std::string refusal;
     const std::optional<DecodedText> file = storableSection(sectionName) && storableKey(keyName)
-                                                ? fileText(profileFilePath(fileName), refusal)
+                                                ? fileText(profileFilePath(profile), refusal)
                                                 : std::nullopt;
     if (!file) {
         return defaultValue;
@@ -333,23 +333,23 @@ std::string readProfileString(const std::string& fileName, const std::string& se
     return cutToCharacters(decodedValue(value), maxValueCharacters);
 }
 
-void writeProfileString(const std::string& fileName, const std::string& section,
+void writeProfileString(const ProfileFile& profile, const std::string& section,
                         const std::string& key, const std::string& value) {
     const std::string_view sectionName = trimmed(section);
     const std::string_view keyName = trimmed(key);
     if (!storableSection(sectionName) || !storableKey(keyName) || !storableValue(value)) {
-        unableToWrite(fileName);
+        unableToWrite(profile.name);
     }
-    const std::string path = profileFilePath(fileName);
+    const std::string path = profileFilePath(profile);
     std::error_code folderError;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), folderError);
     if (folderError) {
-        unableToWrite(fileName);
+        unableToWrite(profile.name);
     }
     std::string refusal;
     std::optional<DecodedText> file = fileText(path, refusal);
     if (!file && !refusal.empty()) {
-        unableToWrite(fileName);
+        unableToWrite(profile.name);
     }
     const DecodedText old = file ? std::move(*file) : DecodedText{};
     const std::string text = withValue(old.text, sectionName, keyName, value);
@@ -358,26 +358,26 @@ void writeProfileString(const std::string& fileName, const std::string& section,
     // which a new value would turn into one or the other.
     const std::optional<std::string> bytes = encodeText(text, old.encoding);
     if (!bytes || decodeText(*bytes).text != text) {
-        unableToWrite(fileName);
+        unableToWrite(profile.name);
     }
     try {
         replaceFile(path, *bytes);
     } catch (const std::system_error&) {
-        unableToWrite(fileName);
+        unableToWrite(profile.name);
     }
 }
 
-bool canStoreProfileStrings(const std::string& fileName, const std::vector<std::string>& values) {
+bool canStoreProfileStrings(const ProfileFile& profile, const std::vector<std::string>& values) {
     std::string refusal;
-    const std::optional<DecodedText> file = fileText(profileFilePath(fileName), refusal);
+    const std::optional<DecodedText> file = fileText(profileFilePath(profile), refusal);
     const TextEncoding encoding = file ? file->encoding : TextEncoding::Utf8;
     return std::ranges::all_of(values, [encoding](const std::string& value) {
         return storableValue(value) && encodeText(value, encoding).has_value();
     });
 }
 
-bool profileFileExists(const std::string& fileName) {
-    const std::string path = profileFilePath(fileName);
+bool profileFileExists(const ProfileFile& profile) {
+    const std::string path = profileFilePath(profile);
     std::string refusal;
     const int fd = openSettings(path, refusal);
     if (fd >= 0) {

@@ -18,9 +18,16 @@ namespace platform {
 // second and later occurrences of a section or of a key in its section are never matched.
 // LF, CR LF and a lone CR all end a line.
 
-// Where the file of that name lives: a bare name in $XDG_CONFIG_HOME/radiometeor/ (or
-// ~/.config/radiometeor/ when that is unset, empty or relative); a name with a "/" as it is.
-std::string profileFilePath(const std::string& fileName);
+// A settings file as a program names it: a bare name lives in the program's own folder of the
+// user's configuration, $XDG_CONFIG_HOME/<folder>/ (or ~/.config/<folder>/ when that is unset,
+// empty or relative); a name with a "/" is a path as it is. Messages name it by name.
+struct ProfileFile {
+    std::string folder;
+    std::string name;
+};
+
+// Where the file lives.
+std::string profileFilePath(const ProfileFile& profile);
 
 // The largest settings file that is read. The file holds a few keys, a few kilobytes even with
 // long notes; anything larger is some other file in its place (a log, a picture, a link to a
@@ -33,14 +40,14 @@ inline constexpr std::size_t maxProfileFileBytes = 1 << 20;
 // opened for a blocking read), larger than maxProfileFileBytes, or refused by the system (its
 // text, such as "Permission denied"). Reads give the defaults for such a file, and writes refuse
 // it, as for any file that cannot be read.
-bool profileFileExists(const std::string& fileName);
+bool profileFileExists(const ProfileFile& profile);
 
 // The stored value: the blanks around it dropped, then one outer pair of matching double or
 // single quotes; every other byte as it stands (a "\" is no escape). Cut to its first 2047
 // characters (a character being a whole UTF-8 sequence). A key present with an empty value
 // gives the empty text. The default when the file cannot be read or has no such section or
 // key, and when a name could never be stored (see writeProfileString). Creates nothing.
-std::string readProfileString(const std::string& fileName, const std::string& section,
+std::string readProfileString(const ProfileFile& profile, const std::string& section,
                               const std::string& key, const std::string& defaultValue);
 
 // Replaces the value of the key in place (the text up to the "=" and the blanks after it stay),
@@ -58,14 +65,14 @@ std::string readProfileString(const std::string& fileName, const std::string& se
 //
 // The file is replaced through FileReplacement (links followed, hard links and read-only
 // folders written in place, a file the user may not write refused). Throws FileError "Unable
-// to write to <fileName>" (the name as given) when a name or the value is refused, when the
+// to write to <name>" (the name as given) when a name or the value is refused, when the
 // new text has a character that the file's encoding lacks, when the file is there but is not
 // read (see profileFileExists), and when any step fails; no temporary file is left behind then.
-void writeProfileString(const std::string& fileName, const std::string& section,
+void writeProfileString(const ProfileFile& profile, const std::string& section,
                         const std::string& key, const std::string& value);
 
 // Whether writeProfileString would take each of the values into the file as it is now, so
 // that a save of several values can be refused before the first is written.
-bool canStoreProfileStrings(const std::string& fileName, const std::vector<std::string>& values);
+bool canStoreProfileStrings(const ProfileFile& profile, const std::vector<std::string>& values);
 
 } // namespace platform

@@ -90,15 +90,15 @@ void refuseLineBreaks(const Observatory& observatory, const std::string& setting
 }
 
 Observatory readObservatory(const std::string& settingsFile, const platform::LocaleValues& locale) {
+    const core::ObservIni ini(settingsFile);
     const bool ownFile = settingsFile.find('/') == std::string::npos;
-    const std::string path = ownFile ? platform::profileFilePath(settingsFile) : settingsFile;
-    if (!platform::profileFileExists(settingsFile)) {
+    const std::string path = platform::profileFilePath(ini.file());
+    if (!platform::profileFileExists(ini.file())) {
         if (ownFile) {
             noSettingsFile(path);
         }
         throw ReportError("the settings file \"" + path + "\" does not exist");
     }
-    const core::ObservIni ini(settingsFile);
     const std::optional<double> longitude = readDegrees(ini, path, longitudeKey, locale);
     const std::optional<double> latitude = readDegrees(ini, path, latitudeKey, locale);
     Observatory observatory;

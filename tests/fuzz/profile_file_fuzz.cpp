@@ -16,7 +16,7 @@
 
 namespace {
 
-const char* const fileName = "fuzz.inf";
+const platform::ProfileFile fileName{"radiometeor", "fuzz.inf"};
 
 std::string readAll() {
     std::ifstream in(platform::profileFilePath(fileName), std::ios::binary);

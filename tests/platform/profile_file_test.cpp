@@ -20,14 +20,14 @@ using testsupport::writeBytes;
 
 namespace {
 
-const std::string fileName = "test.ini";
+const platform::ProfileFile fileName{"radiometeor", "test.ini"};
 const std::string absent = "<default>";
 
 // Every test has its own configuration folder, so "test.ini" lands in a fresh one.
 class ProfileTest : public testing::Test {
 protected:
     fs::path folder() const { return home_ / "radiometeor"; }
-    fs::path file() const { return folder() / fileName; }
+    fs::path file() const { return folder() / fileName.name; }
 
     void handWrite(const std::string& bytes) const {
         fs::create_directories(folder());
@@ -79,7 +79,7 @@ TEST_P(ProfilePathTest, PlacesABareNameInTheUsersFolder) {
     if (expected.starts_with('~')) {
         expected.replace(0, 1, "/home/observer");
     }
-    EXPECT_EQ(platform::profileFilePath(c.name), expected)
+    EXPECT_EQ(platform::profileFilePath({"radiometeor", c.name}), expected)
         << "XDG_CONFIG_HOME=" << (c.configHome ? c.configHome : "(unset)") << " name " << c.name;
 }
 
@@ -91,6 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
                     PathCase{"relative/cfg", "observ.inf", "~/.config/radiometeor/observ.inf"},
                     PathCase{"/cfg", "./observ.inf", "./observ.inf"},
                     PathCase{"/cfg", "/etc/observ.inf", "/etc/observ.inf"}));
+
+TEST(ProfilePath, IsInTheFolderTheCallerNames) {
+    const testsupport::ScopedVariable configHome("XDG_CONFIG_HOME", "/cfg");
+    EXPECT_EQ(platform::profileFilePath({"another-program", "observ.inf"}),
+              "/cfg/another-program/observ.inf");
+}
 
 TEST_F(ProfileTest, ReadingCreatesNothingAndTheFirstWriteCreatesFolderAndFile) {
     EXPECT_EQ(read("observatory", "alt"), absent);
@@ -246,7 +252,7 @@ TEST_P(ProfileWriteTest, ChangesOnlyItsLine) {
     }
     platform::writeProfileString(fileName, c.section, c.key, c.value);
     EXPECT_EQ(readBytes(file()), c.after) << c.what;
-    EXPECT_EQ(folderEntries(), std::vector<std::string>{fileName}) << c.what;
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{fileName.name}) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -343,7 +349,7 @@ TEST_P(ProfileRefusedValueTest, LeavesTheFileAsItWas) {
     }
     if (c.before != nullptr) {
         EXPECT_EQ(readBytes(file()), c.before) << c.what;
-        EXPECT_EQ(folderEntries(), std::vector<std::string>{fileName}) << c.what;
+        EXPECT_EQ(folderEntries(), std::vector<std::string>{fileName.name}) << c.what;
     } else {
         EXPECT_FALSE(fs::exists(file())) << c.what;
     }
@@ -425,7 +431,7 @@ TEST_P(ProfileBlockedTest, FailsWithTheNameAndLeavesNothingBehind) {
     EXPECT_EQ(read("obs", "alt"), absent) << c.what;
     EXPECT_EQ(failureOf("obs", "alt"), "Unable to write to test.ini") << c.what;
     if (c.folderForFile) {
-        EXPECT_EQ(folderEntries(), std::vector<std::string>{fileName}) << c.what;
+        EXPECT_EQ(folderEntries(), std::vector<std::string>{fileName.name}) << c.what;
         EXPECT_TRUE(fs::is_empty(file())) << c.what;
     } else {
         EXPECT_EQ(readBytes(folder()), "not a folder") << c.what;
@@ -483,7 +489,8 @@ TEST_F(ProfileTest, AMissingFileIsNoFailure) {
     fs::create_directories(folder());
     fs::create_symlink(folder() / "elsewhere.ini", file());
     EXPECT_FALSE(platform::profileFileExists(fileName)) << "a link to a missing file";
-    EXPECT_FALSE(platform::profileFileExists((home_ / "no" / "where.ini").string()));
+    EXPECT_FALSE(
+        platform::profileFileExists({"radiometeor", (home_ / "no" / "where.ini").string()}));
 }
 
 TEST_F(ProfileTest, KeepsTheModeOfTheFile) {
@@ -516,7 +523,7 @@ TEST_F(ProfileCrashTest, AFailureBeforeTheRenameKeepsTheOldFileAndNoTemporary) {
     EXPECT_THROW(platform::writeProfileString(fileName, "obs", "alt", "5"), std::runtime_error);
     EXPECT_EQ(seen, "; by hand\r\n[obs]\r\nalt=5\r\n") << "the temporary file before the rename";
     EXPECT_EQ(readBytes(file()), old_);
-    EXPECT_EQ(folderEntries(), std::vector<std::string>{fileName});
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{fileName.name});
 }
 
 // A process that dies before the rename leaves its temporary file, which nothing reads.

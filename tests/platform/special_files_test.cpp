@@ -76,14 +76,15 @@ TEST_P(SpecialFileTest, TheViewersReaderSaysWhatStandsThereAndKeepsTheRows) {
 // As the settings file: named by its full path, so that it is looked for here.
 TEST_P(SpecialFileTest, TheSettingsFileIsRefusedOrMissingAndReadsGiveTheDefault) {
     const char* refusal = testsupport::refusalOf(GetParam());
-    const std::string settings = (dir / name).string();
+    const std::string path = (dir / name).string();
+    const platform::ProfileFile settings{"radiometeor", path};
     if (refusal == nullptr) {
         EXPECT_FALSE(platform::profileFileExists(settings));
     } else {
         EXPECT_EQ(messageOf([&] { platform::profileFileExists(settings); }),
-                  "Cannot read file \"" + settings + "\". " + refusal);
+                  "Cannot read file \"" + path + "\". " + refusal);
         EXPECT_EQ(messageOf([&] { platform::writeProfileString(settings, "obs", "alt", "1"); }),
-                  "Unable to write to " + settings);
+                  "Unable to write to " + path);
     }
     EXPECT_EQ(platform::readProfileString(settings, "obs", "alt", "<default>"), "<default>");
 }

@@ -53,7 +53,8 @@ public:
     // The value in the settings file, or in the copy kept by failWrite.
     std::string stored(const char* section, const char* key) const {
         const fs::path from = fs::exists(kept()) ? kept() : file();
-        return platform::readProfileString(from.string(), section, key, "<absent>");
+        return platform::readProfileString({"radiometeor", from.string()}, section, key,
+                                           "<absent>");
     }
 
     // 0: the settings folder is a plain file, so no write can create the settings file. A number

@@ -31,7 +31,8 @@ protected:
         return uitest::shownOnScreen(form.graf);
     }
     std::string storedNight() const {
-        return platform::readProfileString(settingsFile().string(), "view", "night", "<absent>");
+        return platform::readProfileString({"radiometeor", settingsFile().string()}, "view",
+                                           "night", "<absent>");
     }
 };
 

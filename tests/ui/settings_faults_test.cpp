@@ -83,7 +83,7 @@ std::map<std::string, std::string> tree(const fs::path& root) {
 }
 
 std::string stored(const char* section, const char* key) {
-    return platform::readProfileString("observ.inf", section, key, "<absent>");
+    return platform::readProfileString({"radiometeor", "observ.inf"}, section, key, "<absent>");
 }
 
 // The settings file of the test's own, in place before the main window reads it.
