@@ -24,6 +24,9 @@ double parseThresholdDb(const std::string& text, const std::string& what) {
 AudioSettings readAudioSettings(const std::string& fileName) {
     AudioSettings settings;
     const platform::ProfileFile file{settingsFolderName, fileName};
+    if (!platform::profileFileExists(file)) {
+        return settings;
+    }
     const auto read = [&](const char* key) {
         return platform::readProfileString(file, "audio", key, "");
     };

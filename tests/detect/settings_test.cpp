@@ -1,6 +1,7 @@
 #include "detect/audio_settings.h"
 #include "detect/band.h"
 #include "detect/errors.h"
+#include "platform/errors.h"
 #include "support/config_home.h"
 #include "support/temp_dir.h"
 
@@ -102,5 +103,22 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      "[audio] threshold_db in observ.inf wants a number of dB, such as 4 or 6.5, "
                      "not \"loud\""}));
+
+// Missing, the file gives the defaults; there but not read, it stops the command as it stops the
+// others, rather than giving them.
+TEST(AudioSettingsFile, MissingGivesTheDefaultsAndUnreadableIsAnError) {
+    const testsupport::TempDir dir;
+    const testsupport::ConfigHome home(dir.path());
+    const detect::AudioSettings defaults = detect::readAudioSettings();
+    EXPECT_EQ(defaults.device, "default");
+    EXPECT_EQ(defaults.band, detect::Band{});
+    std::filesystem::create_directories(home.file());
+    try {
+        detect::readAudioSettings();
+        ADD_FAILURE() << "a folder in place of the settings file was taken";
+    } catch (const platform::FileError& e) {
+        EXPECT_EQ(e.what(), "Cannot read file \"" + home.file().string() + "\". Is a directory");
+    }
+}
 
 } // namespace
