@@ -3,7 +3,6 @@
 
 #include <QGuiApplication>
 #include <clocale>
-#include <exception>
 #include <iostream>
 
 namespace {
@@ -28,13 +27,9 @@ int main(int argc, char** argv) {
     QGuiApplication application(qtArgc, argv);
     qInstallMessageHandler(qtHandler);
     // Qt sets the C library's locale from the environment; its messages stay English, as the
-    // program's file errors are. The locale's time and number values are read apart from it.
+    // program's file errors are. The locale's time and number values are read apart from it; a
+    // locale that is not installed gives the forms that apply without one, as in the program.
     std::setlocale(LC_ALL, "C");
-    try {
-        platform::setCurrentLocale(platform::readLocaleValues(""));
-    } catch (const std::exception& e) {
-        std::cerr << "radiometeor-report: " << e.what() << '\n';
-        return 1;
-    }
+    platform::setCurrentLocale(platform::userLocaleValues());
     return report::runReport({argv + 1, argv + argc}, std::cout, std::cerr);
 }
