@@ -44,7 +44,7 @@ const KeyRow& row(StationKey key) {
 }
 
 std::string settingsPath(const std::string& settingsFile) {
-    return platform::profileFilePath(settingsFile);
+    return platform::profileFilePath(core::ObservIni(settingsFile).file());
 }
 
 // The first value refused, as the command and the dialog's save report it.
@@ -173,7 +173,7 @@ void saveStoredStation(const std::string& settingsFile, const StoredStation& sta
     for (const KeyRow& r : rows) {
         values.push_back(field(station, r.key));
     }
-    if (!platform::canStoreProfileStrings(settingsFile, values)) {
+    if (!platform::canStoreProfileStrings(ini.file(), values)) {
         throw platform::FileError("Unable to write to " + settingsFile);
     }
     for (const KeyRow& r : rows) {

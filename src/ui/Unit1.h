@@ -5,6 +5,7 @@
 #include "core/registration_cycle.h"
 #include "core/settings.h"
 #include "core/tally.h"
+#include "report/ut_time.h"
 #include "ui/auto_size_label.h"
 #include "ui/interval_timer.h"
 #include "ui/log_list_box.h"
@@ -22,6 +23,9 @@
 
 class QAction;
 class TStationForm;
+namespace report {
+struct StoredStation;
+} // namespace report
 namespace ui {
 class HourlySend;
 class MonthWindow;
@@ -160,6 +164,9 @@ private:
     void createMenu();
     void createTimers();
     void createStation();
+    // The month window follows the hour; the hourly send follows a saved station.
+    void stationNewHour(report::UtInstant hourStart);
+    void stationSaved(const report::StoredStation& station);
     void nameMembers();
     void showListening();
     // Any close of the window ends the listening first; a failure to record that leaves the

@@ -5,6 +5,7 @@
 #include "report/observer_code.h"
 #include "report/report_errors.h"
 #include "ui/Unit1.h"
+#include "ui/handlers.h"
 #include "ui/hourly_send.h"
 #include "ui/month_window.h"
 #include "ui/station_dialog.h"
@@ -12,20 +13,23 @@
 
 void TForm1::createStation() {
     hourlySend = new ui::HourlySend(this);
-    connect(hourlySend, &ui::HourlySend::newHour, this, [this](report::UtInstant hourStart) {
-        if (monthWindow_ && monthWindow_->isVisible()) {
-            monthWindow_->refreshAt(hourStart);
-        }
-    });
+    ui::connectHandler(hourlySend, &ui::HourlySend::newHour, this, &TForm1::stationNewHour);
+}
+
+void TForm1::stationNewHour(report::UtInstant hourStart) {
+    if (monthWindow_ && monthWindow_->isVisible()) {
+        monthWindow_->refreshAt(hourStart);
+    }
+}
+
+void TForm1::stationSaved(const report::StoredStation& station) {
+    hourlySend->setAutoUpload(station.autoUpload);
 }
 
 void TForm1::RMOB1Click() {
     if (!stationForm_) {
         stationForm_ = std::make_unique<TStationForm>();
-        connect(stationForm_.get(), &TStationForm::saved, this,
-                [this](const report::StoredStation& station) {
-                    hourlySend->setAutoUpload(station.autoUpload);
-                });
+        ui::connectHandler(stationForm_.get(), &TStationForm::saved, this, &TForm1::stationSaved);
     }
     std::string code;
     try {

@@ -6,6 +6,7 @@
 #include "report/program_month.h"
 #include "report/station_settings.h"
 #include "ui/error_box.h"
+#include "ui/handlers.h"
 
 #include <QStringList>
 
@@ -15,7 +16,7 @@ HourlySend::HourlySend(QObject* parent)
     : QObject(parent), rmobTimer(new IntervalTimer(1000, this)), job_(new BackgroundJob(this)),
       autoUpload_(report::readAutoUpload(core::settingsFileName)) {
     rmobTimer->setObjectName(QStringLiteral("rmobTimer"));
-    connect(rmobTimer, &IntervalTimer::timeout, this, &HourlySend::rmobTimerTimer);
+    connectHandler(rmobTimer, &IntervalTimer::timeout, this, &HourlySend::rmobTimerTimer);
 }
 
 void HourlySend::rmobTimerTimer() {
@@ -29,7 +30,8 @@ void HourlySend::rmobTimerTimer() {
     if (first) {
         return; // the program's start is no full hour
     }
-    emit newHour(hourStart);
+    // A failing refresh ends the tick here, as if thrown in it: the hour's send waits.
+    emitHandingBack([&] { emit newHour(hourStart); });
     if (autoUpload_) {
         send(hourStart);
     }

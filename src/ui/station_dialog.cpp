@@ -1,7 +1,7 @@
 #include "ui/station_dialog.h"
 
 #include "core/settings.h"
-#include "ui/error_box.h"
+#include "ui/handlers.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -120,8 +120,7 @@ TStationForm::TStationForm()
     SaveButton = new ui::PushButton(QStringLiteral("Сохранить"), this);
     SaveButton->setObjectName(QStringLiteral("SaveButton"));
     SaveButton->setGeometry(labelLeft, top, 75, 25);
-    connect(SaveButton, &QPushButton::clicked, this,
-            ui::reportedSlot(SaveButton, this, &TStationForm::SaveButtonClick));
+    ui::connectHandler(SaveButton, &QPushButton::clicked, this, &TStationForm::SaveButtonClick);
     CancelButton = new ui::PushButton(QStringLiteral("Нет !"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     CancelButton->setGeometry(fieldLeft + fieldWidth - 75, top, 75, 25);

@@ -2,6 +2,7 @@
 // its options, refused when a value cannot stand in the network's file names or lines, saved
 // as the station dialog saves it, and sent with --upload.
 
+#include "core/settings.h"
 #include "platform/errors.h"
 #include "platform/profile_file.h"
 #include "report/report_errors.h"
@@ -156,7 +157,9 @@ TEST(StoredStation, IsSavedAndReadBackByteForByte) {
     report::saveStoredStation(file, station);
     EXPECT_EQ(report::readStoredStation(file), station);
     EXPECT_TRUE(readBytes(file).starts_with(observatory)) << "the observatory stays";
-    EXPECT_EQ(platform::readProfileString(file, "rmob", "auto_upload", ""), "1");
+    EXPECT_EQ(
+        platform::readProfileString({core::settingsFolderName, file}, "rmob", "auto_upload", ""),
+        "1");
 }
 
 TEST(StoredStation, ARefusedValueWritesNothing) {

@@ -2,6 +2,7 @@
 // hourly send, over a main window on the fake clock with journals in its folder.
 
 #include "core/journal_rows.h"
+#include "core/settings.h"
 #include "platform/profile_file.h"
 #include "report/colorgramme.h"
 #include "support/config_home.h"
@@ -60,10 +61,12 @@ public:
 
     std::string settings() const { return testsupport::readBytes(config_.file()); }
     std::string storedValue(const char* key) const {
-        return platform::readProfileString(config_.file().string(), "rmob", key, "<absent>");
+        return platform::readProfileString({core::settingsFolderName, config_.file().string()},
+                                           "rmob", key, "<absent>");
     }
     void store(const char* key, const std::string& value) const {
-        platform::writeProfileString(config_.file().string(), "rmob", key, value);
+        platform::writeProfileString({core::settingsFolderName, config_.file().string()}, "rmob",
+                                     key, value);
     }
 
 private:
