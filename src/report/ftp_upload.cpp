@@ -4,11 +4,11 @@
 #include "report/report_errors.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
-#include <regex>
 #include <string_view>
 #include <tuple>
 
@@ -19,9 +19,24 @@ constexpr const char* partSuffix = ".part";
 
 // libcurl's own words carry the time the try took; the same failure must read the same each
 // hour, or the running program's one box for it would open again.
-std::string withoutElapsedTime(const std::string& detail) {
-    static const std::regex elapsed(" after [0-9]+ (ms|milliseconds)");
-    return std::regex_replace(detail, elapsed, "");
+std::string withoutElapsedTime(std::string detail) {
+    constexpr std::string_view after = " after ";
+    for (std::size_t at = detail.find(after); at != std::string::npos;
+         at = detail.find(after, at + 1)) {
+        const std::size_t digits = at + after.size();
+        std::size_t end = digits;
+        while (end < detail.size() && std::isdigit(static_cast<unsigned char>(detail[end])) != 0) {
+            ++end;
+        }
+        for (const std::string_view unit :
+             {std::string_view(" milliseconds"), std::string_view(" ms")}) {
+            if (end > digits && detail.compare(end, unit.size(), unit) == 0) {
+                detail.erase(at, end + unit.size() - at);
+                break;
+            }
+        }
+    }
+    return detail;
 }
 
 void initialiseOnce() {
