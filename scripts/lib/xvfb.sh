@@ -52,7 +52,7 @@ xvfb_owns_display() {
 start_xvfb() {
   local folder=$1 attempt
   for attempt in 1 2 3 4 5; do
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$folder/display" \
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 3>"$folder/display" \
       2>"$folder/xvfb.log" &
     xvfb_pid=$!
     if ! wait_for "$x_wait" grep -qs '^[0-9]' "$folder/display"; then
