@@ -30,49 +30,26 @@ wait_for() {
 # x_answers: whether a client can connect to the X server of DISPLAY.
 x_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
 
-# xvfb_owns_display: whether the Xvfb of xvfb_pid itself listens on DISPLAY's abstract socket,
-# where clients connect first. A server of another test that is ending can still hold that name
-# when ours takes the display's number (and can unlink the socket file ours made): a first
-# client then reaches it, and every later one finds nothing once it is gone.
-xvfb_owns_display() {
-  local inode
-  for inode in $(awk -v name="@/tmp/.X11-unix/X${DISPLAY#:}" '$8 == name { print $7 }' \
-    /proc/net/unix); do
-    if ls -l "/proc/$xvfb_pid/fd" 2>/dev/null | grep -q "socket:\[$inode\]"; then
-      return 0
-    fi
-  done
-  return 1
-}
-
 # start_xvfb FOLDER: an Xvfb on a free display, told by the server itself; exports DISPLAY and
-# sets xvfb_pid once a client can connect to it and the display is its own (tried again on
-# another display when it is not). Returns non-zero, with the server's words on standard error,
-# when it has not within x_wait seconds or has ended.
+# sets xvfb_pid once a client can connect to it. Returns non-zero, with the server's words on
+# standard error, when it has not within x_wait seconds or has ended.
 start_xvfb() {
-  local folder=$1 attempt
-  for attempt in 1 2 3 4 5; do
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 3>"$folder/display" \
-      2>"$folder/xvfb.log" &
-    xvfb_pid=$!
-    if ! wait_for "$x_wait" grep -qs '^[0-9]' "$folder/display"; then
-      echo "Xvfb told no display: $(cat "$folder/xvfb.log")" >&2
-      return 1
-    fi
-    DISPLAY=":$(head -n1 "$folder/display")"
-    export DISPLAY
-    if ! wait_for "$x_wait" x_answers; then
-      local state="running"
-      kill -0 "$xvfb_pid" 2>/dev/null || state="ended"
-      echo "Xvfb on $DISPLAY ($state) takes no connection: $(cat "$folder/xvfb.log")" >&2
-      return 1
-    fi
-    xvfb_owns_display && return 0
-    echo "Xvfb on $DISPLAY (try $attempt) shares its display with another server; again" >&2
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  done
-  return 1
+  local folder=$1
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 3>"$folder/display" \
+    2>"$folder/xvfb.log" &
+  xvfb_pid=$!
+  if ! wait_for "$x_wait" grep -qs '^[0-9]' "$folder/display"; then
+    echo "Xvfb told no display: $(cat "$folder/xvfb.log")" >&2
+    return 1
+  fi
+  DISPLAY=":$(head -n1 "$folder/display")"
+  export DISPLAY
+  if ! wait_for "$x_wait" x_answers; then
+    local state="running"
+    kill -0 "$xvfb_pid" 2>/dev/null || state="ended"
+    echo "Xvfb on $DISPLAY ($state) takes no connection: $(cat "$folder/xvfb.log")" >&2
+    return 1
+  fi
 }
 
 # visible_window SEARCH...: the first shown window that `xdotool search` finds by the terms.
