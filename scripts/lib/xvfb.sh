@@ -11,6 +11,19 @@ require_x_tools() {
   done
 }
 
+# require_tools PACKAGES TOOL...: ends a test as skipped when one of the tools is missing, naming
+# the Debian packages that bring them.
+require_tools() {
+  local packages=$1 tool
+  shift
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIPPED: $tool is not installed (Debian packages $packages)"
+      exit 77
+    fi
+  done
+}
+
 # How long a window, a file or the end of a program is waited for, in seconds. Every wait is for
 # its condition, which an idle machine meets at once: a loaded one (the tests run in parallel,
 # beside other builds) only makes it take longer, and only a fault makes it run out.

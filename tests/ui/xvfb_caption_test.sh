@@ -10,12 +10,7 @@ program=$(realpath "$1")
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 require_x_tools
-for tool in openbox xmessage xwd xwdtopnm; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (Debian packages openbox, x11-utils, x11-apps, netpbm)"
-    exit 77
-  fi
-done
+require_tools "openbox, x11-utils, x11-apps, netpbm" openbox xmessage xwd xwdtopnm
 
 fail() {
   echo "FAILED: $*"

@@ -13,12 +13,7 @@ screenshot=${2:+$(realpath -m "$2")}
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 require_x_tools
-for tool in xwd xwdtopnm pnmtoplainpnm pnmtopng; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (Debian packages x11-apps, netpbm)"
-    exit 77
-  fi
-done
+require_tools "x11-apps, netpbm" xwd xwdtopnm pnmtoplainpnm pnmtopng
 
 fail() {
   echo "FAILED: $*"

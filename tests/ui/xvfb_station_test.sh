@@ -15,12 +15,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 source "$here/../../scripts/lib/xvfb.sh"
 require_x_tools
-for tool in xwd xwdtopnm pnmtopng ppmhist pnmtoplainpnm; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (Debian packages x11-apps, netpbm)"
-    exit 77
-  fi
-done
+require_tools "x11-apps, netpbm" xwd xwdtopnm pnmtopng ppmhist pnmtoplainpnm
 
 fail() {
   echo "FAILED: $*"
