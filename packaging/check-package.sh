@@ -159,8 +159,9 @@ in_system env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-
   "/tmp/$(basename "$deb")" >>"$build/apt.log" 2>&1 || fail "apt-get install failed, see $build/apt.log"
 
 # The X server runs outside; the program reaches it through its abstract socket, which a chroot
-# does not hide.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$build/display" >/dev/null 2>&1 &
+# does not hide. -noreset, as in the tests' sessions: a server resetting drops a client that
+# connects meanwhile.
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$build/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 display=
 for _ in $(seq 100); do

@@ -46,9 +46,12 @@ x_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
 # start_xvfb FOLDER: an Xvfb on a free display, told by the server itself; exports DISPLAY and
 # sets xvfb_pid once a client can connect to it. Returns non-zero, with the server's words on
 # standard error, when it has not within x_wait seconds or has ended.
+# -noreset: by default the server resets when its last client leaves, and drops a client that
+# connected during the reset ("could not connect to display"), which is just what happens when
+# the program starts right after the check that the server answers.
 start_xvfb() {
   local folder=$1
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 3>"$folder/display" \
+  Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp >/dev/null 3>"$folder/display" \
     2>"$folder/xvfb.log" &
   xvfb_pid=$!
   if ! wait_for "$x_wait" grep -qs '^[0-9]' "$folder/display"; then
@@ -101,9 +104,14 @@ start_session() {
   cd "$work/run"
 }
 
+# The server is waited for, so that no test's server is still closing its sockets while the next
+# one takes the display.
 end_session() {
   stop_program
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  if [[ -n $xvfb_pid ]]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
   [[ -n $work ]] && rm -rf "$work"
 }
 
