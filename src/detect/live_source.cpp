@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 
 namespace detect {
@@ -66,6 +67,19 @@ public:
         batch_.failure = message;
     }
 
+    void stop() {
+        {
+            const std::scoped_lock lock(mutex_);
+            stopped_ = true;
+        }
+        stoppedChanged_.notify_all();
+    }
+
+    bool waitUntilStopped(std::chrono::milliseconds timeout) {
+        std::unique_lock lock(mutex_);
+        return stoppedChanged_.wait_for(lock, timeout, [this] { return stopped_; });
+    }
+
     LiveBatch take() {
         const std::scoped_lock lock(mutex_);
         LiveBatch taken = std::move(batch_);
@@ -103,6 +117,8 @@ private:
     std::size_t from_ = 0, to_ = 0;
     double binHz_ = 0;
     std::mutex mutex_;
+    std::condition_variable stoppedChanged_;
+    bool stopped_ = false;
     LiveBatch batch_;
     std::optional<Gap> lost_;
 };
@@ -129,6 +145,10 @@ LiveBatch LiveSource::poll() {
     return queue_->take();
 }
 
+bool LiveSource::waitUntilStopped(std::chrono::milliseconds timeout) {
+    return queue_->waitUntilStopped(timeout);
+}
+
 void LiveSource::run(const DetectorSettings& settings) {
     try {
         Analysis analysis(source_->sampleRate(), settings, "the sound device");
@@ -149,6 +169,7 @@ void LiveSource::run(const DetectorSettings& settings) {
     } catch (const std::exception& e) {
         queue_->fail(e.what());
     }
+    queue_->stop();
 }
 
 } // namespace detect

@@ -7,6 +7,7 @@
 #include "detect/frame_source.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -58,6 +59,9 @@ public:
     const SpectrumLayout& layout() const { return layout_; }
     // Takes what has come since the last poll.
     LiveBatch poll();
+    // Waits until capture has stopped for good (the source ended or failed) and all it gave is
+    // queued, or until the timeout; true when it has stopped.
+    bool waitUntilStopped(std::chrono::milliseconds timeout);
 
 private:
     class Queue;

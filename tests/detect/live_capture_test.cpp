@@ -29,10 +29,14 @@ EchoSignal threeEchoes() {
     return signal;
 }
 
-// Polls until `enough` holds of all that came, or the source has failed, or ten seconds pass.
+// Only a capture that hangs takes this long, on any machine.
+constexpr auto hangGuard = std::chrono::seconds(30);
+
+// Polls until `enough` holds of all that came, or the source has failed (a sound card's stream
+// has no end).
 LiveBatch collect(LiveSource& source, const std::function<bool(const LiveBatch&)>& enough) {
     LiveBatch all;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + hangGuard;
     while (std::chrono::steady_clock::now() < until) {
         LiveBatch batch = source.poll();
         std::move(batch.columns.begin(), batch.columns.end(), std::back_inserter(all.columns));
@@ -48,6 +52,12 @@ LiveBatch collect(LiveSource& source, const std::function<bool(const LiveBatch&)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return all;
+}
+
+// All that a source of a known end gave: the capture has read it through and analysed it.
+LiveBatch untilStopped(LiveSource& source) {
+    EXPECT_TRUE(source.waitUntilStopped(hangGuard)) << "the capture did not stop";
+    return source.poll();
 }
 
 // The real ALSA library, reading a raw file through its "file" plugin in place of a sound card:
@@ -171,8 +181,8 @@ TEST(LiveSource, AnOverrunIsAGapAndTimesRunOnAcrossIt) {
     scripted->lossAt = static_cast<std::size_t>(4.5 * rate);
     scripted->lostFrames = static_cast<std::uint64_t>(rate); // a second lost after 4.5 s
     LiveSource source(std::move(scripted), {});
-    const LiveBatch got =
-        collect(source, [](const LiveBatch& b) { return b.detections.size() >= 3; });
+    const LiveBatch got = untilStopped(source);
+    EXPECT_FALSE(got.failure);
     EXPECT_EQ(got.overruns, 1U);
     ASSERT_EQ(got.gaps.size(), 1U);
     EXPECT_NEAR(got.gaps[0].startSeconds, 4.5, 0.11);
@@ -187,8 +197,7 @@ TEST(LiveSource, AnOverrunIsAGapAndTimesRunOnAcrossIt) {
 TEST(LiveSource, EchoesBeyondTheQueueBecomeAGap) {
     LiveSource source(std::make_unique<ScriptedSource>(threeEchoes(), 12), {}, {0, 0, 3000, 1});
     // Nobody polls until the recording is through.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const LiveBatch got = collect(source, [](const LiveBatch& b) { return !b.gaps.empty(); });
+    const LiveBatch got = untilStopped(source);
     ASSERT_EQ(got.detections.size(), 1U);
     EXPECT_NEAR(got.detections[0].startSeconds, 3, 0.05);
     ASSERT_EQ(got.gaps.size(), 1U);
@@ -200,7 +209,7 @@ TEST(LiveSource, ADeviceThatFailsStopsWithItsMessage) {
     auto scripted = std::make_unique<ScriptedSource>(threeEchoes(), 12);
     scripted->failAt = static_cast<std::size_t>(rate);
     LiveSource source(std::move(scripted), {});
-    const LiveBatch got = collect(source, [](const LiveBatch&) { return false; });
+    const LiveBatch got = untilStopped(source);
     ASSERT_TRUE(got.failure);
     EXPECT_EQ(*got.failure, "unplugged");
 }
