@@ -138,6 +138,14 @@ void saveNightView(bool night) {
     ObservIni(settingsFileName).writeInteger("view", "night", night ? 1 : 0);
 }
 
+bool storedAutoCount() {
+    return ObservIni(settingsFileName).readString("audio", "auto_count", "0") == "1";
+}
+
+void saveAutoCount(bool on) {
+    ObservIni(settingsFileName).writeInteger("audio", "auto_count", on ? 1 : 0);
+}
+
 void savePort(const SettingsFields& fields, std::int32_t portPosition,
               const std::string& speedText) {
     fields.observIni->writeInteger("COM", "N", portPosition);

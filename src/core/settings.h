@@ -95,6 +95,10 @@ std::string storedSignalKey();
 bool storedNightView();
 // Writes "view"/"night" as 1 or 0.
 void saveNightView(bool night);
+// Whether the detector's echoes are written while listening ("audio"/"auto_count", 1 for on,
+// anything else for off), and its save as 1 or 0.
+bool storedAutoCount();
+void saveAutoCount(bool on);
 
 // Writes "COM"/"N" and "COM"/"baud" through the current observIni.
 void savePort(const SettingsFields& fields, std::int32_t portPosition,

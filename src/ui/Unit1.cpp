@@ -10,6 +10,7 @@
 #include "ui/month_window.h"
 #include "ui/signal_picture.h"
 #include "ui/simple_message.h"
+#include "ui/spectrum_window.h"
 #include "ui/station_dialog.h"
 #include "ui/ticks_behind_input.h"
 #include "ui/view_colours.h"
@@ -76,6 +77,7 @@ TForm1::TForm1(core::Tally& tally) : cycle_(tally, *this) {
     createStation();
     nameMembers();
     showView(core::storedNightView());
+    N19->setChecked(core::storedAutoCount());
     move(209, 100);
     resize(clientWidth, clientHeight + MainMenu1->sizeHint().height());
     ui::runHandler(this, QEvent::Create, [this] { FormCreate(); });
@@ -88,6 +90,8 @@ TForm1::TForm1(core::Tally& tally) : cycle_(tally, *this) {
 
 // The windows of the station go first: their background work ends with them.
 TForm1::~TForm1() {
+    // The window before the sound it shows.
+    spectrum_.reset();
     if (Form1 == this) {
         Form1 = nullptr;
     }
@@ -196,6 +200,9 @@ void TForm1::createMenu() {
     N7 = entry("N7", QStringLiteral("Наблюдения"));
     N8 = item(N7, "N8", QStringLiteral("Старт"));
     N9 = item(N7, "N9", QStringLiteral("Стоп"));
+    item(N7, "N7sep", QStringLiteral("-"));
+    N19 = item(N7, "N19", QStringLiteral("Автоматический счёт"));
+    N19->setCheckable(true);
     N10 = entry("N10", QStringLiteral("Вид"));
     N11 = item(N10, "N11", QStringLiteral("Ночь"));
     N12 = item(N10, "N12", QStringLiteral("День"));
@@ -205,6 +212,8 @@ void TForm1::createMenu() {
         views->addAction(view);
     }
     Month1 = item(N10, "Month1", QStringLiteral("Месяц"));
+    item(N10, "N10sep", QStringLiteral("-"));
+    N18 = item(N10, "N18", QStringLiteral("Спектр"));
     N13 = entry("N13", QStringLiteral("Обсерватория"));
     N14 = item(N13, "N14", QStringLiteral("Ввести данные"));
     RMOB1 = item(N13, "RMOB1", QStringLiteral("Станция RMOB..."));
@@ -219,6 +228,8 @@ void TForm1::createMenu() {
     ui::connectHandler(N6, &QAction::triggered, this, &TForm1::N6Click);
     ui::connectHandler(N8, &QAction::triggered, this, &TForm1::N8Click);
     ui::connectHandler(N9, &QAction::triggered, this, &TForm1::N9Click);
+    ui::connectHandler(N19, &QAction::triggered, this, &TForm1::N19Click);
+    ui::connectHandler(N18, &QAction::triggered, this, &TForm1::N18Click);
     ui::connectHandler(N11, &QAction::triggered, this, &TForm1::N11Click);
     ui::connectHandler(N12, &QAction::triggered, this, &TForm1::N12Click);
     ui::connectHandler(N17, &QAction::triggered, this, &TForm1::N17Click);
@@ -238,6 +249,9 @@ void TForm1::createTimers() {
     checker->setSuspended(true);
     tenMin = new ui::IntervalTimer(997, this);
     ui::connectHandler(tenMin, &ui::IntervalTimer::timeout, this, &TForm1::tenMinTimer);
+    liveAudio = new ui::LiveAudio(this);
+    ui::connectHandler(liveAudio, &ui::LiveAudio::batch, this, &TForm1::writeDetections);
+    ui::connectHandler(liveAudio, &ui::LiveAudio::stateChanged, this, &TForm1::noteNoSound);
 }
 
 // Object names as the members are called, for finding them from outside.

@@ -5,9 +5,13 @@
 #include "core/registration_cycle.h"
 #include "core/settings.h"
 #include "core/tally.h"
+#include "detect/detections_file.h"
+#include "detect/live_source.h"
+#include "platform/time_zone.h"
 #include "report/ut_time.h"
 #include "ui/auto_size_label.h"
 #include "ui/interval_timer.h"
+#include "ui/live_audio.h"
 #include "ui/log_list_box.h"
 #include "ui/open_dialog.h"
 #include "ui/paint_box.h"
@@ -18,6 +22,7 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +39,10 @@ class QFrame;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+
+namespace ui {
+class SpectrumWindow;
+}
 
 // The main window: the header with the observatory data and the clocks, the signal picture and
 // the delay control, the chart, the menu, the hidden list of the log viewer, and the three
@@ -90,9 +99,11 @@ public:
     QMenu* N7;
     QAction* N8;
     QAction* N9;
+    QAction* N19; // "Автоматический счёт"
     QMenu* N10;
     QAction* N11;
     QAction* N12;
+    QAction* N18; // "Спектр"
     QMenu* N13;
     QAction* N14;
     QAction* COM1;
@@ -108,6 +119,8 @@ public:
     ui::OpenDialog OpenDialog1{this, "OpenDialog1"};
     // The station's hourly month and send, with its own timer, rmobTimer (Unit1Station.cpp).
     ui::HourlySend* hourlySend;
+    // The receiver's sound, for the spectrum window and the automatic count (Unit1Spectrum.cpp).
+    ui::LiveAudio* liveAudio;
 
     void FormCreate();
     // Starts the run, shows its start time, loads the settings and fills the header.
@@ -132,6 +145,13 @@ public:
     // kept in the settings ("[view] night=").
     void N11Click();
     void N12Click();
+    // Вид -> "Спектр": the live spectrogram in a window of its own (Unit1Spectrum.cpp).
+    void N18Click();
+    ui::SpectrumWindow* spectrumWindow() const { return spectrum_.get(); }
+    // Наблюдения -> "Автоматический счёт": while listening, the detector's echoes go to the
+    // day's detections file beside the logs; the choice is kept ("[audio] auto_count="). The
+    // hand alone still drives the registration cycle.
+    void N19Click();
     // Help -> "Справка" (F1): the guide in a window of its own.
     void N17Click();
     void N16Click();
@@ -175,6 +195,12 @@ private:
     void readSignalKey();
     // The view in force in this window: its colours, its picture, the menu's check mark.
     void showView(bool night);
+    // Whether the automatic count listens now, and the detections file's rows of a batch.
+    void followAutoCount();
+    void writeDetections(const detect::LiveBatch& batch, std::int64_t originMs);
+    void noteNoSound();
+    void endNoSound();
+    detect::DetectionsFile detectionsFile() const;
 
     void redrawChart() override;
     void setLastSignalCaption(const std::string& text) override;
@@ -191,6 +217,11 @@ private:
     std::string shownClock_;
     // What the observer holds the signal with.
     std::vector<ui::SignalControl*> signalControls_;
+    std::unique_ptr<ui::SpectrumWindow> spectrum_;
+    platform::LocalZone detectionsZone_{""};
+    // Since when the automatic count has had no sound, by UT in milliseconds: a gap of the
+    // detections file once the sound is back or the count stops.
+    std::optional<std::int64_t> noSoundSinceMs_;
 };
 
 // The main window, from its creation to its destruction.

@@ -25,6 +25,7 @@ void TForm1::showListening() {
     N8->setEnabled(!listening);
     N9->setEnabled(listening);
     PausedLabel->setVisible(!listening);
+    followAutoCount();
 }
 
 // The failure is reported here rather than unwound through the toolkit's close.

@@ -46,8 +46,8 @@ open_menu() {
 
 TZ=UTC start_program "$program"
 
-# Вид is the third entry; «Месяц» its last item.
-open_menu Right Right Up Return
+# Вид is the third entry; «Месяц» its third item, after Ночь and День.
+open_menu Right Right Down Down Return
 month=$(window_named "Месяц")
 sleep 2 # the month is counted in the background
 eval "$(xdotool getwindowgeometry --shell "$month")"

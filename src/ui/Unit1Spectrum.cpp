@@ -1,0 +1,78 @@
+// Вид -> "Спектр" and Наблюдения -> "Автоматический счёт": the receiver's sound seen, and counted
+// by the detector beside the observer's hand.
+
+#include "ui/Unit1.h"
+
+#include "core/settings.h"
+#include "detect/detections_file.h"
+#include "platform/locale_values.h"
+#include "ui/spectrum_window.h"
+
+#include <QAction>
+
+void TForm1::N18Click() {
+    if (!spectrum_) {
+        spectrum_ = std::make_unique<ui::SpectrumWindow>(*liveAudio);
+    }
+    spectrum_->show();
+    spectrum_->raise();
+    spectrum_->activateWindow();
+}
+
+// The count follows the check at once; a failure to keep the choice is shown after it.
+void TForm1::N19Click() {
+    followAutoCount();
+    core::saveAutoCount(N19->isChecked());
+}
+
+void TForm1::followAutoCount() {
+    const bool counting = N19->isChecked() && cycle_.listening();
+    if (!counting) {
+        // The count stops while there is no sound: the gap ends here.
+        endNoSound();
+    }
+    liveAudio->want(ui::LiveAudio::autoCount, counting);
+}
+
+void TForm1::writeDetections(const detect::LiveBatch& batch, std::int64_t originMs) {
+    if (!N19->isChecked() || !cycle_.listening()) {
+        return;
+    }
+    const detect::DetectionsFile file = detectionsFile();
+    for (const detect::Gap& gap : batch.gaps) {
+        file.write(originMs, gap);
+    }
+    for (const detect::Detection& detection : batch.detections) {
+        file.write(originMs, detection);
+    }
+}
+
+// While the automatic count has no sound, nothing is known of echoes: that time is a gap of the
+// detections file, written once the sound is back.
+void TForm1::noteNoSound() {
+    if (!N19->isChecked() || !cycle_.listening()) {
+        return;
+    }
+    if (!liveAudio->failure().isEmpty()) {
+        if (!noSoundSinceMs_) {
+            noSoundSinceMs_ = ui::utcNowMs();
+        }
+        return;
+    }
+    if (liveAudio->capturing()) {
+        endNoSound();
+    }
+}
+
+void TForm1::endNoSound() {
+    if (noSoundSinceMs_) {
+        const std::int64_t since = *std::exchange(noSoundSinceMs_, std::nullopt);
+        detectionsFile().write(since,
+                               detect::Gap{0, static_cast<double>(ui::utcNowMs() - since) / 1000});
+    }
+}
+
+// Beside the logs, named by the local date as they are.
+detect::DetectionsFile TForm1::detectionsFile() const {
+    return {"", detectionsZone_, platform::currentLocale()};
+}

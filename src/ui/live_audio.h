@@ -1,0 +1,85 @@
+#pragma once
+
+#include "detect/band.h"
+#include "detect/live_source.h"
+#include "ui/interval_timer.h"
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace ui {
+
+// The receiver's sound for the windows: a live source, opened while anything wants it, polled
+// on the event loop. Capture and analysis run on the source's own thread; here only its queue
+// is taken, a tenth of a second at a time, so the observation's timers are never held up. A
+// sound card that is missing, busy or fails shows one error box; the capture is then tried
+// again every few seconds by the program's clock, silently, until it opens.
+class LiveAudio : public QObject {
+    Q_OBJECT
+public:
+    struct Opened {
+        std::unique_ptr<detect::LiveSource> source;
+        detect::Band band;
+    };
+    // Opens the source; throws an audio error when it cannot.
+    using Opener = std::function<Opened()>;
+
+    static constexpr std::uint32_t pollMilliseconds = 100;
+    static constexpr std::int64_t retryMilliseconds = 5000;
+
+    explicit LiveAudio(QObject* parent);
+    ~LiveAudio() override;
+
+    // Who wants the sound: the spectrum window, the automatic count. Capture runs while either
+    // does.
+    enum Want : unsigned { spectrum = 1, autoCount = 2 };
+    void want(Want who, bool wanted);
+    bool capturing() const { return source_ != nullptr; }
+    // Why there is no sound now; empty while capture runs or nobody wants it.
+    const QString& failure() const { return failure_; }
+    const detect::Band& band() const { return band_; }
+    const detect::SpectrumLayout* layout() const;
+
+    // The next poll of the queue (the timer's tick).
+    void poll();
+
+    // The opener of the program: the sound device and the detector of the settings' [audio].
+    // Tests install their own; an empty one puts that of the program back.
+    static void installOpener(Opener opener);
+
+signals:
+    // What came from the source; originMs: the stream's first sample, in milliseconds since
+    // 1970 UT by the program's clock; localOffsetMs: the local clock less UT then.
+    void batch(const detect::LiveBatch& batch, std::int64_t originMs, std::int64_t localOffsetMs);
+    // Capture began, stopped or failed.
+    void stateChanged();
+
+private:
+    void open();
+    void close();
+    void fail(const QString& message);
+
+    unsigned wanted_ = 0;
+    IntervalTimer* timer_;
+    std::unique_ptr<detect::LiveSource> source_;
+    detect::Band band_;
+    std::int64_t originMs_ = 0;
+    std::int64_t localOffsetMs_ = 0;
+    QString failure_;
+    // When the last opening failed, by the program's clock; none while capture runs.
+    std::optional<std::int64_t> failedAtMs_;
+    bool reported_ = false;
+};
+
+// The program's clock now, in milliseconds since 1970 UT, and its local time less UT.
+std::int64_t utcNowMs();
+std::int64_t localOffsetNowMs();
+
+// The observer's words for a failure of the sound card.
+QString noSoundText(const std::exception& error);
+
+} // namespace ui

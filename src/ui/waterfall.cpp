@@ -1,0 +1,259 @@
+#include "ui/waterfall.h"
+
+#include "platform/ut_time.h"
+#include "ui/view_colours.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QPolygonF>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace ui {
+namespace {
+
+constexpr int leftMargin = 56;
+constexpr int topMargin = 14;
+constexpr int bottomMargin = 22;
+constexpr int rightMargin = 8;
+constexpr float noLevel = std::numeric_limits<float>::quiet_NaN();
+
+struct Stop {
+    float at;
+    int red, green, blue;
+};
+
+// Dark to bright through blue, cyan and yellow: the weakest echo still stands out of the noise's
+// dark blue, a strong one reads at a glance.
+constexpr std::array dayRamp{Stop{0, 0, 0, 0}, Stop{0.2F, 0, 0, 128}, Stop{0.45F, 0, 160, 255},
+                             Stop{0.7F, 255, 255, 0}, Stop{1, 255, 40, 0}};
+// The night view's brightest red (its texts' level).
+constexpr int nightBrightest = 150;
+
+QString clockOf(std::int64_t localMs) {
+    const platform::LocalTime t = platform::utFields(localMs / 1000);
+    return QStringLiteral("%1:%2:%3")
+        .arg(t.hour, 2, 10, QLatin1Char('0'))
+        .arg(t.minute, 2, 10, QLatin1Char('0'))
+        .arg(t.second, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QRgb Waterfall::rampColour(float aboveNoiseDb, bool night) {
+    const float t = std::clamp(aboveNoiseDb / rangeDb, 0.0F, 1.0F);
+    if (night) {
+        return qRgb(static_cast<int>(std::lround(t * nightBrightest)), 0, 0);
+    }
+    std::size_t i = 1;
+    while (i + 1 < dayRamp.size() && dayRamp[i].at < t) {
+        ++i;
+    }
+    const Stop& a = dayRamp[i - 1];
+    const Stop& b = dayRamp[i];
+    const float f = (t - a.at) / (b.at - a.at);
+    const auto mix = [f](int from, int to) {
+        return static_cast<int>(
+            std::lround(static_cast<float>(from) + f * static_cast<float>(to - from)));
+    };
+    return qRgb(mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue));
+}
+
+Waterfall::Waterfall(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("waterfall"));
+    setMinimumSize(leftMargin + 240 + rightMargin, topMargin + 160 + bottomMargin);
+}
+
+void Waterfall::start(const detect::Band& band, double hopSeconds, std::int64_t originMs,
+                      std::int64_t localOffsetMs) {
+    band_ = band;
+    pixelSeconds_ = hopSeconds * columnsPerPixel;
+    originMs_ = originMs;
+    localOffsetMs_ = localOffsetMs;
+    bins_ = 0;
+    levels_.clear();
+    merging_.clear();
+    merged_ = 0;
+    next_ = filled_ = 0;
+    noiseKnown_ = false;
+    marks_.clear();
+    update();
+}
+
+void Waterfall::add(const std::vector<detect::Column>& columns) {
+    for (const detect::Column& column : columns) {
+        if (bins_ == 0) {
+            bins_ = column.levelDb.size();
+            firstHz_ = column.firstHz;
+            binHz_ = column.binHz;
+            levels_.assign(history * bins_, noLevel);
+            merging_.assign(bins_, -std::numeric_limits<float>::infinity());
+        }
+        if (column.levelDb.size() != bins_) {
+            continue;
+        }
+        // A stretch that never came (an overrun) stays empty in the picture, so that the time
+        // marks and the echoes' marks keep their places.
+        while (merged_ == 0 && filled_ > 0 && column.seconds - lastSeconds_ > 1.5 * pixelSeconds_) {
+            lastSeconds_ += pixelSeconds_;
+            std::fill(merging_.begin(), merging_.end(), noLevel);
+            addPixelColumn();
+        }
+        std::transform(merging_.begin(), merging_.end(), column.levelDb.begin(), merging_.begin(),
+                       [](float a, float b) { return std::max(a, b); });
+        if (++merged_ == columnsPerPixel) {
+            lastSeconds_ = column.seconds;
+            addPixelColumn();
+        }
+    }
+    update();
+}
+
+void Waterfall::addPixelColumn() {
+    std::copy(merging_.begin(), merging_.end(),
+              levels_.begin() + static_cast<std::ptrdiff_t>(next_ * bins_));
+    // The noise: the median level of the column, followed slowly.
+    if (!std::isnan(merging_.front())) {
+        std::vector<float> sorted = merging_;
+        const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(bins_ / 2);
+        std::nth_element(sorted.begin(), middle, sorted.end());
+        noiseDb_ = noiseKnown_ ? 0.97 * noiseDb_ + 0.03 * *middle : *middle;
+        noiseKnown_ = true;
+    }
+    next_ = (next_ + 1) % history;
+    filled_ = std::min<std::size_t>(filled_ + 1, history);
+    std::fill(merging_.begin(), merging_.end(), -std::numeric_limits<float>::infinity());
+    merged_ = 0;
+}
+
+void Waterfall::add(const std::vector<detect::Detection>& detections) {
+    for (const detect::Detection& detection : detections) {
+        marks_.push_back({detection.startSeconds, detection.peakHz});
+    }
+    // Those that have scrolled out are forgotten.
+    const double oldest = lastSeconds_ - history * pixelSeconds_;
+    std::erase_if(marks_, [oldest](const Mark& mark) { return mark.seconds < oldest; });
+    update();
+}
+
+void Waterfall::setNotice(const QString& notice) {
+    notice_ = notice;
+    update();
+}
+
+double Waterfall::xOf(double seconds) const {
+    const double right = width() - rightMargin;
+    const double plotWidth = right - leftMargin;
+    return right - (lastSeconds_ - seconds) / pixelSeconds_ * plotWidth / history;
+}
+
+double Waterfall::yOf(double hz) const {
+    const double bottom = height() - bottomMargin;
+    const double span = binHz_ * static_cast<double>(std::max<std::size_t>(bins_, 1));
+    return bottom - (hz - firstHz_ + binHz_ / 2) / span * (bottom - topMargin);
+}
+
+QImage Waterfall::picture() const {
+    QImage image(size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    paint(painter);
+    return image;
+}
+
+void Waterfall::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    paint(painter);
+}
+
+void Waterfall::paint(QPainter& painter) const {
+    const bool night = nightViewInForce();
+    const QPalette& colours = palette();
+    const QColor text = colours.color(QPalette::WindowText);
+    painter.fillRect(rect(), colours.color(QPalette::Window));
+    const QRect plot(leftMargin, topMargin, width() - leftMargin - rightMargin,
+                     height() - topMargin - bottomMargin);
+    painter.fillRect(plot, Qt::black);
+    if (bins_ > 0 && filled_ > 0) {
+        QImage image(history, static_cast<int>(bins_), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        const QRgb empty = night ? qRgb(30, 0, 0) : qRgb(60, 60, 60);
+        for (std::size_t age = 0; age < filled_; ++age) {
+            const std::size_t ring = (next_ + history - 1 - age) % history;
+            const int x = history - 1 - static_cast<int>(age);
+            for (std::size_t bin = 0; bin < bins_; ++bin) {
+                const float level = levels_[ring * bins_ + bin];
+                image.setPixel(x, static_cast<int>(bins_ - 1 - bin),
+                               std::isnan(level)
+                                   ? empty
+                                   : rampColour(static_cast<float>(level - noiseDb_), night));
+            }
+        }
+        painter.drawImage(plot, image);
+    }
+    const QColor markColour = night ? QColor(nightBrightest, 0, 0) : QColor(255, 255, 255);
+    painter.setPen(text);
+    // The frequencies: the band's edges dashed, across the plot, with their figures.
+    if (bins_ > 0) {
+        QPen dashed(markColour, 1, Qt::DashLine);
+        for (const double hz : {band_.lowHz, band_.highHz}) {
+            const double y = yOf(hz);
+            painter.setPen(dashed);
+            painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+            painter.setPen(text);
+            painter.drawText(QRectF(0, y - 8, leftMargin - 4, 16),
+                             Qt::AlignRight | Qt::AlignVCenter,
+                             QStringLiteral("%1 Гц").arg(hz, 0, 'f', 0));
+        }
+    }
+    // The time marks, on the local clock.
+    if (filled_ > 0) {
+        const double firstSeconds = lastSeconds_ - history * pixelSeconds_;
+        const std::int64_t localOrigin = originMs_ + localOffsetMs_;
+        const auto localMs = [&](double seconds) {
+            return localOrigin + static_cast<std::int64_t>(std::llround(seconds * 1000));
+        };
+        constexpr std::int64_t step = 10000;
+        std::int64_t mark = (localMs(std::max(firstSeconds, 0.0)) / step + 1) * step;
+        for (; mark <= localMs(lastSeconds_); mark += step) {
+            const double x = xOf(static_cast<double>(mark - localOrigin) / 1000);
+            if (x < plot.left()) {
+                continue;
+            }
+            const bool labelled = mark % 30000 == 0;
+            painter.setPen(text);
+            painter.drawLine(QPointF(x, plot.bottom() + 1),
+                             QPointF(x, plot.bottom() + (labelled ? 6 : 3)));
+            if (labelled) {
+                painter.drawText(QRectF(x - 40, plot.bottom() + 5, 80, 16), Qt::AlignCenter,
+                                 clockOf(mark));
+            }
+        }
+    }
+    // Each echo: a mark above the plot at its start and a ring at its tone.
+    painter.setRenderHint(QPainter::Antialiasing, !night);
+    for (const Mark& echo : marks_) {
+        const double x = xOf(echo.seconds);
+        if (x < plot.left()) {
+            continue;
+        }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(markColour);
+        painter.drawPolygon(
+            QPolygonF({QPointF(x - 5, 2), QPointF(x + 5, 2), QPointF(x, topMargin - 2)}));
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(markColour, 1));
+        painter.drawEllipse(QPointF(x, yOf(echo.hz)), 5, 5);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (!notice_.isEmpty()) {
+        QFont big = painter.font();
+        big.setPixelSize(28);
+        painter.setFont(big);
+        painter.setPen(night ? QColor(nightBrightest, 0, 0) : QColor(255, 255, 255));
+        painter.drawText(plot, Qt::AlignCenter, notice_);
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,303 @@
+// Вид -> "Спектр" and Наблюдения -> "Автоматический счёт" over a sound card of the tests' making:
+// the waterfall and its marks, the night view, no sound and its retries, the detections file
+// written while listening and only then.
+
+#include "window_fixture.h"
+
+#include "detect/errors.h"
+#include "platform/profile_file.h"
+#include "support/echo_signal.h"
+#include "ui/error_box.h"
+#include "ui/spectrum_window.h"
+#include "ui/view_colours.h"
+
+#include <QLabel>
+#include <algorithm>
+#include <chrono>
+#include <numeric>
+
+namespace {
+
+using testsupport::EchoSignal;
+using testsupport::ToneEcho;
+
+constexpr double rate = 48000;
+
+// The samples of a recording, then the end of the stream.
+class ScriptedSource final : public detect::FrameSource {
+public:
+    explicit ScriptedSource(std::vector<float> samples) : samples_(std::move(samples)) {}
+    double sampleRate() const override { return rate; }
+    Read read(std::span<float> out) override {
+        Read read;
+        read.frames = std::min(out.size(), samples_.size() - position_);
+        std::copy_n(samples_.begin() + static_cast<std::ptrdiff_t>(position_), read.frames,
+                    out.begin());
+        position_ += read.frames;
+        return read;
+    }
+
+private:
+    std::vector<float> samples_;
+    std::size_t position_ = 0;
+};
+
+// Three strong echoes at 3, 6 and 9 s in 12 s of noise.
+std::vector<float> threeEchoes() {
+    EchoSignal signal(rate, 0.01, 5);
+    for (const double start : {3.0, 6.0, 9.0}) {
+        signal.add(ToneEcho{start, 1000, 25, 0.2});
+    }
+    std::vector<float> samples(static_cast<std::size_t>(12 * rate));
+    signal.render(samples);
+    return samples;
+}
+
+// The opener of the tests: each opening takes the next of its outcomes (a recording, or a
+// failure to throw), the last one again once they run out.
+class Openings {
+public:
+    using Outcome = std::function<ui::LiveAudio::Opened()>;
+    explicit Openings(std::vector<Outcome> outcomes) : outcomes_(std::move(outcomes)) {
+        ui::LiveAudio::installOpener([this] {
+            ++count;
+            const Outcome& next = outcomes_[std::min(count, outcomes_.size()) - 1];
+            return next();
+        });
+    }
+    ~Openings() { ui::LiveAudio::installOpener({}); }
+
+    // Waits for the capture of the last opened recording to have read it through: the queue
+    // then holds all of it.
+    void waitForCapture() const {
+        ASSERT_NE(last, nullptr);
+        ASSERT_TRUE(last->waitUntilStopped(std::chrono::seconds(30)));
+    }
+
+    static Outcome recording(Openings& openings) {
+        return [&openings] {
+            auto source = std::make_unique<detect::LiveSource>(
+                std::make_unique<ScriptedSource>(threeEchoes()), detect::DetectorSettings{});
+            openings.last = source.get();
+            return ui::LiveAudio::Opened{std::move(source), detect::Band{}};
+        };
+    }
+    static Outcome failure(detect::DeviceError::Cause cause, const char* message) {
+        return [cause, message]() -> ui::LiveAudio::Opened {
+            throw detect::DeviceError(cause, message);
+        };
+    }
+
+    std::size_t count = 0;
+    detect::LiveSource* last = nullptr;
+
+private:
+    std::vector<Outcome> outcomes_;
+};
+
+// The opener in place before the window, which may open the sound at its start.
+class OpenerBefore {
+protected:
+    explicit OpenerBefore(bool soundFails)
+        : openings(soundFails
+                       ? std::vector<
+                             Openings::Outcome>{Openings::failure(
+                                                    detect::DeviceError::Cause::missing,
+                                                    "cannot open the sound device \"default\": No "
+                                                    "such file or directory"),
+                                                Openings::failure(
+                                                    detect::DeviceError::Cause::busy,
+                                                    "cannot open the sound device \"default\": "
+                                                    "Device or resource busy"),
+                                                Openings::recording(openings)}
+                       : std::vector<Openings::Outcome>{Openings::recording(openings)}) {}
+
+    Openings openings;
+};
+
+class Spectrum : public uitest::SettingsBefore, public OpenerBefore, public uitest::WindowTest {
+protected:
+    explicit Spectrum(const std::string& settings = "", bool soundFails = false)
+        : SettingsBefore(settings), OpenerBefore(soundFails) {}
+    ~Spectrum() override { ui::applyView(false); }
+
+    ui::SpectrumWindow* openWindow() {
+        form.N18->trigger();
+        ui::SpectrumWindow* window = form.spectrumWindow();
+        EXPECT_TRUE(window && window->isVisible());
+        return window;
+    }
+    // A poll of the capture's queue, a tenth of a second on.
+    void poll() {
+        clock.advance(ui::LiveAudio::pollMilliseconds);
+        form.liveAudio->poll();
+    }
+    std::string detections() const {
+        const auto path = folder / "Detections2024_3_5.csv";
+        return std::filesystem::exists(path) ? testsupport::readBytes(path) : "";
+    }
+    static int rows(const std::string& text) {
+        return static_cast<int>(std::ranges::count(text, '\n'));
+    }
+};
+
+// The plot's pixels: how many are not black, and whether all are red alone.
+struct PlotPixels {
+    int lit = 0;
+    bool redOnly = true;
+};
+
+PlotPixels plotPixels(const QImage& picture) {
+    PlotPixels pixels;
+    for (int y = 20; y < picture.height() - 30; ++y) {
+        for (int x = 60; x < picture.width() - 10; ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            pixels.lit += pixel != qRgb(0, 0, 0) ? 1 : 0;
+            pixels.redOnly = pixels.redOnly && qGreen(pixel) == 0 && qBlue(pixel) == 0;
+        }
+    }
+    return pixels;
+}
+
+TEST_F(Spectrum, TheWindowShowsTheSoundAndMarksEachEcho) {
+    ui::SpectrumWindow* window = openWindow();
+    EXPECT_TRUE(form.liveAudio->capturing());
+    openings.waitForCapture();
+    poll();
+    EXPECT_EQ(window->waterfall()->echoesMarked(), 3);
+    EXPECT_EQ(window->status()->text(), QStringLiteral("Полоса 500:1500 Гц, эхо: 3"));
+    const PlotPixels day = plotPixels(window->waterfall()->picture());
+    EXPECT_GT(day.lit, 1000);
+    EXPECT_FALSE(day.redOnly);
+    // The observer's count is the hand's alone.
+    EXPECT_FALSE(tally.signalOn);
+    EXPECT_EQ(std::accumulate(tally.slotHits.begin(), tally.slotHits.end(), 0), 0);
+    // Nothing counted, as the automatic count is off.
+    EXPECT_EQ(detections(), "");
+}
+
+TEST_F(Spectrum, ByNightTheWaterfallIsRedAlone) {
+    ui::SpectrumWindow* window = openWindow();
+    openings.waitForCapture();
+    poll();
+    form.N11->trigger();
+    const PlotPixels night = plotPixels(window->waterfall()->picture());
+    EXPECT_GT(night.lit, 1000);
+    EXPECT_TRUE(night.redOnly);
+}
+
+TEST_F(Spectrum, ClosingTheWindowLetsTheSoundGo) {
+    ui::SpectrumWindow* window = openWindow();
+    window->close();
+    EXPECT_FALSE(form.liveAudio->capturing());
+    // Shown again, it listens again.
+    openWindow();
+    EXPECT_TRUE(form.liveAudio->capturing());
+    EXPECT_EQ(openings.count, 2U);
+}
+
+class NoSound : public Spectrum {
+protected:
+    NoSound() : Spectrum("", true) {}
+};
+
+TEST_F(NoSound, OneBoxThenTheWindowSaysSoAndTriesAgainUntilTheSoundComes) {
+    ui::SpectrumWindow* window = nullptr;
+    const std::vector<uitest::ShownDialog> boxes =
+        uitest::closeDialogs([&] { window = openWindow(); });
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].text.toStdString(),
+              "Нет звука: звуковая карта не найдена (cannot open the sound device \"default\": No "
+              "such file or directory)");
+    EXPECT_TRUE(boxes[0].stopIcon);
+    EXPECT_FALSE(form.liveAudio->capturing());
+    EXPECT_TRUE(window->status()->text().startsWith(
+        QStringLiteral("Нет звука: звуковая карта не найдена")));
+    EXPECT_TRUE(plotPixels(window->waterfall()->picture()).lit > 0); // «нет звука» over the plot
+    // The main window goes on.
+    tickTimer1();
+    EXPECT_EQ(openings.count, 1U);
+    // Not before its time; then a busy device, no second box.
+    const std::uint64_t reported = ui::failuresReported();
+    for (int i = 0; i < 49; ++i) {
+        poll();
+    }
+    EXPECT_EQ(openings.count, 1U);
+    EXPECT_TRUE(uitest::closeDialogs([&] { poll(); }).empty());
+    EXPECT_EQ(openings.count, 2U);
+    EXPECT_EQ(ui::failuresReported(), reported);
+    EXPECT_TRUE(window->status()->text().contains(QStringLiteral("занята другой программой")));
+    // The sound comes back: the window shows it.
+    clock.advance(ui::LiveAudio::retryMilliseconds);
+    poll();
+    EXPECT_EQ(openings.count, 3U);
+    EXPECT_TRUE(form.liveAudio->capturing());
+    openings.waitForCapture();
+    poll();
+    EXPECT_EQ(window->waterfall()->echoesMarked(), 3);
+    EXPECT_EQ(window->status()->text(), QStringLiteral("Полоса 500:1500 Гц, эхо: 3"));
+}
+
+TEST_F(Spectrum, TheAutomaticCountWritesTheEchoesWhileListeningAndIsKept) {
+    EXPECT_FALSE(form.N19->isChecked());
+    EXPECT_FALSE(form.liveAudio->capturing());
+    form.N19->trigger();
+    EXPECT_TRUE(form.N19->isChecked());
+    EXPECT_EQ(platform::readProfileString(settingsFile().string(), "audio", "auto_count", ""), "1");
+    EXPECT_TRUE(form.liveAudio->capturing());
+    openings.waitForCapture();
+    poll();
+    const std::string written = detections();
+    EXPECT_EQ(rows(written), 4) << written;
+    EXPECT_EQ(written.substr(0, written.find('\n') + 1), "utc,local,seconds,peak_hz,snr_db\r\n");
+    // The first echo 3 s after the capture opened at 12:34:56.000 (UT as the fake clock keeps).
+    const std::string first = written.substr(written.find('\n') + 1, 24);
+    EXPECT_EQ(first.substr(0, 17), "2024-03-05T12:34:") << written;
+    EXPECT_NEAR(std::stod(first.substr(17, 6)), 59.0, 0.05) << written;
+    EXPECT_FALSE(tally.signalOn);
+    EXPECT_EQ(std::accumulate(tally.slotHits.begin(), tally.slotHits.end(), 0), 0);
+    // Стоп: no more capture for the count.
+    form.N9->trigger();
+    EXPECT_FALSE(form.liveAudio->capturing());
+    form.N19->trigger();
+    EXPECT_EQ(platform::readProfileString(settingsFile().string(), "audio", "auto_count", ""), "0");
+}
+
+TEST_F(Spectrum, WhileStoppedTheWindowShowsEchoesButTheCountWritesNone) {
+    form.N9->trigger();
+    form.N19->trigger();
+    EXPECT_FALSE(form.liveAudio->capturing());
+    ui::SpectrumWindow* window = openWindow();
+    openings.waitForCapture();
+    poll();
+    EXPECT_EQ(window->waterfall()->echoesMarked(), 3);
+    EXPECT_EQ(detections(), "");
+}
+
+class StoredAutoCount : public Spectrum {
+protected:
+    StoredAutoCount() : Spectrum("[audio]\r\nauto_count=1\r\n") {}
+};
+
+TEST_F(StoredAutoCount, CountsFromTheStart) {
+    EXPECT_TRUE(form.N19->isChecked());
+    EXPECT_TRUE(form.liveAudio->capturing());
+}
+
+class CountWithoutSound : public NoSound {};
+
+TEST_F(CountWithoutSound, TheTimeWithoutSoundIsAGapOfTheFile) {
+    uitest::closeDialogs([&] { form.N19->trigger(); });
+    EXPECT_FALSE(form.liveAudio->capturing());
+    clock.advance(ui::LiveAudio::retryMilliseconds);
+    poll(); // busy
+    clock.advance(ui::LiveAudio::retryMilliseconds);
+    poll(); // the sound is back
+    ASSERT_TRUE(form.liveAudio->capturing());
+    const std::string written = detections();
+    ASSERT_EQ(rows(written), 2) << written;
+    EXPECT_NE(written.find("2024-03-05T12:34:56.000Z,12:34:56,10.200,gap,\r\n"), std::string::npos)
+        << written;
+}
+
+} // namespace
