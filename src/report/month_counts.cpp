@@ -48,7 +48,9 @@ MonthTally::MonthTally(const Month& month)
 
 HourGrid MonthTally::grid(CountMode mode) const {
     HourGrid grid(month_);
-    const Counts& counts = mode == CountMode::echoes ? echoes_ : registrations_;
+    const Counts& counts = mode == CountMode::echoes       ? echoes_
+                           : mode == CountMode::detections ? detections_
+                                                           : registrations_;
     for (std::size_t i = 0; i < counts.size(); ++i) {
         grid.count(start_ + static_cast<UtInstant>(i) * secondsPerHour, counts[i]);
     }
@@ -65,7 +67,8 @@ std::size_t MonthTally::sum(const Counts& counts) {
 
 MonthCounts countMonth(const MonthTally& tally, CountMode mode, const ObservedTime& observed,
                        UtInstant now) {
-    MonthCounts counts{tally.grid(mode), tally.registrationsInMonth(), tally.echoesInMonth()};
+    MonthCounts counts{tally.grid(mode), tally.registrationsInMonth(), tally.echoesInMonth(),
+                       tally.detectionsInMonth()};
     for (const UtInstant hour : observed.journalHours) {
         counts.grid.markObserved(hour, hour + secondsPerHour - 1, HourSource::journal);
     }

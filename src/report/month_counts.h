@@ -35,10 +35,17 @@ public:
         }
     }
 
-    // The hours with the counts of registrations, or of echoes, none observed yet.
+    void addDetection(UtInstant t) {
+        if (int* count = slot(detections_, t)) {
+            ++*count;
+        }
+    }
+
+    // The hours with the counts of registrations, echoes or detections, none observed yet.
     HourGrid grid(CountMode mode) const;
     std::size_t registrationsInMonth() const { return sum(registrations_); }
     std::size_t echoesInMonth() const { return sum(echoes_); }
+    std::size_t detectionsInMonth() const { return sum(detections_); }
 
 private:
     using Counts = std::array<int, HourGrid::rows * HourGrid::hours>;
@@ -55,6 +62,7 @@ private:
     UtInstant length_;
     Counts registrations_{};
     Counts echoes_{};
+    Counts detections_{};
 };
 
 // Where the observed hours come from, in the order an hour takes its source.
@@ -68,6 +76,7 @@ struct MonthCounts {
     HourGrid grid;
     std::size_t registrations = 0; // those in the month
     std::size_t echoes = 0;        // those that begin in the month
+    std::size_t detections = 0;    // the detector's echoes that begin in the month
 };
 
 // Counts the echoes or the registrations per UT hour of the month and marks the hours observed

@@ -29,7 +29,7 @@ QString pictureTitle(const std::string& observer, const Month& month, int total,
         .arg(QString::fromStdString(observer), QString::fromUtf8(englishName(month)))
         .arg(month.year)
         .arg(total)
-        .arg(mode == CountMode::echoes ? "echoes" : "registrations");
+        .arg(countName(mode));
 }
 
 std::string toString(const QByteArray& bytes) {

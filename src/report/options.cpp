@@ -1,5 +1,6 @@
 #include "report/options.h"
 
+#include "report/date_time_text.h"
 #include "report/observer_code.h"
 #include "report/report_errors.h"
 #include "report/station_fields.h"
@@ -13,21 +14,6 @@
 namespace report {
 namespace {
 
-// Reads exactly `width` digits at text[at...].
-std::optional<int> digits(std::string_view text, std::size_t at, std::size_t width) {
-    if (at + width > text.size()) {
-        return std::nullopt;
-    }
-    int value = 0;
-    for (std::size_t i = at; i < at + width; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
-            return std::nullopt;
-        }
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
-}
-
 Month monthValue(const std::string& text) {
     const auto year = digits(text, 0, 4);
     const auto month = digits(text, 5, 2);
@@ -35,25 +21,6 @@ Month monthValue(const std::string& text) {
         throw OptionError("--month wants YYYY-MM, such as 2026-10, not \"" + text + "\"");
     }
     return {*year, *month};
-}
-
-// YYYY-MM-DDTHH:MM or YYYY-MM-DDTHH:MM:SS.
-std::optional<platform::LocalTime> localDateTime(std::string_view text) {
-    if ((text.size() != 16 && text.size() != 19) || text[4] != '-' || text[7] != '-' ||
-        text[10] != 'T' || text[13] != ':' || (text.size() == 19 && text[16] != ':')) {
-        return std::nullopt;
-    }
-    const auto year = digits(text, 0, 4);
-    const auto month = digits(text, 5, 2);
-    const auto day = digits(text, 8, 2);
-    const auto hour = digits(text, 11, 2);
-    const auto minute = digits(text, 14, 2);
-    const auto second = text.size() == 19 ? digits(text, 17, 2) : std::optional<int>(0);
-    if (!year || !month || !day || !hour || !minute || !second || *month < 1 || *month > 12 ||
-        *day < 1 || *day > daysIn({*year, *month}) || *hour > 23 || *minute > 59 || *second > 59) {
-        return std::nullopt;
-    }
-    return platform::LocalTime{*year, *month, *day, *hour, *minute, *second};
 }
 
 ObservedInterval observedValue(const std::string& text) {
@@ -81,7 +48,10 @@ CountMode countValue(const std::string& text) {
     if (text == "registrations") {
         return CountMode::registrations;
     }
-    throw OptionError("--count wants echoes or registrations, not \"" + text + "\"");
+    if (text == "detections") {
+        return CountMode::detections;
+    }
+    throw OptionError("--count wants echoes, registrations or detections, not \"" + text + "\"");
 }
 
 // Whole minutes from 1 to `most`.
@@ -166,6 +136,7 @@ struct FlagRule {
 };
 
 constexpr std::array flagRules{
+    FlagRule{"--compare", &Options::compare},
     FlagRule{"--png", &Options::png},
     FlagRule{"--upload", &Options::upload},
 };
@@ -220,6 +191,18 @@ bool repeatable(std::string_view name) {
 }
 
 } // namespace
+
+const char* countName(CountMode mode) {
+    switch (mode) {
+    case CountMode::echoes:
+        return "echoes";
+    case CountMode::registrations:
+        return "registrations";
+    case CountMode::detections:
+        return "detections";
+    }
+    return "";
+}
 
 Options parseOptions(const std::vector<std::string>& arguments) {
     Options options;
@@ -287,13 +270,17 @@ between two of them ending a stretch. Other hours are "???".
   --count MODE          echoes (default): the journal's echoes, each in the hour
                         of its press; for a day without a journal, registrations
                         at most one second apart count once;
-                        registrations: every registration of the logs counts
+                        registrations: every registration of the logs counts;
+                        detections: the echoes of the detector's files
+                        (Detections*.csv beside the logs)
   --min-coverage MIN    minutes of listening that make an hour observed, 1 to 60
                         (default: 30)
   --max-gap MIN         for days without a journal: the longest gap between
                         registrations within one stretch, 1 to 1440 (default: 60)
   --observed FROM/TO    local times observed besides those the files show, such
                         as 2026-10-10T20:00/2026-10-11T02:00; may be repeated
+  --compare             also print, for every observed hour, the observer's
+                        echoes beside the detector's
   --settings FILE       the settings file to read the observatory and the
                         station ([rmob]) from (default: observ.inf in the
                         program's settings folder)

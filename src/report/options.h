@@ -15,7 +15,11 @@ enum class CountMode {
     echoes,        // the journal's echoes; without a journal, registrations at most one second
                    // apart count once
     registrations, // every registration counts
+    detections,    // the detector's echoes, from the detections files
 };
+
+// "echoes", "registrations", "detections".
+const char* countName(CountMode mode);
 
 // An interval of local time given as observed, from its start up to (not including) its end.
 struct ObservedInterval {
@@ -32,6 +36,7 @@ struct Options {
     std::string observerCode; // empty: from the observer's name in the settings
     std::string timeZone;     // empty: the system's
     CountMode count = CountMode::echoes;
+    bool compare = false; // print the observer's echoes beside the detector's, hour by hour
     std::vector<ObservedInterval> observed;
     int minCoverage = 30; // minutes of an hour the journal must cover for it to be observed
     int maxGap = 60;      // minutes between registrations that still make one stretch

@@ -35,7 +35,7 @@ CountedMonth programMonth(const Month& month, UtInstant now) {
     try {
         return counted(options);
     } catch (const NothingToRead&) {
-        CountedMonth empty{MonthCounts{HourGrid(month)}, {}};
+        CountedMonth empty{MonthCounts{HourGrid(month)}, {}, {}};
         empty.summary.month = month;
         return empty;
     }

@@ -3,6 +3,8 @@
 #include "core/observation_logs.h"
 #include "platform/errors.h"
 #include "platform/locale_values.h"
+#include "report/comparison.h"
+#include "report/detection_files.h"
 #include "report/ftp_upload.h"
 #include "report/journal_files.h"
 #include "report/listening.h"
@@ -37,6 +39,15 @@ std::string nothingToRead(const std::string& folder, const Month& month) {
            " to " + core::journalName(dates.back()) + ")";
 }
 
+// No detections file for the month in the folder.
+std::string noDetections(const std::string& folder, const Month& month) {
+    const std::vector<platform::LocalTime> dates = datesToRead(month);
+    return "no detections for " + isoText(month) + " in \"" + folder + "\" (looked for " +
+           detectionsFileName(dates.front()) + " to " + detectionsFileName(dates.back()) +
+           "; the program writes them with Наблюдения -> Автоматический счёт, radiometeor-detect "
+           "from a recording)";
+}
+
 } // namespace
 
 CountedMonth countMonthFiles(const Options& options, const LocalZone& zone,
@@ -60,7 +71,22 @@ CountedMonth countMonthFiles(const Options& options, const LocalZone& zone,
     if (logs.filesRead == 0 && journals.dates.empty()) {
         throw NothingToRead(nothingToRead(options.logsFolder, options.month));
     }
-    err << logs.refusals.messages("lines") << journals.refusals.messages("journal rows");
+    // The detector's echoes, when they are counted or compared.
+    std::vector<DetectorGap> gaps;
+    DetectionsRead detections;
+    if (options.count == CountMode::detections || options.compare) {
+        detections = readMonthDetections(
+            options.logsFolder, options.month, [&](UtInstant start) { tally.addDetection(start); },
+            [&](UtInstant start, double seconds) {
+                gaps.push_back({start, seconds});
+            });
+        if (detections.filesRead == 0) {
+            throw ReportError(noDetections(options.logsFolder, options.month));
+        }
+    }
+    err << logs.refusals.messages("lines") << journals.refusals.messages("journal rows")
+        << detections.refusals.messages("detections rows");
+    notes.insert(notes.begin(), detections.notes.begin(), detections.notes.end());
     notes.insert(notes.begin(), journals.notes.begin(), journals.notes.end());
     notes.insert(notes.begin(), logs.notes.begin(), logs.notes.end());
     const ObservedTime observed =
@@ -86,7 +112,18 @@ CountedMonth countMonthFiles(const Options& options, const LocalZone& zone,
     summary.maxGap = options.maxGap;
     summary.days = dayHours(counts.grid);
     summary.notes = std::move(notes);
-    return {counts, std::move(summary)};
+    if (options.count == CountMode::detections || options.compare) {
+        summary.detections = Summary::Detections{
+            detections.filesRead, detections.rowsRead,   counts.detections,
+            detections.gaps,      detections.gapSeconds, detections.refusals.count()};
+    }
+    std::optional<Comparison> comparison;
+    if (options.compare) {
+        comparison = Comparison{countMonth(tally, CountMode::echoes, observed, now).grid,
+                                countMonth(tally, CountMode::detections, observed, now).grid,
+                                std::move(gaps)};
+    }
+    return {counts, std::move(summary), std::move(comparison)};
 }
 
 namespace {
@@ -115,6 +152,10 @@ void report(const Options& options, std::ostream& out, std::ostream& err) {
         }
     }
     out << summaryText(summary);
+    if (month.comparison) {
+        const Comparison& compared = *month.comparison;
+        out << comparisonText(compared.observer, compared.detector, compared.gaps);
+    }
 }
 
 } // namespace

@@ -57,7 +57,7 @@ std::vector<DayHours> dayHours(const HourGrid& grid) {
 std::string summaryText(const Summary& s) {
     std::string text = line("Month:", isoText(s.month) + " (UT)");
     text += line("Time zone:", s.zone);
-    text += line("Counting:", s.count == CountMode::echoes ? "echoes" : "registrations");
+    text += line("Counting:", countName(s.count));
     text += line("Files read:", s.filesRead);
     text += line("Lines read:", s.linesRead);
     text += line("Lines counted:", s.linesCounted);
@@ -67,6 +67,15 @@ std::string summaryText(const Summary& s) {
     text += line("Journals read:", s.journalsRead);
     text += line("Rows read:", s.rowsRead);
     text += line("Rows refused:", s.rowsRefused);
+    if (const auto& d = s.detections) {
+        text += line("Detector files:", d->filesRead);
+        text += line("Detector rows:", d->rowsRead);
+        text += line("Detector echoes:", d->echoes);
+        char gaps[64];
+        std::snprintf(gaps, sizeof gaps, "%zu (%.1f s without audio)", d->gaps, d->gapSeconds);
+        text += line("Detector gaps:", gaps);
+        text += line("Detector faults:", d->rowsRefused);
+    }
     constexpr std::size_t datesPerLine = 6;
     for (std::size_t i = 0; i < s.inferredDates.size(); i += datesPerLine) {
         std::string dates;

@@ -5,6 +5,7 @@
 #include "report/month.h"
 #include "report/options.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,16 @@ struct Summary {
     std::vector<platform::LocalTime> inferredDates; // days without a journal
     int maxGap = 60;
     std::vector<DayHours> days;
+    // The detector's files, when they were read.
+    struct Detections {
+        std::size_t filesRead = 0;
+        std::size_t rowsRead = 0;
+        std::size_t echoes = 0; // those that begin in the month
+        std::size_t gaps = 0;
+        double gapSeconds = 0;
+        std::size_t rowsRefused = 0;
+    };
+    std::optional<Detections> detections;
     std::vector<std::string> notes;
     std::vector<std::string> written;
     std::vector<std::string> sent; // the addresses of the files sent by FTP

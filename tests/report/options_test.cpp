@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "unknown option \"--frobnicate\" (see --help)"},
         ErrorCase{{"2026-10"}, "unknown option \"2026-10\" (see --help)"},
         ErrorCase{{"--month", "2026-10", "--count", "meteors"},
-                  "--count wants echoes or registrations, not \"meteors\""},
+                  "--count wants echoes, registrations or detections, not \"meteors\""},
         ErrorCase{{"--month", "2026-10", "--observer", "Кевзор"},
                   "--observer wants a code of Latin letters, digits, \"-\", \"_\" and \".\", "
                   "not \"Кевзор\""},
