@@ -128,12 +128,25 @@ start_program() {
   menu_height=$((HEIGHT - 426))
 }
 
-# menu_window: the program's menu that is open, a window of its own beside the main window.
+# The program's other windows that stay shown (such as the spectrum), which no menu is: a test
+# adds each once it has shown.
+kept_windows=()
+
+# menu_window: the program's menu that is open, a window of its own beside the main window and
+# the kept ones.
 menu_window() {
-  xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -vx "$window" | head -n1
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
+    if [[ $id != "$window" && " ${kept_windows[*]} " != *" $id "* ]]; then
+      echo "$id"
+      return
+    fi
+  done
 }
 menu_is_open() { [[ -n $(menu_window) ]]; }
 menu_is_closed() { [[ -z $(menu_window) ]]; }
+# menu_other_than MENU: whether a menu other than that one is open, the next one of the bar.
+menu_other_than() { [[ -n $(menu_window) && $(menu_window) != "$1" ]]; }
 
 # open_first_menu: clicks the first menu of the menu bar open and waits until it shows, so that
 # keys sent next go to it. The program has then taken every input sent before the click.

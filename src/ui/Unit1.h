@@ -147,7 +147,7 @@ public:
     void N12Click();
     // Вид -> "Спектр": the live spectrogram in a window of its own (Unit1Spectrum.cpp).
     void N18Click();
-    ui::SpectrumWindow* spectrumWindow() const { return spectrum_.get(); }
+    ui::SpectrumWindow* spectrumWindow() const { return spectrum_; }
     // Наблюдения -> "Автоматический счёт": while listening, the detector's echoes go to the
     // day's detections file beside the logs; the choice is kept ("[audio] auto_count="). The
     // hand alone still drives the registration cycle.
@@ -217,7 +217,8 @@ private:
     std::string shownClock_;
     // What the observer holds the signal with.
     std::vector<ui::SignalControl*> signalControls_;
-    std::unique_ptr<ui::SpectrumWindow> spectrum_;
+    // A window of the main window's: the program ends with the main window.
+    ui::SpectrumWindow* spectrum_ = nullptr;
     platform::LocalZone detectionsZone_{""};
     // Since when the automatic count has had no sound, by UT in milliseconds: a gap of the
     // detections file once the sound is back or the count stops.

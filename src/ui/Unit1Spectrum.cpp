@@ -12,7 +12,7 @@
 
 void TForm1::N18Click() {
     if (!spectrum_) {
-        spectrum_ = std::make_unique<ui::SpectrumWindow>(*liveAudio);
+        spectrum_ = new ui::SpectrumWindow(*liveAudio, this);
     }
     spectrum_->show();
     spectrum_->raise();

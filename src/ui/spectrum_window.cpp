@@ -10,8 +10,9 @@
 
 namespace ui {
 
-SpectrumWindow::SpectrumWindow(LiveAudio& audio)
-    : audio_(audio), waterfall_(new Waterfall(this)), status_(new QLabel(this)) {
+SpectrumWindow::SpectrumWindow(LiveAudio& audio, QWidget* parent)
+    : QWidget(parent, Qt::Window), audio_(audio), waterfall_(new Waterfall(this)),
+      status_(new QLabel(this)) {
     setObjectName(QStringLiteral("SpectrumWindow"));
     setWindowTitle(QStringLiteral("Спектр"));
     setFont(windowFont(11));

@@ -14,7 +14,8 @@ namespace ui {
 class SpectrumWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit SpectrumWindow(LiveAudio& audio);
+    // A window of its own, beside its parent.
+    SpectrumWindow(LiveAudio& audio, QWidget* parent);
 
     Waterfall* waterfall() const { return waterfall_; }
     QLabel* status() const { return status_; }

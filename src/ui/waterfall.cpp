@@ -214,14 +214,14 @@ void Waterfall::paint(QPainter& painter) const {
         const auto localMs = [&](double seconds) {
             return localOrigin + static_cast<std::int64_t>(std::llround(seconds * 1000));
         };
-        constexpr std::int64_t step = 10000;
+        constexpr std::int64_t step = 5000;
         std::int64_t mark = (localMs(std::max(firstSeconds, 0.0)) / step + 1) * step;
         for (; mark <= localMs(lastSeconds_); mark += step) {
             const double x = xOf(static_cast<double>(mark - localOrigin) / 1000);
             if (x < plot.left()) {
                 continue;
             }
-            const bool labelled = mark % 30000 == 0;
+            const bool labelled = mark % 10000 == 0;
             painter.setPen(text);
             painter.drawLine(QPointF(x, plot.bottom() + 1),
                              QPointF(x, plot.bottom() + (labelled ? 6 : 3)));

@@ -14,7 +14,7 @@ namespace ui {
 // The scrolling picture of the receiver's sound: time runs from left to right, the newest at
 // the right edge, frequency upwards; each pixel the level above the noise through a colour ramp
 // (the night view's in dim red alone). The band's edges are dashed, a time mark stands every
-// ten seconds with the local clock every thirty, each echo is marked above its start.
+// five seconds with the local clock every ten, each echo is marked above its start.
 class Waterfall : public QWidget {
     Q_OBJECT
 public:

@@ -34,16 +34,16 @@ start_session
 start_program "$program"
 
 # Наблюдения, the second entry: open the first with the mouse, move right to it. Of "Старт" and
-# "Стоп" only one is enabled at a time, and the keyboard goes to it whichever was highlighted.
+# "Стоп" only one is enabled at a time, and the menu opens with it highlighted, the first enabled
+# item (Автоматический счёт comes after them).
 observation_item() {
   local first
   open_first_menu
   first=$(menu_window)
   xdotool key Right
   wait_for "$x_wait" menu_other_than "$first" || fail "the menu Наблюдения did not open"
-  xdotool key Down Return
+  xdotool key Return
 }
-menu_other_than() { [[ -n $(menu_window) && $(menu_window) != "$1" ]]; }
 
 # A hold of a second on the picture, at 328,48 in the header panel right under the menu bar.
 hold_picture() {

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The spectrum window under a real X server, its sound from the real ALSA library: the file
+# plugin reads a recording of echoes from a pipe that a writer fills at the pace it would play,
+# in place of a sound card. Вид -> "Спектр" is chosen from the menu with real input; the window's
+# screenshot must show the ramp's colours by day and dim red alone by night (red at most 150,
+# green and blue at most 40).
+# Usage: xvfb_spectrum_test.sh PROGRAM ECHO_RECORDING [DAY.png NIGHT.png]
+# Exits 77 (skipped) when Xvfb, xdotool or the picture tools are missing.
+set -euo pipefail
+
+program=$(realpath "$1")
+recording=$(realpath "$2")
+day_shot=${3:+$(realpath -m "$3")}
+night_shot=${4:+$(realpath -m "$4")}
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
+require_x_tools
+for tool in xwd xwdtopnm pnmtoplainpnm pnmtopng; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed (Debian packages x11-apps, netpbm)"
+    exit 77
+  fi
+done
+
+fail() {
+  echo "FAILED: $*"
+  cat "$work/program.log" 2>/dev/null || true
+  exit 1
+}
+
+export LC_ALL=ru_RU.UTF-8
+writer_pid=""
+
+start_session
+trap '[[ -n $writer_pid ]] && kill "$writer_pid" 2>/dev/null; end_session' EXIT
+# ALSA reads its configuration from the HOME of the program.
+export HOME=$work/home
+mkdir -p "$HOME" "$work/config/radiometeor"
+mkfifo "$work/audio.fifo"
+cat >"$HOME/.asoundrc" <<ALSA
+pcm.radiometeor_xvfb {
+  type file
+  slave.pcm null
+  file "/dev/null"
+  infile "$work/audio.fifo"
+  format "raw"
+}
+ALSA
+printf '[audio]\r\ndevice=radiometeor_xvfb\r\n' >"$work/config/radiometeor/observ.inf"
+"$recording" 600 --paced >"$work/audio.fifo" &
+writer_pid=$!
+
+start_program "$program"
+
+# Вид, the third menu, reached from Файл one menu at a time: its first item (Ночь) or its last
+# (Спектр).
+view_item() {
+  local menu
+  open_first_menu
+  for _ in 1 2; do
+    menu=$(menu_window)
+    xdotool key Right
+    wait_for "$x_wait" menu_other_than "$menu" || fail "the next menu did not open"
+  done
+  if [[ $1 == first ]]; then xdotool key Return; else xdotool key Up Return; fi
+}
+
+# brightest: the largest red and the largest of green and blue in the picture on standard input,
+# then how many of its pixels are in the day ramp's warm end (yellow to red: red above 200, blue
+# below 60), which no text, mark or background of the window has.
+brightest() {
+  pnmtoplainpnm | awk 'NR > 3 { for (i = 1; i <= NF; i++) { c = (n++ % 3); v[c] = $i; if (c == 0) { if ($i > r) r = $i } else if ($i > gb) gb = $i
+      if (c == 2 && v[0] > 200 && v[2] < 60) warm++ } }
+    END { print r + 0, gb + 0, warm + 0 }'
+}
+
+# shot NAME: the spectrum window's screenshot as $work/NAME.ppm; sets red, green_blue and warm
+# from it.
+shot() {
+  xwd -silent -id "$spectrum" | xwdtopnm 2>/dev/null >"$work/$1.ppm"
+  read -r red green_blue warm < <(brightest <"$work/$1.ppm")
+}
+red=0
+green_blue=0
+warm=0
+day_bright() { shot day && ((warm > 0)); }
+night_dim() { shot night && ((red > 100 && red <= 150 && green_blue <= 40)); }
+
+view_item last
+spectrum=$(wait_for_window --name '^Спектр$') || fail "Вид -> Спектр opened no window"
+kept_windows+=("$spectrum")
+wait_for "$x_wait" menu_is_closed || fail "the menu Вид did not close"
+# Below the main window, which keeps its menu in reach.
+xdotool windowmove "$spectrum" 0 450
+# Four echoes come in the first sixteen seconds of the recording.
+wait_for "$x_wait" day_bright ||
+  fail "the waterfall shows no echo in the ramp's warm colours (red up to $red, green and blue up to $green_blue)"
+[[ -n $day_shot ]] && pnmtopng <"$work/day.ppm" >"$day_shot"
+echo "day: $warm pixels in the ramp's warm end; red up to $red, green and blue up to $green_blue"
+view_item first
+wait_for "$x_wait" menu_is_closed || fail "the menu Вид did not close"
+wait_for "$x_wait" night_dim ||
+  fail "the spectrum by night is not dim red on black (red up to $red, green and blue up to $green_blue)"
+[[ -n $night_shot ]] && pnmtopng <"$work/night.ppm" >"$night_shot"
+echo "night: red up to $red, green and blue up to $green_blue"
+[[ -n $day_shot ]] && echo "screenshots: $day_shot $night_shot"
+grep -q "нет звука\|Нет звука" "$work/program.log" && fail "no sound"
+exit_through_menu
+echo "PASSED"
