@@ -133,9 +133,13 @@ const MenuItem menuItems[] = {
     {"N1", "N6", "Выход"},
     {"N7", "N8", "Старт"},
     {"N7", "N9", "Стоп"},
+    {"N7", "N7sep", ""},
+    {"N7", "N19", "Автоматический счёт"},
     {"N10", "N11", "Ночь"},
     {"N10", "N12", "День"},
     {"N10", "Month1", "Месяц"},
+    {"N10", "N10sep", ""},
+    {"N10", "N18", "Спектр"},
     {"N13", "N14", "Ввести данные"},
     {"N13", "RMOB1", "Станция RMOB..."},
     {"N13", "COM1", "Настройки COM-порта"},
@@ -161,7 +165,7 @@ TEST_F(WindowTest, MenuItemsInOrderUnderTheirEntries) {
             EXPECT_EQ(entry->menu()->objectName(), QLatin1String(expected.entry)) << expected.name;
             EXPECT_EQ(item->objectName(), QLatin1String(expected.name));
             EXPECT_EQ(item->text(), QString::fromUtf8(expected.caption)) << expected.name;
-            EXPECT_EQ(item->isSeparator(), std::string(expected.name) == "N5") << expected.name;
+            EXPECT_EQ(item->isSeparator(), *expected.caption == '\0') << expected.name;
         }
     }
     EXPECT_EQ(next, std::size(menuItems));
