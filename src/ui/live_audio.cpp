@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/ut_time.h"
 #include "ui/error_box.h"
+#include "ui/handlers.h"
 
 #include <chrono>
 
@@ -55,7 +56,7 @@ QString noSoundText(const std::exception& error) {
 LiveAudio::LiveAudio(QObject* parent) : QObject(parent), timer_(new IntervalTimer(0, this)) {
     setObjectName(QStringLiteral("LiveAudio"));
     timer_->setObjectName(QStringLiteral("liveAudioTimer"));
-    connect(timer_, &IntervalTimer::timeout, this, &LiveAudio::poll);
+    connectHandler(timer_, &IntervalTimer::timeout, this, &LiveAudio::poll);
 }
 
 LiveAudio::~LiveAudio() = default;
@@ -131,12 +132,22 @@ void LiveAudio::poll() {
     // through) or its device failed; what it gave is still in the queue.
     const bool ended = source_->waitUntilStopped(std::chrono::milliseconds(0));
     const detect::LiveBatch got = source_->poll();
-    emit batch(got, originMs_, localOffsetMs_);
-    if (got.failure) {
-        fail(noSoundText(detect::DeviceError(detect::DeviceError::Cause::other, *got.failure)));
-    } else if (ended) {
-        timer_->setInterval(0);
+    const auto settle = [&] {
+        if (got.failure) {
+            fail(noSoundText(detect::DeviceError(detect::DeviceError::Cause::other, *got.failure)));
+        } else if (ended) {
+            timer_->setInterval(0);
+        }
+    };
+    // A handler of the batch that fails (the detections file not written) fails this tick, one
+    // box however often it repeats; the source's end or failure is taken all the same.
+    try {
+        emitHandingBack([&] { emit batch(got, originMs_, localOffsetMs_); });
+    } catch (...) {
+        settle();
+        throw;
     }
+    settle();
 }
 
 } // namespace ui

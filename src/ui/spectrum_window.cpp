@@ -1,6 +1,7 @@
 #include "ui/spectrum_window.h"
 
 #include "detect/band.h"
+#include "ui/handlers.h"
 #include "ui/window_font.h"
 
 #include <QCloseEvent>
@@ -21,8 +22,8 @@ SpectrumWindow::SpectrumWindow(LiveAudio& audio, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(waterfall_, 1);
     layout->addWidget(status_);
-    connect(&audio_, &LiveAudio::batch, this, &SpectrumWindow::takeBatch);
-    connect(&audio_, &LiveAudio::stateChanged, this, &SpectrumWindow::showState);
+    connectHandler(&audio_, &LiveAudio::batch, this, &SpectrumWindow::takeBatch);
+    connectHandler(&audio_, &LiveAudio::stateChanged, this, &SpectrumWindow::showState);
     resize(800, 340);
 }
 

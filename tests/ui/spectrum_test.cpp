@@ -11,9 +11,12 @@
 #include "ui/spectrum_window.h"
 #include "ui/view_colours.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QTimerEvent>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <numeric>
 
 namespace {
@@ -132,6 +135,10 @@ protected:
         clock.advance(ui::LiveAudio::pollMilliseconds);
         form.liveAudio->poll();
     }
+    std::string storedAutoCount() const {
+        return platform::readProfileString({"radiometeor", settingsFile().string()}, "audio",
+                                           "auto_count", "<absent>");
+    }
     std::string detections() const {
         const auto path = folder / "Detections2024_3_5.csv";
         return std::filesystem::exists(path) ? testsupport::readBytes(path) : "";
@@ -243,7 +250,7 @@ TEST_F(Spectrum, TheAutomaticCountWritesTheEchoesWhileListeningAndIsKept) {
     EXPECT_FALSE(form.liveAudio->capturing());
     form.N19->trigger();
     EXPECT_TRUE(form.N19->isChecked());
-    EXPECT_EQ(platform::readProfileString(settingsFile().string(), "audio", "auto_count", ""), "1");
+    EXPECT_EQ(storedAutoCount(), "1");
     EXPECT_TRUE(form.liveAudio->capturing());
     openings.waitForCapture();
     poll();
@@ -260,7 +267,7 @@ TEST_F(Spectrum, TheAutomaticCountWritesTheEchoesWhileListeningAndIsKept) {
     form.N9->trigger();
     EXPECT_FALSE(form.liveAudio->capturing());
     form.N19->trigger();
-    EXPECT_EQ(platform::readProfileString(settingsFile().string(), "audio", "auto_count", ""), "0");
+    EXPECT_EQ(storedAutoCount(), "0");
 }
 
 TEST_F(Spectrum, WhileStoppedTheWindowShowsEchoesButTheCountWritesNone) {
@@ -272,6 +279,28 @@ TEST_F(Spectrum, WhileStoppedTheWindowShowsEchoesButTheCountWritesNone) {
     poll();
     EXPECT_EQ(window->waterfall()->echoesMarked(), 3);
     EXPECT_EQ(detections(), "");
+}
+
+// A detections file that cannot be written (a folder holds its name) fails the poll's tick: one
+// box, delivered as the event loop delivers the tick, and the window still shows the echoes.
+TEST_F(Spectrum, AnUnwritableDetectionsFileShowsABoxAndTheWindowGoesOn) {
+    std::filesystem::create_directory(folder / "Detections2024_3_5.csv");
+    form.N19->trigger();
+    ui::SpectrumWindow* window = openWindow();
+    openings.waitForCapture();
+    auto* const timer = form.liveAudio->findChild<ui::IntervalTimer*>("liveAudioTimer");
+    ASSERT_NE(timer, nullptr);
+    const std::vector<uitest::ShownDialog> boxes = uitest::closeDialogs([&] {
+        clock.advance(ui::LiveAudio::pollMilliseconds);
+        QTimerEvent tick(timer->timerId());
+        QCoreApplication::sendEvent(timer, &tick);
+    });
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_TRUE(boxes[0].stopIcon);
+    EXPECT_NE(boxes[0].text.indexOf(QStringLiteral("Detections2024_3_5.csv")), -1)
+        << boxes[0].text.toStdString();
+    EXPECT_EQ(window->waterfall()->echoesMarked(), 3);
+    EXPECT_TRUE(form.liveAudio->capturing());
 }
 
 class StoredAutoCount : public Spectrum {
