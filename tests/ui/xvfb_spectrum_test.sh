@@ -32,7 +32,9 @@ export LC_ALL=ru_RU.UTF-8
 writer_pid=""
 
 start_session
-trap '[[ -n $writer_pid ]] && kill "$writer_pid" 2>/dev/null; end_session' EXIT
+# The writer may have ended already (the program closed its pipe): that ends no test, and the
+# session is ended all the same.
+trap '[[ -n $writer_pid ]] && kill "$writer_pid" 2>/dev/null || true; end_session' EXIT
 # ALSA reads its configuration from the HOME of the program.
 export HOME=$work/home
 mkdir -p "$HOME" "$work/config/radiometeor"
