@@ -226,7 +226,9 @@ void Waterfall::paint(QPainter& painter) const {
             painter.drawLine(QPointF(x, plot.bottom() + 1),
                              QPointF(x, plot.bottom() + (labelled ? 6 : 3)));
             if (labelled) {
-                painter.drawText(QRectF(x - 40, plot.bottom() + 5, 80, 16), Qt::AlignCenter,
+                // A label near the right edge is moved in whole rather than cut.
+                const double left = std::min(x - 40, static_cast<double>(width()) - 80);
+                painter.drawText(QRectF(left, plot.bottom() + 5, 80, 16), Qt::AlignCenter,
                                  clockOf(mark));
             }
         }

@@ -10,6 +10,7 @@
 #include "ui/error_box.h"
 #include "ui/spectrum_window.h"
 #include "ui/view_colours.h"
+#include "ui/waterfall.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -191,6 +192,36 @@ TEST_F(Spectrum, ByNightTheWaterfallIsRedAlone) {
     const PlotPixels night = plotPixels(window->waterfall()->picture());
     EXPECT_GT(night.lit, 1000);
     EXPECT_TRUE(night.redOnly);
+}
+
+// The clock under the newest time mark, at the picture's right edge, is drawn whole: no text
+// in the last columns of the label row, where half of a centred label would fall.
+TEST(Waterfall, TheNewestClockLabelIsNotCutByTheRightEdge) {
+    ui::Waterfall waterfall(nullptr);
+    waterfall.resize(800, 300);
+    constexpr double hop = 0.25; // one pixel column a second
+    waterfall.start(detect::Band{}, hop, 0, 0);
+    detect::Column column{0, 0, 10, std::vector<float>(100, -60.0f)};
+    // Up to 60 s of the stream, a multiple of ten: a labelled mark at the newest column.
+    for (int i = 1; i <= 240; ++i) {
+        column.seconds = i * hop;
+        waterfall.add(std::vector<detect::Column>{column});
+    }
+    const QImage picture = waterfall.picture();
+    const QRgb background = picture.pixel(picture.width() - 1, picture.height() - 1);
+    const auto textIn = [&](int fromX, int toX) {
+        for (int y = picture.height() - 15; y < picture.height(); ++y) {
+            for (int x = fromX; x < toX; ++x) {
+                if (picture.pixel(x, y) != background) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(textIn(picture.width() - 80, picture.width())) << "the newest label is missing";
+    EXPECT_FALSE(textIn(picture.width() - 8, picture.width()))
+        << "the newest label runs into the right edge";
 }
 
 TEST_F(Spectrum, ClosingTheWindowLetsTheSoundGo) {
