@@ -37,6 +37,8 @@ void HourlySend::rmobTimerTimer() {
     }
 }
 
+// A send's outcome is kept under this object, not under rmobTimer: the timer's own ticks, one
+// a second, complete and would make the same failure an hour later look new.
 void HourlySend::send(report::UtInstant hourStart) {
     // The hour just ended is the last whole one: at 00:00 of the first, the month before ends.
     const report::Month month = report::monthOf(hourStart - 1);
@@ -52,11 +54,11 @@ void HourlySend::send(report::UtInstant hourStart) {
                 for (const std::string& address : addresses) {
                     list << QString::fromStdString(address);
                 }
-                handlerCompleted(rmobTimer, QEvent::Timer);
+                handlerCompleted(this, QEvent::Timer);
                 emit sent(list);
             };
         },
-        [this](const QString& message) { reportFailure(rmobTimer, QEvent::Timer, message); });
+        [this](const QString& message) { reportFailure(this, QEvent::Timer, message); });
 }
 
 } // namespace ui

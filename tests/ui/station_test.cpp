@@ -386,6 +386,8 @@ TEST_F(HourlySendTest, AFailureShowsOneBoxUntilASendGoesThroughAndIsTriedEachHou
     EXPECT_TRUE(first[0].text.startsWith(QString::fromStdString(
         "cannot send RU0042_032024rmob.TXT to ftp://" + nowhere + "/in/: no server answers")))
         << first[0].text.toStdString();
+    // The rmob timer's own ticks in between complete: they do not make the failure new.
+    emit form.hourlySend->rmobTimer->timeout();
     const auto second = failedHour();
     EXPECT_TRUE(second.empty()) << "the same failure an hour later opens no box: "
                                 << second.front().text.toStdString();
