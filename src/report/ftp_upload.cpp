@@ -1,14 +1,13 @@
 #include "report/ftp_upload.h"
 
+#include "report/curl_library.h"
 #include "report/netrc_file.h"
 #include "report/report_errors.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <curl/curl.h>
 #include <memory>
-#include <mutex>
 #include <string_view>
 #include <tuple>
 
@@ -39,24 +38,19 @@ std::string withoutElapsedTime(std::string detail) {
     return detail;
 }
 
-void initialiseOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const { curlLibrary().easy_cleanup(easy); }
 };
 struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { curlLibrary().slist_free_all(list); }
 };
 using Easy = std::unique_ptr<CURL, EasyDeleter>;
 using List = std::unique_ptr<curl_slist, ListDeleter>;
 
 std::string escaped(CURL* easy, std::string_view text) {
-    char* out = curl_easy_escape(easy, text.data(), static_cast<int>(text.size()));
+    char* out = curlLibrary().easy_escape(easy, text.data(), static_cast<int>(text.size()));
     std::string result = out != nullptr ? out : "";
-    curl_free(out);
+    curlLibrary().free(out);
     return result;
 }
 
@@ -98,31 +92,31 @@ class Sender {
 public:
     Sender(const FtpTarget& target, const std::string& netrcFile, const UploadLimits& limits,
            const std::atomic<bool>* cancel)
-        : target_(target), easy_(curl_easy_init()) {
+        : target_(target), easy_(curlLibrary().easy_init()) {
         if (!easy_) {
             throw ReportError("cannot send to " + where() + ": libcurl could not start");
         }
         base_ = "ftp://" + escaped(easy_.get(), target.user) + "@" + target.server + "/" +
                 folderPath(easy_.get(), target.folder);
         CURL* e = easy_.get();
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, error_);
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
-        curl_easy_setopt(e, CURLOPT_NETRC_FILE, netrcFile.c_str());
-        curl_easy_setopt(e, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
-        curl_easy_setopt(e, CURLOPT_FTP_CREATE_MISSING_DIRS,
-                         static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
-        curl_easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, limits.responseSeconds);
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT, limits.totalSeconds);
-        curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(e, CURLOPT_READFUNCTION, readSource);
-        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, goOn);
-        curl_easy_setopt(e, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
+        curlLibrary().easy_setopt(e, CURLOPT_ERRORBUFFER, error_);
+        curlLibrary().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
+        curlLibrary().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curlLibrary().easy_setopt(e, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
+        curlLibrary().easy_setopt(e, CURLOPT_NETRC_FILE, netrcFile.c_str());
+        curlLibrary().easy_setopt(e, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+        curlLibrary().easy_setopt(e, CURLOPT_FTP_CREATE_MISSING_DIRS,
+                                  static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
+        curlLibrary().easy_setopt(e, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
+        curlLibrary().easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, limits.responseSeconds);
+        curlLibrary().easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curlLibrary().easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
+        curlLibrary().easy_setopt(e, CURLOPT_TIMEOUT, limits.totalSeconds);
+        curlLibrary().easy_setopt(e, CURLOPT_UPLOAD, 1L);
+        curlLibrary().easy_setopt(e, CURLOPT_READFUNCTION, readSource);
+        curlLibrary().easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        curlLibrary().easy_setopt(e, CURLOPT_XFERINFOFUNCTION, goOn);
+        curlLibrary().easy_setopt(e, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
     }
 
     // "ftp://host/folder/" as the observer wrote it, without the user.
@@ -141,12 +135,13 @@ public:
         Source source{file.bytes};
         const std::string url = base_ + escaped(e, name);
         error_[0] = 0;
-        curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(e, CURLOPT_READDATA, &source);
-        curl_easy_setopt(e, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.bytes.size()));
-        curl_easy_setopt(e, CURLOPT_POSTQUOTE, after);
-        const CURLcode result = curl_easy_perform(e);
-        curl_easy_setopt(e, CURLOPT_POSTQUOTE, nullptr);
+        curlLibrary().easy_setopt(e, CURLOPT_URL, url.c_str());
+        curlLibrary().easy_setopt(e, CURLOPT_READDATA, &source);
+        curlLibrary().easy_setopt(e, CURLOPT_INFILESIZE_LARGE,
+                                  static_cast<curl_off_t>(file.bytes.size()));
+        curlLibrary().easy_setopt(e, CURLOPT_POSTQUOTE, after);
+        const CURLcode result = curlLibrary().easy_perform(e);
+        curlLibrary().easy_setopt(e, CURLOPT_POSTQUOTE, nullptr);
         if (result != CURLE_OK && result != CURLE_QUOTE_ERROR) {
             fail(file.name, result);
         }
@@ -156,7 +151,7 @@ public:
 private:
     [[noreturn]] void fail(const std::string& name, CURLcode result) const {
         const std::string detail =
-            withoutElapsedTime(error_[0] != 0 ? error_ : curl_easy_strerror(result));
+            withoutElapsedTime(error_[0] != 0 ? error_ : curlLibrary().easy_strerror(result));
         std::string why;
         switch (result) {
         case CURLE_LOGIN_DENIED:
@@ -201,7 +196,7 @@ private:
 List commands(const std::vector<std::string>& lines) {
     List list;
     for (const std::string& line : lines) {
-        curl_slist* longer = curl_slist_append(list.get(), line.c_str());
+        curl_slist* longer = curlLibrary().slist_append(list.get(), line.c_str());
         if (longer == nullptr) {
             throw ReportError("cannot send: out of memory");
         }
@@ -226,7 +221,7 @@ std::vector<std::string> uploadFiles(const FtpTarget& target, const std::vector<
         }
     }
     checkNetrc(netrcFile);
-    initialiseOnce();
+    curlLibrary(); // loaded here, before anything is sent
     Sender sender(target, netrcFile, limits, cancel);
     std::vector<std::string> renames;
     std::vector<std::string> removals;
