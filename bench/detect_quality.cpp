@@ -31,7 +31,7 @@ using testsupport::ToneEcho;
 
 constexpr double rate = 48000;
 constexpr double noiseRms = 0.01;
-constexpr std::array ourThresholds{3.0, 3.5, 4.0, 4.5, 5.0, 5.5, 6.0, 7.0, 8.0};
+constexpr std::array ourThresholds{8.0, 9.0, 10.0, 10.5, 11.0, 11.5, 12.0, 13.0, 14.0};
 constexpr std::array snrs{0.0, 3.0, 6.0, 10.0};
 
 std::vector<double> floorThresholds() {
@@ -208,13 +208,11 @@ Score score(const Recording& r, const Outcome& outcome, const EchoFilter& counte
 using Rule = std::pair<const char*, std::function<void(detect::DetectorSettings&, double)>>;
 
 detect::DetectorSettings rulesFrom(int argc, char** argv) {
-    const std::array<Rule, 13> rules{{
-        {"shortColumns", [](auto& s, double v) { s.shortColumns = static_cast<int>(v); }},
-        {"shortMarginDb", [](auto& s, double v) { s.shortMarginDb = v; }},
-        {"averageColumns", [](auto& s, double v) { s.averageColumns = static_cast<int>(v); }},
+    const std::array<Rule, 12> rules{{
+        {"longestColumns", [](auto& s, double v) { s.longestColumns = static_cast<int>(v); }},
+        {"climbSeconds", [](auto& s, double v) { s.climbSeconds = v; }},
         {"hysteresisDb", [](auto& s, double v) { s.hysteresisDb = v; }},
         {"holdSeconds", [](auto& s, double v) { s.holdSeconds = v; }},
-        {"minColumns", [](auto& s, double v) { s.minColumns = static_cast<int>(v); }},
         {"riseSeconds", [](auto& s, double v) { s.riseSeconds = v; }},
         {"riseDb", [](auto& s, double v) { s.riseDb = v; }},
         {"maxSeconds", [](auto& s, double v) { s.maxSeconds = v; }},
@@ -332,11 +330,14 @@ int main(int argc, char** argv) {
                 total(quietOnes(true), theirs).falsePerHour());
 
     // What the chosen threshold finds of each kind of echo, interferers or not.
-    const std::array<std::pair<const char*, EchoFilter>, 3> kinds{{
-        {"underdense, decay under 0.1 s",
-         [](const ToneEcho& e) { return e.length == 0 && e.decay < 0.1; }},
-        {"underdense, decay 0.1 s and more",
-         [](const ToneEcho& e) { return e.length == 0 && e.decay >= 0.1; }},
+    const auto decayIn = [](double low, double high) {
+        return [=](const ToneEcho& e) { return e.length == 0 && e.decay >= low && e.decay < high; };
+    };
+    const std::array<std::pair<const char*, EchoFilter>, 5> kinds{{
+        {"underdense, decay 0.05 to 0.07 s", decayIn(0.05, 0.07)},
+        {"underdense, decay 0.07 to 0.1 s", decayIn(0.07, 0.1)},
+        {"underdense, decay 0.1 to 0.2 s", decayIn(0.1, 0.2)},
+        {"underdense, decay 0.2 to 0.5 s", decayIn(0.2, 0.5)},
         {"overdense", [](const ToneEcho& e) { return e.length > 0; }},
     }};
     std::printf("at %.1f dB, recall by kind (0 / 3 / 6 / 10 dB), and the band-power trigger's:\n",

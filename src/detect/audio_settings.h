@@ -1,6 +1,7 @@
 #pragma once
 
 #include "detect/band.h"
+#include "detect/detector_settings.h"
 
 #include <string>
 
@@ -12,7 +13,7 @@ namespace detect {
 struct AudioSettings {
     std::string device = "default";
     Band band;
-    double thresholdDb = 4;
+    double thresholdDb = DetectorSettings{}.thresholdDb;
 };
 
 // The folder of the main program's settings, which hold [audio] beside its own sections.

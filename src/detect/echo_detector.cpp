@@ -1,21 +1,26 @@
 #include "detect/echo_detector.h"
 
+#include "detect/span_levels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace detect {
 namespace {
 
 // How far around the band the clicks are looked for, so that a narrow band still sees them.
 constexpr double clickMarginHz = 500;
+// The median of a column's power over the floor, in noise alone: the exponential's, ln 2.
+constexpr float noiseMedian = std::numbers::ln2_v<float>;
 
 std::size_t columnsIn(double seconds, const SpectrumLayout& layout) {
     return static_cast<std::size_t>(std::max(0.0, std::round(seconds / layout.hopSeconds())));
 }
 
-std::size_t atLeastOne(int count) {
-    return static_cast<std::size_t>(std::max(count, 1));
+float ratioOf(double db) {
+    return static_cast<float>(std::pow(10.0, db / 10));
 }
 
 } // namespace
@@ -35,10 +40,12 @@ EchoDetector::EchoDetector(const SpectrumLayout& layout, const DetectorSettings&
     bandFrom_ = bandLow - first_;
     bandTo_ = bandHigh + 1 - first_;
     const std::size_t bins = last + 1 - first_;
+    sumFrom_ = bandFrom_ > neighbours_ ? bandFrom_ - neighbours_ : 0;
+    sumTo_ = std::min(bandTo_ + neighbours_, bins);
 
     windowColumns_ = layout.fftSize / layout.hop;
-    longColumns_ = atLeastOne(settings.averageColumns);
-    shortColumns_ = std::min(atLeastOne(settings.shortColumns), longColumns_);
+    riseColumns_ = columnsIn(settings.riseSeconds, layout);
+    climbColumns_ = columnsIn(settings.climbSeconds, layout);
     holdColumns_ = columnsIn(settings.holdSeconds, layout);
     maxColumns_ = columnsIn(settings.maxSeconds, layout);
     floor_.emplace(bins, columnsIn(1.0, layout), layout.hopSeconds() / settings.floorSeconds,
@@ -47,23 +54,28 @@ EchoDetector::EchoDetector(const SpectrumLayout& layout, const DetectorSettings&
     // A bin holds the noise of binHz times the window's noise bandwidth (1.5 bins for Hann); a
     // tone of SNR s (in 50 Hz) lifts the bin's mean power by that ratio over the noise in it.
     snrOffset_ = 10 * std::log10(1.5 * layout.binHz() / 50);
-    const auto levelOf = [this](double snrDb) {
-        return static_cast<float>(10 * std::log10(1 + std::pow(10.0, (snrDb - snrOffset_) / 10)));
+    const auto columnLevel = [this](double snrDb) {
+        return 1 + std::pow(10.0, (snrDb - snrOffset_) / 10);
     };
-    startLevel_ = levelOf(settings.thresholdDb);
-    endLevel_ = levelOf(settings.thresholdDb - settings.hysteresisDb);
-    riseLevel_ = levelOf(settings.thresholdDb - settings.riseDb);
-    clickLevel_ = static_cast<float>(settings.clickDb);
-    shortWeight_ = std::pow(10.0, -settings.shortMarginDb / 10);
+    for (std::size_t span = 1;
+         span <= static_cast<std::size_t>(std::max(settings.longestColumns, 1)); span *= 2) {
+        spans_.push_back(span);
+    }
+    startLevels_ = spanLevels(layout, spans_, columnLevel(settings.thresholdDb));
+    followLevels_ =
+        spanLevels(layout, spans_, columnLevel(settings.thresholdDb - settings.hysteresisDb));
+    riseLevel_ = ratioOf(settings.riseDb);
+    clickLevel_ = ratioOf(settings.clickDb);
 
     sorted_.resize(bins);
-    longSum_.resize(bins);
-    shortSum_.resize(bins);
-    const std::size_t rise = columnsIn(settings.riseSeconds, layout) + longColumns_;
-    history_.resize(std::max(windowColumns_ + longColumns_ + 1, rise + 1));
+    held_.resize(bins);
+    sums_.assign(spans_.size(), std::vector<double>(bins));
+    // The longest span's columns, and for a start found as far back as it may lie, the window
+    // before it and the rise.
+    history_.resize(spans_.back() + climbColumns_ + windowColumns_ + riseColumns_ + 1);
     for (Column& column : history_) {
         column.power.resize(bins);
-        column.excess.resize(bins);
+        column.ratio.resize(bins);
     }
 }
 
@@ -71,63 +83,39 @@ const EchoDetector::Column& EchoDetector::past(std::size_t age) const {
     return history_[(next_ + history_.size() - 1 - age) % history_.size()];
 }
 
-void EchoDetector::average(Column& column) {
+bool EchoDetector::isClick(Column& column) {
+    for (std::size_t k = 0; k < column.power.size(); ++k) {
+        column.ratio[k] = column.power[k] / (*floor_)[k];
+    }
+    std::copy(column.ratio.begin(), column.ratio.end(), sorted_.begin());
+    const auto middle = sorted_.begin() + static_cast<std::ptrdiff_t>(sorted_.size() / 2);
+    std::nth_element(sorted_.begin(), middle, sorted_.end());
+    const float lift = *middle / noiseMedian;
+    column.counts = lift <= clickLevel_;
+    if (!column.counts) {
+        // A click: the averages take it for the noise it hid.
+        for (std::size_t k = 0; k < column.power.size(); ++k) {
+            column.power[k] = (*floor_)[k];
+        }
+        std::fill(column.ratio.begin(), column.ratio.end(), 1.0F);
+    }
+    return !column.counts;
+}
+
+void EchoDetector::addToSums(const Column& column) {
     // Running sums over the last columns: the one that leaves each span is taken out again.
-    for (std::size_t i = 0; i < column.power.size(); ++i) {
-        longSum_[i] += column.power[i];
-        shortSum_[i] += column.power[i];
-    }
-    if (seen_ > longColumns_) {
-        const std::vector<float>& leaving = past(longColumns_).power;
-        std::transform(longSum_.begin(), longSum_.end(), leaving.begin(), longSum_.begin(),
-                       std::minus<>());
-    }
-    if (seen_ > shortColumns_) {
-        const std::vector<float>& leaving = past(shortColumns_).power;
-        std::transform(shortSum_.begin(), shortSum_.end(), leaving.begin(), shortSum_.begin(),
-                       std::minus<>());
-    }
-    if (seen_ < longColumns_) {
-        return;
-    }
-    // The long average for what lasts, the short one, held to a higher level, for what does not.
-    const double longShare = 1.0 / static_cast<double>(longColumns_);
-    const double shortShare = shortWeight_ / static_cast<double>(shortColumns_);
-    for (std::size_t i = 0; i < column.excess.size(); ++i) {
-        const double mean = std::max(longSum_[i] * longShare, shortSum_[i] * shortShare);
-        column.excess[i] = static_cast<float>(10 * std::log10(mean / (*floor_)[i] + 1e-30));
-    }
-}
-
-float EchoDetector::neighbourMax(const Column& column, std::size_t bin, std::size_t* where) const {
-    const std::size_t from = bin > neighbours_ ? bin - neighbours_ : 0;
-    const std::size_t to = std::min(bin + neighbours_ + 1, column.excess.size());
-    const auto best = std::max_element(column.excess.begin() + static_cast<std::ptrdiff_t>(from),
-                                       column.excess.begin() + static_cast<std::ptrdiff_t>(to));
-    if (where != nullptr) {
-        *where = static_cast<std::size_t>(best - column.excess.begin());
-    }
-    return *best;
-}
-
-bool EchoDetector::roseFast(std::size_t bin) const {
-    const std::size_t from = bin > neighbours_ ? bin - neighbours_ : 0;
-    const std::size_t to = std::min(bin + neighbours_ + 1, sorted_.size());
-    double sum = 0;
-    std::size_t count = 0;
-    // Columns whose average could hold the echo itself are left out.
-    for (std::size_t age = windowColumns_ + longColumns_; age < std::min(seen_, history_.size());
-         ++age) {
-        const Column& column = past(age);
-        if (!column.counts) {
-            continue;
+    for (std::size_t s = 0; s < spans_.size(); ++s) {
+        std::vector<double>& sum = sums_[s];
+        for (std::size_t k = sumFrom_; k < sumTo_; ++k) {
+            sum[k] += column.power[k];
         }
-        for (std::size_t k = from; k < to; ++k) {
-            sum += std::pow(10.0, column.excess[k] / 10);
+        if (seen_ > spans_[s]) {
+            const std::vector<float>& leaving = past(spans_[s]).power;
+            for (std::size_t k = sumFrom_; k < sumTo_; ++k) {
+                sum[k] -= leaving[k];
+            }
         }
-        count += to - from;
     }
-    return count == 0 || 10 * std::log10(sum / static_cast<double>(count)) < riseLevel_;
 }
 
 std::optional<Detection> EchoDetector::take(const Spectrum& spectrum) {
@@ -135,21 +123,21 @@ std::optional<Detection> EchoDetector::take(const Spectrum& spectrum) {
     next_ = (next_ + 1) % history_.size();
     ++seen_;
     column.seconds = spectrum.seconds;
-    column.counts = false;
     std::copy_n(spectrum.power.begin() + static_cast<std::ptrdiff_t>(first_), column.power.size(),
                 column.power.begin());
-    average(column);
-    if (!floor_->learned() || seen_ < longColumns_) {
+    if (!floor_->learned()) {
         floor_->follow(column.power);
+        column.counts = false;
+        std::fill(column.ratio.begin(), column.ratio.end(), 1.0F);
+        addToSums(column);
         return std::nullopt;
     }
 
-    std::copy(column.excess.begin(), column.excess.end(), sorted_.begin());
-    const auto middle = sorted_.begin() + static_cast<std::ptrdiff_t>(sorted_.size() / 2);
-    std::nth_element(sorted_.begin(), middle, sorted_.end());
-    if (*middle > clickLevel_) {
-        // A click: it neither starts, carries nor ends an echo, and the floor ignores it. An
-        // echo begun on its rising edge was the click.
+    const bool click = isClick(column);
+    addToSums(column);
+    if (click) {
+        // It neither starts, carries nor ends an echo, and the floor ignores it. An echo found
+        // on its rising edge was the click.
         sinceClick_ = 0;
         if (active_) {
             ++age_;
@@ -157,22 +145,11 @@ std::optional<Detection> EchoDetector::take(const Spectrum& spectrum) {
         }
         return std::nullopt;
     }
-    column.counts = true;
     ++sinceClick_;
 
     if (active_) {
         ++age_;
-        std::size_t where = bin_;
-        if (neighbourMax(column, bin_, &where) >= endLevel_) {
-            sinceAbove_ = 0;
-            ++above_;
-            lastSeconds_ = column.seconds;
-            bin_ = where;
-            peak(column);
-        } else {
-            ++sinceAbove_;
-        }
-        follow(column);
+        carryOn(column);
         if (sinceAbove_ > holdColumns_) {
             return end();
         }
@@ -184,44 +161,135 @@ std::optional<Detection> EchoDetector::take(const Spectrum& spectrum) {
         return std::nullopt;
     }
 
-    floor_->follow(column.power);
-    if (sinceClick_ <= windowColumns_) {
-        return std::nullopt;
-    }
-    std::optional<std::size_t> best;
-    for (std::size_t k = bandFrom_; k < bandTo_; ++k) {
-        const float excess = column.excess[k];
-        if (excess >= startLevel_ && (!best || excess > column.excess[*best]) && roseFast(k)) {
-            best = k;
-        }
-    }
-    if (best) {
-        start(*best);
+    search(sinceClick_ > windowColumns_);
+    if (!active_) {
+        floor_->follow(column.power);
     }
     return std::nullopt;
 }
 
-void EchoDetector::start(std::size_t bin) {
+void EchoDetector::hold(std::size_t bin, std::size_t reach) {
+    const std::size_t from = bin > reach ? bin - reach : 0;
+    std::fill(held_.begin() + static_cast<std::ptrdiff_t>(from),
+              held_.begin() + static_cast<std::ptrdiff_t>(std::min(bin + reach + 1, held_.size())),
+              1);
+}
+
+void EchoDetector::search(bool mayStart) {
+    candidates_.clear();
+    for (std::size_t k = bandFrom_; k < bandTo_; ++k) {
+        const double perColumn = 1 / (*floor_)[k];
+        Candidate best{k, 0, 0};
+        for (std::size_t s = 0; s < spans_.size() && spans_[s] <= seen_; ++s) {
+            const double mean = sums_[s][k] * perColumn / static_cast<double>(spans_[s]);
+            const double over = mean / startLevels_[s];
+            if (over > best.over) {
+                best = {k, s, over};
+            }
+        }
+        if (best.over >= 1) {
+            candidates_.push_back(best);
+        }
+    }
+    if (!mayStart) {
+        return;
+    }
+    std::sort(candidates_.begin(), candidates_.end(),
+              [](const Candidate& a, const Candidate& b) { return a.over > b.over; });
+    for (const Candidate& candidate : candidates_) {
+        const std::size_t onset = onsetAge(candidate);
+        if (cameOutOfNoise(candidate.bin, onset)) {
+            startAt(candidate.bin, onset);
+            return;
+        }
+    }
+}
+
+std::size_t EchoDetector::onsetAge(const Candidate& candidate) const {
+    // The start is where the power over the floor, summed from now back less the onset level a
+    // column, stands highest: before it, columns add less than that on average.
+    const std::size_t span = spans_[candidate.span];
+    const double mean = sums_[candidate.span][candidate.bin] /
+                        (static_cast<double>(span) * (*floor_)[candidate.bin]);
+    // The level at which a column is as likely the echo's (of that mean) as the noise's: the
+    // two exponential distributions' likelihoods meet there.
+    const double level = mean * std::log(mean) / (mean - 1);
+    const std::size_t limit = std::min(seen_, span + climbColumns_);
+    double sum = 0;
+    double best = -std::numeric_limits<double>::infinity();
+    std::size_t onset = 0;
+    for (std::size_t age = 0; age < limit; ++age) {
+        sum += past(age).ratio[candidate.bin] - level;
+        if (sum > best) {
+            best = sum;
+            onset = age;
+        }
+    }
+    return onset;
+}
+
+bool EchoDetector::cameOutOfNoise(std::size_t bin, std::size_t onset) const {
+    // The tone's own bin only: a tone beside it, steady or drifting, may have stood there for
+    // long, and an echo is still new.
+    const std::size_t from = onset + windowColumns_;
+    const std::size_t to = std::min({from + riseColumns_, seen_, history_.size()});
+    double sum = 0;
+    std::size_t count = 0;
+    for (std::size_t age = from; age < to; ++age) {
+        const Column& column = past(age);
+        if (column.counts) {
+            sum += column.ratio[bin];
+            ++count;
+        }
+    }
+    return count == 0 || sum < riseLevel_ * static_cast<double>(count);
+}
+
+void EchoDetector::startAt(std::size_t bin, std::size_t onset) {
     active_ = true;
-    bin_ = bin;
+    bin_ = startBin_ = bin;
     age_ = 0;
     sinceAbove_ = 0;
-    above_ = 1;
     peak_.snrDb = -std::numeric_limits<double>::infinity();
-    startSeconds_ = lastSeconds_ = past(0).seconds;
-    peak(past(0));
-    // The averages reach the level a little after the echo began: its first columns may lie
-    // just below the starting level.
-    const std::size_t back = std::min({windowColumns_ + longColumns_, seen_, history_.size()});
-    for (std::size_t age = 1; age < back; ++age) {
-        const Column& column = past(age);
-        if (!column.counts || neighbourMax(column, bin) < endLevel_) {
-            break;
+    startSeconds_ = past(onset).seconds;
+    lastSeconds_ = past(0).seconds;
+    for (std::size_t age = 0; age <= onset; ++age) {
+        if (past(age).counts) {
+            peak(past(age));
         }
-        startSeconds_ = column.seconds;
-        peak(column);
-        ++above_;
     }
+}
+
+void EchoDetector::carryOn(const Column& column) {
+    const std::size_t low = startBin_ > neighbours_ ? startBin_ - neighbours_ : 0;
+    const std::size_t high = std::min(startBin_ + neighbours_ + 1, sumTo_);
+    double best = 0;
+    std::size_t bestSpan = 0;
+    for (std::size_t k = low; k < high; ++k) {
+        const double perColumn = 1 / (*floor_)[k];
+        for (std::size_t s = 0; s < spans_.size() && spans_[s] <= seen_; ++s) {
+            const double over =
+                sums_[s][k] * perColumn / (static_cast<double>(spans_[s]) * followLevels_[s]);
+            if (over > best) {
+                best = over;
+                bestSpan = s;
+                bin_ = k;
+            }
+        }
+    }
+    if (best >= 1) {
+        sinceAbove_ = 0;
+        // The span's middle: an average of the last columns holds the tone of their time.
+        lastSeconds_ = std::max(lastSeconds_,
+                                column.seconds - 0.5 * static_cast<double>(spans_[bestSpan] - 1) *
+                                                     layout_.hopSeconds());
+        peak(column);
+    } else {
+        ++sinceAbove_;
+    }
+    std::fill(held_.begin(), held_.end(), 0);
+    hold(startBin_, neighbours_ + 1);
+    floor_->follow(column.power, held_);
 }
 
 void EchoDetector::peak(const Column& column) {
@@ -254,16 +322,8 @@ void EchoDetector::peak(const Column& column) {
     }
 }
 
-void EchoDetector::follow(const Column& column) {
-    const std::size_t from = bin_ > neighbours_ + 1 ? bin_ - neighbours_ - 1 : 0;
-    floor_->follow(column.power, from, bin_ + neighbours_ + 2);
-}
-
 std::optional<Detection> EchoDetector::end() {
     active_ = false;
-    if (above_ < settings_.minColumns) {
-        return std::nullopt;
-    }
     Detection detection = peak_;
     detection.startSeconds = startSeconds_;
     detection.seconds = std::max(lastSeconds_ - startSeconds_, layout_.hopSeconds());
@@ -272,8 +332,9 @@ std::optional<Detection> EchoDetector::end() {
 
 std::optional<Detection> EchoDetector::interrupt() {
     seen_ = 0;
-    std::fill(longSum_.begin(), longSum_.end(), 0.0);
-    std::fill(shortSum_.begin(), shortSum_.end(), 0.0);
+    for (std::vector<double>& sum : sums_) {
+        std::fill(sum.begin(), sum.end(), 0.0);
+    }
     sinceClick_ = windowColumns_ + 1;
     return active_ ? end() : std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include "detect/noise_floor.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -27,46 +28,60 @@ public:
 private:
     struct Column {
         double seconds = 0;
-        bool counts = false;       // false while learning the floor, or for a click
-        std::vector<float> power;  // this column's, per bin of the range
-        std::vector<float> excess; // the averaged power over the floor, dB
+        bool counts = false;      // false while learning the floor, or for a click
+        std::vector<float> power; // per bin of the range; a click's is its floor
+        std::vector<float> ratio; // the power over the floor of its time
+    };
+    // A bin whose average over one of the spans stands at or above that span's level.
+    struct Candidate {
+        std::size_t bin = 0;
+        std::size_t span = 0; // index into spans_
+        double over = 0;      // the average over the level
     };
 
     const Column& past(std::size_t age) const;
-    void average(Column& column);
-    float neighbourMax(const Column& column, std::size_t bin, std::size_t* where = nullptr) const;
-    bool roseFast(std::size_t bin) const;
-    void start(std::size_t bin);
+    bool isClick(Column& column);
+    void addToSums(const Column& column);
+    void search(bool mayStart);
+    std::size_t onsetAge(const Candidate& candidate) const;
+    bool cameOutOfNoise(std::size_t bin, std::size_t onset) const;
+    void startAt(std::size_t bin, std::size_t onset);
+    void carryOn(const Column& column);
+    void hold(std::size_t bin, std::size_t reach);
     void peak(const Column& column);
-    void follow(const Column& column);
     std::optional<Detection> end();
 
     SpectrumLayout layout_;
     DetectorSettings settings_;
     std::size_t first_ = 0;                 // the range's first bin of the spectrum
     std::size_t bandFrom_ = 0, bandTo_ = 0; // the band within the range, upper one past
+    std::size_t sumFrom_ = 0, sumTo_ = 0;   // the band and an echo's wandering around it
     std::size_t neighbours_ = 1;            // bins either side of an echo's tone
     std::size_t windowColumns_ = 4;         // columns that one window overlaps
-    std::size_t longColumns_ = 1, shortColumns_ = 1;
+    std::size_t riseColumns_ = 0, climbColumns_ = 0;
     std::size_t holdColumns_ = 0;
     std::size_t maxColumns_ = 0;
-    float startLevel_ = 0, endLevel_ = 0, riseLevel_ = 0, clickLevel_ = 0;
-    double shortWeight_ = 1; // the short average's weight against the long one
-    double snrOffset_ = 0;   // a tone's SNR in 50 Hz over its share of a bin's power, dB
+    std::vector<std::size_t> spans_;   // columns averaged: 1, 2, 4 …
+    std::vector<double> startLevels_;  // of each span's average, over the floor
+    std::vector<double> followLevels_; // the same for an echo that goes on
+    float riseLevel_ = 0, clickLevel_ = 0;
+    double snrOffset_ = 0; // a tone's SNR in 50 Hz over its share of a bin's power, dB
 
     std::optional<NoiseFloor> floor_; // sized once the range is known
     std::vector<float> sorted_;
-    std::vector<double> longSum_, shortSum_; // of each bin's power over the last columns
-    std::vector<Column> history_;            // a ring; newest at next_ - 1
+    std::vector<std::vector<double>> sums_; // of each bin's power over the last columns, by span
+    std::vector<Column> history_;           // a ring; newest at next_ - 1
+    std::vector<Candidate> candidates_;
+    std::vector<std::uint8_t> held_; // bins whose floor stands still this column
     std::size_t next_ = 0;
     std::size_t seen_ = 0;       // columns since the last interruption
     std::size_t sinceClick_ = 0; // columns since the last click
 
     bool active_ = false;
-    std::size_t bin_ = 0; // the echo's tone
-    std::size_t age_ = 0; // columns since the echo's first
+    std::size_t bin_ = 0;      // the echo's tone now
+    std::size_t startBin_ = 0; // and at its start, which it wanders around
+    std::size_t age_ = 0;      // columns since the echo was found
     std::size_t sinceAbove_ = 0;
-    int above_ = 0;
     double startSeconds_ = 0, lastSeconds_ = 0;
     Detection peak_;
 };

@@ -9,7 +9,7 @@ NoiseFloor::NoiseFloor(std::size_t bins, std::size_t columnsToLearn, double pull
     : floor_(bins), columnsToLearn_(std::max<std::size_t>(columnsToLearn, 1)),
       pull_(static_cast<float>(pull)), limit_(static_cast<float>(std::pow(10.0, limitDb / 10))) {}
 
-void NoiseFloor::follow(std::span<const float> power, std::size_t heldFrom, std::size_t heldTo) {
+void NoiseFloor::follow(std::span<const float> power, std::span<const std::uint8_t> held) {
     if (!learned()) {
         const float share = 1.0F / static_cast<float>(++seen_);
         for (std::size_t k = 0; k < floor_.size(); ++k) {
@@ -18,7 +18,7 @@ void NoiseFloor::follow(std::span<const float> power, std::size_t heldFrom, std:
         return;
     }
     for (std::size_t k = 0; k < floor_.size(); ++k) {
-        if (k >= heldFrom && k < heldTo) {
+        if (!held.empty() && held[k] != 0) {
             continue;
         }
         const float taken = std::clamp(power[k], floor_[k] / limit_, floor_[k] * limit_);

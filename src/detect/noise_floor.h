@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -21,9 +22,9 @@ public:
     bool learned() const { return seen_ >= columnsToLearn_; }
     float operator[](std::size_t bin) const { return floor_[bin]; }
 
-    // Takes a column's power per bin of the range; bins from `heldFrom` up to, not including,
-    // `heldTo` keep their floor.
-    void follow(std::span<const float> power, std::size_t heldFrom = 0, std::size_t heldTo = 0);
+    // Takes a column's power per bin of the range; the bins marked in `held` (when given) keep
+    // their floor.
+    void follow(std::span<const float> power, std::span<const std::uint8_t> held = {});
     // The floor of these bins becomes their power now: a tone that stayed is part of the noise.
     void reset(std::span<const float> power, std::size_t from, std::size_t to);
 

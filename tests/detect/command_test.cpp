@@ -95,16 +95,16 @@ TEST_F(DetectCommand, WritesTheEchoesOfAWavAndAFlacRecording) {
 TEST_F(DetectCommand, TakesBandAndThresholdFromTheSettingsUnlessGiven) {
     writeRecording(dir_ / "r.wav", SF_FORMAT_WAV, 48000, echoesAt({3}), 6);
     std::filesystem::create_directories(home_.folder());
-    testsupport::writeBytes(home_.file(), "[audio]\nband=1200:1500\nthreshold_db=6\n");
+    testsupport::writeBytes(home_.file(), "[audio]\nband=1200:1500\nthreshold_db=12\n");
     const Outcome fromSettings = run({"r.wav", "--start", "2026-10-10T00:00Z"});
     EXPECT_NE(fromSettings.out.find("Band:            1200:1500 Hz\n"
-                                    "Threshold:       6 dB\n"
+                                    "Threshold:       12 dB\n"
                                     "Echoes:          0\n"),
               std::string::npos)
         << fromSettings.out;
     const Outcome given = run({"r.wav", "--start", "2026-10-10T00:00Z", "--band", "900:1100"});
     EXPECT_NE(given.out.find("Band:            900:1100 Hz\n"
-                             "Threshold:       6 dB\n"
+                             "Threshold:       12 dB\n"
                              "Echoes:          1\n"),
               std::string::npos)
         << given.out;
