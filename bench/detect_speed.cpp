@@ -71,7 +71,9 @@ Usage runPinned(const std::vector<std::string>& command) {
         CPU_ZERO(&one);
         CPU_SET(static_cast<std::size_t>(::sched_getcpu()), &one);
         ::sched_setaffinity(0, sizeof one, &one);
-        std::freopen("/dev/null", "w", stdout);
+        if (std::freopen("/dev/null", "w", stdout) == nullptr) {
+            ::_exit(127);
+        }
         std::vector<char*> argv;
         for (const std::string& part : command) {
             argv.push_back(const_cast<char*>(part.c_str()));
