@@ -144,13 +144,19 @@ Result analyse(const Recording& r, const detect::DetectorSettings& rules) {
             }
         });
     }
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        for (const detect::Detection& echo : ours[i].interrupt()) {
+            result.ours[i].detections.push_back(echo);
+        }
+    }
     return result;
 }
 
 struct Score {
     int echoes = 0;
     int found = 0;
-    int extra = 0; // detections that match no echo, or a second time
+    int extra = 0;   // detections that match no echo, or a second time
+    int repeats = 0; // of those, the second times: an echo split by a fade
     double hours = 0;
     std::vector<double> startErrors;
 
@@ -158,6 +164,7 @@ struct Score {
         echoes += other.echoes;
         found += other.found;
         extra += other.extra;
+        repeats += other.repeats;
         hours += other.hours;
         startErrors.insert(startErrors.end(), other.startErrors.begin(), other.startErrors.end());
     }
@@ -193,6 +200,7 @@ Score score(const Recording& r, const Outcome& outcome, const EchoFilter& counte
         const auto index = static_cast<std::size_t>(match - r.echoes.begin());
         if (match == r.echoes.end() || taken[index]) {
             s.extra += counted ? 0 : 1;
+            s.repeats += match != r.echoes.end() && !counted ? 1 : 0;
             continue;
         }
         taken[index] = true;
@@ -208,11 +216,13 @@ Score score(const Recording& r, const Outcome& outcome, const EchoFilter& counte
 using Rule = std::pair<const char*, std::function<void(detect::DetectorSettings&, double)>>;
 
 detect::DetectorSettings rulesFrom(int argc, char** argv) {
-    const std::array<Rule, 12> rules{{
+    const std::array<Rule, 13> rules{{
         {"longestColumns", [](auto& s, double v) { s.longestColumns = static_cast<int>(v); }},
         {"climbSeconds", [](auto& s, double v) { s.climbSeconds = v; }},
         {"hysteresisDb", [](auto& s, double v) { s.hysteresisDb = v; }},
         {"holdSeconds", [](auto& s, double v) { s.holdSeconds = v; }},
+        {"fadeShare", [](auto& s, double v) { s.fadeShare = v; }},
+        {"fadeSeconds", [](auto& s, double v) { s.fadeSeconds = v; }},
         {"riseSeconds", [](auto& s, double v) { s.riseSeconds = v; }},
         {"riseDb", [](auto& s, double v) { s.riseDb = v; }},
         {"maxSeconds", [](auto& s, double v) { s.maxSeconds = v; }},
@@ -380,6 +390,7 @@ int main(int argc, char** argv) {
                                                mine.recall() - floor.recall(), ">=", 0.001);
         }
     }
+    bench::RatioReporter::info("detection: echoes found twice or more, of all SNRs", all.repeats);
     ok &= bench::RatioReporter::figure("detection: false echoes an hour, interferers",
                                        loud.falsePerHour(), "<=", 1.0);
     ok &= bench::RatioReporter::figure("detection: start error of 95 % of echoes, s",

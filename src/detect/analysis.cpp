@@ -25,16 +25,16 @@ void Analysis::feed(std::span<const float> samples, AnalysisSink& sink) {
 }
 
 void Analysis::skip(std::uint64_t frames, AnalysisSink& sink) {
-    if (const auto echo = detector_.interrupt()) {
-        sink.detection(*echo);
+    for (const Detection& echo : detector_.interrupt()) {
+        sink.detection(echo);
     }
     sink.gap({seconds(), static_cast<double>(frames) / layout().sampleRate});
     spectrogram_.skip(frames);
 }
 
 void Analysis::finish(AnalysisSink& sink) {
-    if (const auto echo = detector_.interrupt()) {
-        sink.detection(*echo);
+    for (const Detection& echo : detector_.interrupt()) {
+        sink.detection(echo);
     }
 }
 

@@ -16,9 +16,14 @@ struct DetectorSettings {
     double thresholdDb = 11;
     int longestColumns = 32;
     // It lasts while its tone, averaged over the same spans, stays at the level of as much trust
-    // as a single column this much below the threshold, allowing dips of holdSeconds (fading).
+    // as a single column this much below the threshold, allowing dips of holdSeconds. A longer
+    // fade (an overdense echo's, up to a few seconds) ends a part of the echo; the next part at
+    // its tone continues it when the gap between them is at most fadeShare of the longer part
+    // and at most fadeSeconds. Two underdense echoes of one transmitter are short for their gap.
     double hysteresisDb = 4;
     double holdSeconds = 0.5;
+    double fadeShare = 2;
+    double fadeSeconds = 3;
     // The tone must come out of the noise, fast: in the riseSeconds before its power began to
     // rise, each bin around its frequency stood on average less than riseDb over its floor, and
     // the rise took at most climbSeconds more than the span it was found on. A drifting or

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 namespace detect {
 namespace {
@@ -47,6 +48,7 @@ EchoDetector::EchoDetector(const SpectrumLayout& layout, const DetectorSettings&
     riseColumns_ = columnsIn(settings.riseSeconds, layout);
     climbColumns_ = columnsIn(settings.climbSeconds, layout);
     holdColumns_ = columnsIn(settings.holdSeconds, layout);
+    toneHz_ = static_cast<double>(neighbours_) * layout.binHz();
     maxColumns_ = columnsIn(settings.maxSeconds, layout);
     floor_.emplace(bins, columnsIn(1.0, layout), layout.hopSeconds() / settings.floorSeconds,
                    settings.floorLimitDb);
@@ -70,9 +72,10 @@ EchoDetector::EchoDetector(const SpectrumLayout& layout, const DetectorSettings&
     sorted_.resize(bins);
     held_.resize(bins);
     sums_.assign(spans_.size(), std::vector<double>(bins));
-    // The longest span's columns, and for a start found as far back as it may lie, the window
-    // before it and the rise.
-    history_.resize(spans_.back() + climbColumns_ + windowColumns_ + riseColumns_ + 1);
+    // The longest span's columns, and for a start found as far back as it may lie (and a part of
+    // the echo before it, a hold and a span earlier), the window before it and the rise.
+    history_.resize(2 * spans_.back() + holdColumns_ + climbColumns_ + windowColumns_ +
+                    riseColumns_ + 1);
     for (Column& column : history_) {
         column.power.resize(bins);
         column.ratio.resize(bins);
@@ -151,7 +154,7 @@ std::optional<Detection> EchoDetector::take(const Spectrum& spectrum) {
         ++age_;
         carryOn(column);
         if (sinceAbove_ > holdColumns_) {
-            return end();
+            return settle(end());
         }
         if (age_ > maxColumns_) {
             const std::size_t from = bin_ > neighbours_ ? bin_ - neighbours_ : 0;
@@ -164,6 +167,10 @@ std::optional<Detection> EchoDetector::take(const Spectrum& spectrum) {
     search(sinceClick_ > windowColumns_);
     if (!active_) {
         floor_->follow(column.power);
+        if (pending_ &&
+            column.seconds - pending_->startSeconds - pending_->seconds > settings_.fadeSeconds) {
+            return std::exchange(pending_, std::nullopt);
+        }
     }
     return std::nullopt;
 }
@@ -199,30 +206,72 @@ void EchoDetector::search(bool mayStart) {
     for (const Candidate& candidate : candidates_) {
         const std::size_t onset = onsetAge(candidate);
         if (cameOutOfNoise(candidate.bin, onset)) {
-            startAt(candidate.bin, onset);
+            startAt(candidate.bin, earlierOnset(candidate.bin, onset));
             return;
         }
     }
 }
 
 std::size_t EchoDetector::onsetAge(const Candidate& candidate) const {
-    // The start is where the power over the floor, summed from now back less the onset level a
-    // column, stands highest: before it, columns add less than that on average.
     const std::size_t span = spans_[candidate.span];
     const double mean = sums_[candidate.span][candidate.bin] /
                         (static_cast<double>(span) * (*floor_)[candidate.bin]);
-    // The level at which a column is as likely the echo's (of that mean) as the noise's: the
+    return changePoint(candidate.bin, 0, mean, std::min(seen_, span + climbColumns_));
+}
+
+std::size_t EchoDetector::changePoint(std::size_t bin, std::size_t newest, double mean,
+                                      std::size_t limit) const {
+    // The start is where the power over the floor, summed from the newest column back less the
+    // onset level a column, stands highest: before it, columns add less than that on average.
+    // The level is where a column is as likely the echo's (of that mean) as the noise's: the
     // two exponential distributions' likelihoods meet there.
     const double level = mean * std::log(mean) / (mean - 1);
-    const std::size_t limit = std::min(seen_, span + climbColumns_);
     double sum = 0;
     double best = -std::numeric_limits<double>::infinity();
-    std::size_t onset = 0;
-    for (std::size_t age = 0; age < limit; ++age) {
-        sum += past(age).ratio[candidate.bin] - level;
+    std::size_t onset = newest;
+    for (std::size_t age = newest; age < limit; ++age) {
+        sum += past(age).ratio[bin] - level;
         if (sum > best) {
             best = sum;
             onset = age;
+        }
+    }
+    return onset;
+}
+
+std::size_t EchoDetector::earlierOnset(std::size_t bin, std::size_t onset) const {
+    // A slow rise, or a fade soon after it, can keep the echo's first part under the level it
+    // starts at; a part that stood over the level it goes on at, and ended at most a hold before
+    // the start found, began the echo. Spans of 8 columns and more: the noise's shorter peaks
+    // are too many to trust for it.
+    const std::size_t limit = std::min(seen_, history_.size() - windowColumns_ - riseColumns_);
+    for (std::size_t s = 0; s < spans_.size(); ++s) {
+        const std::size_t span = spans_[s];
+        if (span < 8) {
+            continue;
+        }
+        // Past the columns whose window still holds the start found.
+        const std::size_t first = onset + windowColumns_;
+        double sum = 0;
+        for (std::size_t age = first; age < limit; ++age) {
+            sum += past(age).ratio[bin];
+            if (age + 1 < first + span) {
+                continue;
+            }
+            if (age + 1 > first + span) {
+                sum -= past(age - span).ratio[bin];
+            }
+            const std::size_t newest = age + 1 - span;
+            if (newest > onset + holdColumns_) {
+                break;
+            }
+            const double mean = sum / static_cast<double>(span);
+            if (mean >= followLevels_[s]) {
+                // Where it began: a change point at the faintest level an echo goes on at, for
+                // a short part's mean stands above the rest of it.
+                const std::size_t earlier = changePoint(bin, newest, followLevels_[s], limit);
+                return earlier > onset && cameOutOfNoise(bin, earlier) ? earlier : onset;
+            }
         }
     }
     return onset;
@@ -322,7 +371,7 @@ void EchoDetector::peak(const Column& column) {
     }
 }
 
-std::optional<Detection> EchoDetector::end() {
+Detection EchoDetector::end() {
     active_ = false;
     Detection detection = peak_;
     detection.startSeconds = startSeconds_;
@@ -330,13 +379,39 @@ std::optional<Detection> EchoDetector::end() {
     return detection;
 }
 
-std::optional<Detection> EchoDetector::interrupt() {
+std::optional<Detection> EchoDetector::settle(const Detection& part) {
+    if (pending_) {
+        // A fade shorter than the parts it lies between is one echo's: it goes on.
+        const double gap = part.startSeconds - pending_->startSeconds - pending_->seconds;
+        const double allowed = std::min(
+            settings_.fadeSeconds, settings_.fadeShare * std::max(pending_->seconds, part.seconds));
+        if (gap <= allowed && std::abs(part.peakHz - pending_->peakHz) <= toneHz_) {
+            Detection whole = part.snrDb > pending_->snrDb ? part : *pending_;
+            whole.startSeconds = pending_->startSeconds;
+            whole.seconds = part.startSeconds + part.seconds - pending_->startSeconds;
+            pending_ = whole;
+            return std::nullopt;
+        }
+    }
+    return std::exchange(pending_, part);
+}
+
+std::vector<Detection> EchoDetector::interrupt() {
     seen_ = 0;
     for (std::vector<double>& sum : sums_) {
         std::fill(sum.begin(), sum.end(), 0.0);
     }
     sinceClick_ = windowColumns_ + 1;
-    return active_ ? end() : std::nullopt;
+    std::vector<Detection> ended;
+    if (active_) {
+        if (auto before = settle(end())) {
+            ended.push_back(*before);
+        }
+    }
+    if (pending_) {
+        ended.push_back(*std::exchange(pending_, std::nullopt));
+    }
+    return ended;
 }
 
 } // namespace detect

@@ -19,11 +19,13 @@ public:
     // Throws BandError when the band does not fit below half the layout's sample rate.
     EchoDetector(const SpectrumLayout& layout, const DetectorSettings& settings);
 
-    // Takes the next column; gives the echo that ended with it, if one did.
+    // Takes the next column; gives the echo that ended with it, if one did. An echo is given
+    // once no later part of it can follow: up to fadeSeconds after it faded.
     std::optional<Detection> take(const Spectrum& column);
     // The audio stops (the stream's end, or a gap): an echo in progress ends where it was last
-    // seen, and what came before no longer counts for the rise of the next one.
-    std::optional<Detection> interrupt();
+    // seen, and what came before no longer counts for the rise of the next one. Gives the echoes
+    // still held back, in order.
+    std::vector<Detection> interrupt();
 
 private:
     struct Column {
@@ -44,12 +46,16 @@ private:
     void addToSums(const Column& column);
     void search(bool mayStart);
     std::size_t onsetAge(const Candidate& candidate) const;
+    std::size_t changePoint(std::size_t bin, std::size_t newest, double mean,
+                            std::size_t limit) const;
+    std::size_t earlierOnset(std::size_t bin, std::size_t onset) const;
     bool cameOutOfNoise(std::size_t bin, std::size_t onset) const;
     void startAt(std::size_t bin, std::size_t onset);
     void carryOn(const Column& column);
     void hold(std::size_t bin, std::size_t reach);
     void peak(const Column& column);
-    std::optional<Detection> end();
+    Detection end();
+    std::optional<Detection> settle(const Detection& part);
 
     SpectrumLayout layout_;
     DetectorSettings settings_;
@@ -60,6 +66,7 @@ private:
     std::size_t windowColumns_ = 4;         // columns that one window overlaps
     std::size_t riseColumns_ = 0, climbColumns_ = 0;
     std::size_t holdColumns_ = 0;
+    double toneHz_ = 0; // how far apart two parts of one echo may lie
     std::size_t maxColumns_ = 0;
     std::vector<std::size_t> spans_;   // columns averaged: 1, 2, 4 …
     std::vector<double> startLevels_;  // of each span's average, over the floor
@@ -84,6 +91,7 @@ private:
     std::size_t sinceAbove_ = 0;
     double startSeconds_ = 0, lastSeconds_ = 0;
     Detection peak_;
+    std::optional<Detection> pending_; // ended, and a later part may still follow
 };
 
 } // namespace detect

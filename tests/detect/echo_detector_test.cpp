@@ -40,6 +40,14 @@ Collected analyse(EchoSignal& signal, double seconds,
     return sink;
 }
 
+EchoSignal withEchoes(const std::vector<ToneEcho>& echoes) {
+    EchoSignal signal(rate, noiseRms, 7);
+    for (const ToneEcho& e : echoes) {
+        signal.add(e);
+    }
+    return signal;
+}
+
 struct EchoCase {
     const char* what;
     std::vector<ToneEcho> echoes;
@@ -53,10 +61,7 @@ class DetectorRules : public testing::TestWithParam<EchoCase> {};
 
 TEST_P(DetectorRules, FindTheEchoesAndNothingElse) {
     const EchoCase& c = GetParam();
-    EchoSignal signal(rate, noiseRms, 7);
-    for (const ToneEcho& e : c.echoes) {
-        signal.add(e);
-    }
+    EchoSignal signal = withEchoes(c.echoes);
     for (const SteadyTone& t : c.tones) {
         signal.add(t);
     }
@@ -77,14 +82,24 @@ TEST_P(DetectorRules, FindTheEchoesAndNothingElse) {
     }
 }
 
+template <typename Case> std::string nameOf(const testing::TestParamInfo<Case>& param) {
+    std::string name = param.param.what;
+    for (char& ch : name) {
+        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    }
+    return name;
+}
+
 ToneEcho underdense(double start, double hz, double snrDb, double decay) {
     return {start, hz, snrDb, decay};
 }
 
-ToneEcho overdense(double start, double hz, double snrDb, double length) {
+ToneEcho overdense(double start, double hz, double snrDb, double length, double rise = 0.05,
+                   double fadeHz = 0.5) {
     ToneEcho e{start, hz, snrDb, 0.3};
     e.length = length;
-    e.rise = 0.05;
+    e.rise = rise;
+    e.fadeHz = fadeHz;
     return e;
 }
 
@@ -154,12 +169,51 @@ INSTANTIATE_TEST_SUITE_P(
                  {{5.5, 0.5}},
                  10,
                  {overdense(4, 1000, 20, 3)}}),
-    [](const testing::TestParamInfo<EchoCase>& param) {
-        std::string name = param.param.what;
-        for (char& ch : name) {
-            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        }
-        return name;
-    });
+    nameOf<EchoCase>);
+
+// Long echoes: deep, slow fades, and a short first part before a fade, are one echo from its
+// start; two echoes further apart than a fade may last stay two.
+struct OverdenseCase {
+    const char* what;
+    std::vector<ToneEcho> parts;
+    double seconds;
+    std::vector<std::pair<double, double>> expected; // start and duration, seconds
+};
+
+class OverdenseEchoes : public testing::TestWithParam<OverdenseCase> {};
+
+TEST_P(OverdenseEchoes, OneDetectionEachFromItsStart) {
+    const OverdenseCase& c = GetParam();
+    EchoSignal signal = withEchoes(c.parts);
+    const Collected found = analyse(signal, c.seconds);
+    ASSERT_EQ(found.detections.size(), c.expected.size()) << c.what;
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+        const auto [start, seconds] = c.expected[i];
+        const Detection& got = found.detections[i];
+        EXPECT_NEAR(got.startSeconds, start, 0.05) << c.what << " #" << i;
+        EXPECT_NEAR(got.seconds, seconds, 1.0) << c.what << " #" << i;
+    }
+}
+
+ToneEcho plateau(double start, double snrDb, double length) {
+    // A steady part that ends within a few windows: what follows is a part of its own.
+    return {start, 1000, snrDb, 0.02, length, 0.005, 0.001};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, OverdenseEchoes,
+    testing::Values(OverdenseCase{"fades that outlast the hold",
+                                  {overdense(4, 1000, 12, 12, 0.05, 0.25)},
+                                  20,
+                                  {{4, 12.3}}},
+                    OverdenseCase{"a short first part, a fade past the hold, the rest",
+                                  {plateau(4, 6, 0.3), plateau(5.1, 15, 3)},
+                                  10,
+                                  {{4, 4.1}}},
+                    OverdenseCase{"two at one tone, 3.5 s apart",
+                                  {overdense(3, 1000, 15, 3), overdense(10, 1005, 15, 4)},
+                                  17,
+                                  {{3, 3.3}, {10, 4.3}}}),
+    nameOf<OverdenseCase>);
 
 } // namespace
