@@ -7,8 +7,11 @@
 // an hour; the floor is compared at its lowest threshold with no more false echoes than that.
 // Figures: recall at 10 dB, false echoes an hour, the start error of 95 % of the found echoes,
 // and recall at 3 and 6 dB less the floor's at the same false-echo rate (above 0: higher).
+// The detector also runs in a band of 100 Hz around the echoes' tone, the observer's choice
+// once they know it, with its own threshold chosen alike: its recall and false echoes are shown.
 // Usage: detect_quality [NAME=VALUE...] with NAME a rule of DetectorSettings, to try others.
 #include "band_power_trigger.h"
+#include "detect/band.h"
 #include "detect/echo_detector.h"
 #include "detect/short_time_fft.h"
 #include "ratio_reporter.h"
@@ -33,6 +36,8 @@ constexpr double rate = 48000;
 constexpr double noiseRms = 0.01;
 constexpr std::array ourThresholds{8.0, 9.0, 10.0, 10.5, 11.0, 11.5, 12.0, 13.0, 14.0};
 constexpr std::array snrs{0.0, 3.0, 6.0, 10.0};
+// The band of an observer who knows their tone: 100 Hz around the echoes' 1000 Hz.
+constexpr detect::Band narrowBand{950, 1050};
 
 std::vector<double> floorThresholds() {
     std::vector<double> grid;
@@ -103,7 +108,7 @@ struct Outcome {
 };
 
 struct Result {
-    std::vector<Outcome> ours;   // one for each of ourThresholds
+    std::vector<Outcome> ours;   // for each of ourThresholds in the band, then in narrowBand
     std::vector<Outcome> floors; // one for each of floorThresholds()
 };
 
@@ -118,10 +123,13 @@ Result analyse(const Recording& r, const detect::DetectorSettings& rules) {
     const detect::SpectrumLayout layout = detect::SpectrumLayout::forRate(rate);
     detect::Spectrogram spectrogram(layout);
     std::vector<detect::EchoDetector> ours;
-    for (const double threshold : ourThresholds) {
-        detect::DetectorSettings settings = rules;
-        settings.thresholdDb = threshold;
-        ours.emplace_back(layout, settings);
+    for (const detect::Band& band : {rules.band, narrowBand}) {
+        for (const double threshold : ourThresholds) {
+            detect::DetectorSettings settings = rules;
+            settings.band = band;
+            settings.thresholdDb = threshold;
+            ours.emplace_back(layout, settings);
+        }
     }
     std::vector<bench::BandPowerTrigger> floors;
     for (const double threshold : floorThresholds()) {
@@ -295,29 +303,36 @@ int main(int argc, char** argv) {
         };
     };
 
-    std::printf("threshold | false/h interferers | false/h noise | recall 0 / 3 / 6 / 10 dB "
-                "(noise) | (interferers) | start error 95 %%\n");
-    std::size_t chosen = ourThresholds.size() - 1;
-    for (std::size_t t = ourThresholds.size(); t-- > 0;) {
-        const auto ours = [t](const Result& r) { return r.ours[t]; };
-        const Score loud = total(quietOnes(true), ours);
-        const Score calm = total(quietOnes(false), ours);
-        std::printf("%5.1f dB | %6.2f | %6.2f |", ourThresholds[t], loud.falsePerHour(),
-                    calm.falsePerHour());
-        Score found;
-        for (const bool interference : {false, true}) {
-            for (const double snr : snrs) {
-                const Score s = total(echoesAt(snr, interference), ours);
-                std::printf(" %.3f", s.recall());
-                found.add(s);
+    // The table of one band's thresholds (its detectors from `first` on); gives the index of the
+    // lowest threshold at or under one false echo an hour on both quiet sets.
+    const auto thresholds = [&](const detect::Band& band, std::size_t first) {
+        std::printf("band %s Hz: threshold | false/h interferers | false/h noise | recall 0 / 3 / "
+                    "6 / 10 dB (noise) | (interferers) | start error 95 %%\n",
+                    detect::bandText(band).c_str());
+        std::size_t chosen = ourThresholds.size() - 1;
+        for (std::size_t t = ourThresholds.size(); t-- > 0;) {
+            const auto ours = [t, first](const Result& r) { return r.ours[first + t]; };
+            const Score loud = total(quietOnes(true), ours);
+            const Score calm = total(quietOnes(false), ours);
+            std::printf("%5.1f dB | %6.2f | %6.2f |", ourThresholds[t], loud.falsePerHour(),
+                        calm.falsePerHour());
+            Score found;
+            for (const bool interference : {false, true}) {
+                for (const double snr : snrs) {
+                    const Score s = total(echoesAt(snr, interference), ours);
+                    std::printf(" %.3f", s.recall());
+                    found.add(s);
+                }
+                std::printf(" |");
             }
-            std::printf(" |");
+            std::printf(" %.3f s\n", found.startError95());
+            if (loud.falsePerHour() <= 1 && calm.falsePerHour() <= 1) {
+                chosen = t;
+            }
         }
-        std::printf(" %.3f s\n", found.startError95());
-        if (loud.falsePerHour() <= 1 && calm.falsePerHour() <= 1) {
-            chosen = t;
-        }
-    }
+        return chosen;
+    };
+    const std::size_t chosen = thresholds(rules.band, 0);
     const double threshold = ourThresholds[chosen];
     const auto ours = [chosen](const Result& r) { return r.ours[chosen]; };
     const Score loud = total(quietOnes(true), ours);
@@ -393,6 +408,24 @@ int main(int argc, char** argv) {
     bench::RatioReporter::info("detection: echoes found twice or more, of all SNRs", all.repeats);
     ok &= bench::RatioReporter::figure("detection: false echoes an hour, interferers",
                                        loud.falsePerHour(), "<=", 1.0);
+
+    // The same detector in the narrow band, its own threshold chosen the same way.
+    const std::size_t narrowChosen = thresholds(narrowBand, ourThresholds.size());
+    const auto narrow = [&](const Result& r) {
+        return r.ours[ourThresholds.size() + narrowChosen];
+    };
+    const std::string in = "detection, band " + detect::bandText(narrowBand) + " Hz: ";
+    bench::RatioReporter::info(in + "chosen threshold, dB", ourThresholds[narrowChosen]);
+    for (const double snr : {6.0, 10.0}) {
+        Score s = total(echoesAt(snr, true), narrow);
+        s.add(total(echoesAt(snr, false), narrow));
+        bench::RatioReporter::info(
+            in + "recall at " + std::to_string(static_cast<int>(snr)) + " dB", s.recall());
+    }
+    bench::RatioReporter::info(in + "false echoes an hour, interferers",
+                               total(quietOnes(true), narrow).falsePerHour());
+    bench::RatioReporter::info(in + "false echoes an hour, noise",
+                               total(quietOnes(false), narrow).falsePerHour());
     ok &= bench::RatioReporter::figure("detection: start error of 95 % of echoes, s",
                                        all.startError95(), "<=", 0.05);
     return ok ? 0 : 1;
