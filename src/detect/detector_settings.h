@@ -18,8 +18,9 @@ struct DetectorSettings {
     // It lasts while its tone, averaged over the same spans, stays at the level of as much trust
     // as a single column this much below the threshold, allowing dips of holdSeconds. A longer
     // fade (an overdense echo's, up to a few seconds) ends a part of the echo; the next part at
-    // its tone continues it when the gap between them is at most fadeShare of the longer part
-    // and at most fadeSeconds. Two underdense echoes of one transmitter are short for their gap.
+    // its tone continues it when the gap between them is at most fadeShare of the shorter part
+    // and at most fadeSeconds. Two underdense echoes of one transmitter are short for their gap,
+    // and so is an underdense echo for the overdense one after it.
     double hysteresisDb = 4;
     double holdSeconds = 0.5;
     double fadeShare = 2;

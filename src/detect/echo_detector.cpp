@@ -384,7 +384,7 @@ std::optional<Detection> EchoDetector::settle(const Detection& part) {
         // A fade shorter than the parts it lies between is one echo's: it goes on.
         const double gap = part.startSeconds - pending_->startSeconds - pending_->seconds;
         const double allowed = std::min(
-            settings_.fadeSeconds, settings_.fadeShare * std::max(pending_->seconds, part.seconds));
+            settings_.fadeSeconds, settings_.fadeShare * std::min(pending_->seconds, part.seconds));
         if (gap <= allowed && std::abs(part.peakHz - pending_->peakHz) <= toneHz_) {
             Detection whole = part.snrDb > pending_->snrDb ? part : *pending_;
             whole.startSeconds = pending_->startSeconds;

@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
     nameOf<EchoCase>);
 
 // Long echoes: deep, slow fades, and a short first part before a fade, are one echo from its
-// start; two echoes further apart than a fade may last stay two.
+// start; two echoes further apart than a fade may last, or than the shorter lasted, stay two.
 struct OverdenseCase {
     const char* what;
     std::vector<ToneEcho> parts;
@@ -210,6 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   {plateau(4, 6, 0.3), plateau(5.1, 15, 3)},
                                   10,
                                   {{4, 4.1}}},
+                    OverdenseCase{"an underdense echo, an overdense one 2 s on",
+                                  {underdense(3, 1000, 20, 0.1), overdense(5, 1000, 15, 4)},
+                                  12,
+                                  {{3, 0.3}, {5, 4.3}}},
                     OverdenseCase{"two at one tone, 3.5 s apart",
                                   {overdense(3, 1000, 15, 3), overdense(10, 1005, 15, 4)},
                                   17,
