@@ -8,6 +8,7 @@
 #include "report/report_errors.h"
 #include "report/station_settings.h"
 #include "report_run.h"
+#include "support/config_home.h"
 #include "support/fake_clock.h"
 #include "support/ftp_server.h"
 
@@ -186,22 +187,14 @@ protected:
         fs::create_directories(root / "in");
         writeBytes(home / ".netrc", "machine 127.0.0.1 login obs password secret\n");
         ::chmod((home / ".netrc").c_str(), 0600);
-        if (const char* old = std::getenv("HOME")) {
-            previousHome_ = old;
-        }
-        ::setenv("HOME", home.path().c_str(), 1);
     }
-    ~CommandUpload() override { ::setenv("HOME", previousHome_.c_str(), 1); }
     Args sendTo(const testsupport::FtpServer& server) const {
         return arguments(
             {"--upload", "--server", server.address(), "--folder", "in", "--user", "obs"});
     }
 
     testsupport::TempDir root;
-    testsupport::TempDir home;
-
-private:
-    std::string previousHome_;
+    testsupport::HomeFolder home{"HOME"};
 };
 
 TEST_F(CommandUpload, SendsTheTxtAndTheJpg) {

@@ -5,6 +5,7 @@
 #include "report/ftp_upload.h"
 #include "report/netrc_file.h"
 #include "report/report_errors.h"
+#include "support/environment.h"
 #include "support/ftp_server.h"
 #include "support/temp_dir.h"
 
@@ -262,12 +263,8 @@ TEST_F(Upload, APasswordFileOfAnotherUserIsRefused) {
 }
 
 TEST(NetrcPath, IsInTheHomeFolder) {
-    const char* home = std::getenv("HOME");
-    const std::string saved = home != nullptr ? home : "";
-    ::setenv("HOME", "/home/observer", 1);
-    const std::string path = report::netrcPath();
-    ::setenv("HOME", saved.c_str(), 1);
-    EXPECT_EQ(path, "/home/observer/.netrc");
+    const testsupport::ScopedVariable home("HOME", "/home/observer");
+    EXPECT_EQ(report::netrcPath(), "/home/observer/.netrc");
 }
 
 } // namespace

@@ -48,16 +48,11 @@ public:
     StationSettings() : config_(configHome_.path()) {
         fs::create_directories(config_.folder());
         testsupport::writeBytes(config_.file(), stored);
-        if (const char* old = std::getenv("HOME")) {
-            previousHome_ = old;
-        }
-        ::setenv("HOME", home_.path().c_str(), 1);
         testsupport::writeBytes(home_ / ".netrc", "machine 127.0.0.1 login obs password secret\n");
         ::chmod((home_ / ".netrc").c_str(), 0600);
     }
     StationSettings(const StationSettings&) = delete;
     StationSettings& operator=(const StationSettings&) = delete;
-    ~StationSettings() { ::setenv("HOME", previousHome_.c_str(), 1); }
 
     std::string settings() const { return testsupport::readBytes(config_.file()); }
     std::string storedValue(const char* key) const {
@@ -72,8 +67,7 @@ public:
 private:
     testsupport::TempDir configHome_;
     testsupport::ConfigHome config_;
-    testsupport::TempDir home_;
-    std::string previousHome_;
+    testsupport::HomeFolder home_{"HOME"};
 };
 
 // A journal of the day: listened from `from` to `to` (UT, whole minutes), with echoes at the
