@@ -338,6 +338,7 @@ TEST_F(HourlySendTest, SendsTheHoursPairInTheBackgroundWhileTheTicksGoOn) {
     const testsupport::FtpServer server(root.path(), "slow");
     sendTo(server.address());
     QSignalSpy sent(form.hourlySend, &ui::HourlySend::sent);
+    const std::uint64_t failuresBefore = ui::failuresReported();
     const auto started = std::chrono::steady_clock::now();
     nextHour();
     ASSERT_TRUE(form.hourlySend->sending());
@@ -359,7 +360,7 @@ TEST_F(HourlySendTest, SendsTheHoursPairInTheBackgroundWhileTheTicksGoOn) {
     EXPECT_NE(text.find("\n 05| ???| ???| ???| ???| ???| ???| ???| ???|   0|   3|   0|   1| ???|"),
               std::string::npos)
         << text;
-    EXPECT_EQ(ui::failuresReported(), 0u);
+    EXPECT_EQ(ui::failuresReported(), failuresBefore);
 }
 
 TEST_F(HourlySendTest, AFailureShowsOneBoxUntilASendGoesThroughAndIsTriedEachHour) {
