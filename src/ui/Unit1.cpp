@@ -10,10 +10,10 @@
 #include "ui/month_window.h"
 #include "ui/signal_picture.h"
 #include "ui/simple_message.h"
-#include "ui/spectrum_window.h"
 #include "ui/station_dialog.h"
 #include "ui/ticks_behind_input.h"
 #include "ui/view_colours.h"
+#include "ui/waterfall_window.h"
 #include "ui/window_font.h"
 #include "version/version.h"
 
@@ -91,7 +91,7 @@ TForm1::TForm1(core::Tally& tally) : cycle_(tally, *this) {
 // The windows of the station go first: their background work ends with them.
 TForm1::~TForm1() {
     // The window before the sound it shows.
-    delete spectrum_;
+    delete waterfallWindow_;
     if (Form1 == this) {
         Form1 = nullptr;
     }

@@ -41,7 +41,7 @@ class QMenu;
 class QMenuBar;
 
 namespace ui {
-class SpectrumWindow;
+class WaterfallWindow;
 }
 
 // The main window: the header with the observatory data and the clocks, the signal picture and
@@ -119,7 +119,7 @@ public:
     ui::OpenDialog OpenDialog1{this, "OpenDialog1"};
     // The station's hourly month and send, with its own timer, rmobTimer (Unit1Station.cpp).
     ui::HourlySend* hourlySend;
-    // The receiver's sound, for the spectrum window and the automatic count (Unit1Spectrum.cpp).
+    // The receiver's sound, for the spectrum window and the automatic count (Unit1Sound.cpp).
     ui::LiveAudio* liveAudio;
 
     void FormCreate();
@@ -145,9 +145,9 @@ public:
     // kept in the settings ("[view] night=").
     void N11Click();
     void N12Click();
-    // Вид -> "Спектр": the live spectrogram in a window of its own (Unit1Spectrum.cpp).
+    // Вид -> "Спектр": the live spectrogram in a window of its own (Unit1Sound.cpp).
     void N18Click();
-    ui::SpectrumWindow* spectrumWindow() const { return spectrum_; }
+    ui::WaterfallWindow* waterfallWindow() const { return waterfallWindow_; }
     // Наблюдения -> "Автоматический счёт": while listening, the detector's echoes go to the
     // day's detections file beside the logs; the choice is kept ("[audio] auto_count="). The
     // hand alone still drives the registration cycle.
@@ -218,7 +218,7 @@ private:
     // What the observer holds the signal with.
     std::vector<ui::SignalControl*> signalControls_;
     // A window of the main window's: the program ends with the main window.
-    ui::SpectrumWindow* spectrum_ = nullptr;
+    ui::WaterfallWindow* waterfallWindow_ = nullptr;
     platform::LocalZone detectionsZone_{""};
     // Since when the automatic count has had no sound, by UT in milliseconds: a gap of the
     // detections file once the sound is back or the count stops.

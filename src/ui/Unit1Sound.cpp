@@ -6,17 +6,17 @@
 #include "core/settings.h"
 #include "detect/detections_file.h"
 #include "platform/locale_values.h"
-#include "ui/spectrum_window.h"
+#include "ui/waterfall_window.h"
 
 #include <QAction>
 
 void TForm1::N18Click() {
-    if (!spectrum_) {
-        spectrum_ = new ui::SpectrumWindow(*liveAudio, this);
+    if (!waterfallWindow_) {
+        waterfallWindow_ = new ui::WaterfallWindow(*liveAudio, this);
     }
-    spectrum_->show();
-    spectrum_->raise();
-    spectrum_->activateWindow();
+    waterfallWindow_->show();
+    waterfallWindow_->raise();
+    waterfallWindow_->activateWindow();
 }
 
 // The count follows the check at once; a failure to keep the choice is shown after it.

@@ -1,4 +1,4 @@
-#include "ui/spectrum_window.h"
+#include "ui/waterfall_window.h"
 
 #include "detect/band.h"
 #include "ui/handlers.h"
@@ -11,10 +11,10 @@
 
 namespace ui {
 
-SpectrumWindow::SpectrumWindow(LiveAudio& audio, QWidget* parent)
+WaterfallWindow::WaterfallWindow(LiveAudio& audio, QWidget* parent)
     : QWidget(parent, Qt::Window), audio_(audio), waterfall_(new Waterfall(this)),
       status_(new QLabel(this)) {
-    setObjectName(QStringLiteral("SpectrumWindow"));
+    setObjectName(QStringLiteral("WaterfallWindow"));
     setWindowTitle(QStringLiteral("Спектр"));
     setFont(windowFont(11));
     status_->setObjectName(QStringLiteral("status"));
@@ -22,24 +22,24 @@ SpectrumWindow::SpectrumWindow(LiveAudio& audio, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(waterfall_, 1);
     layout->addWidget(status_);
-    connectHandler(&audio_, &LiveAudio::batch, this, &SpectrumWindow::takeBatch);
-    connectHandler(&audio_, &LiveAudio::stateChanged, this, &SpectrumWindow::showState);
+    connectHandler(&audio_, &LiveAudio::batch, this, &WaterfallWindow::takeBatch);
+    connectHandler(&audio_, &LiveAudio::stateChanged, this, &WaterfallWindow::showState);
     resize(800, 340);
 }
 
-void SpectrumWindow::showEvent(QShowEvent* event) {
+void WaterfallWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     audio_.want(LiveAudio::spectrum, true);
     showState();
 }
 
-void SpectrumWindow::closeEvent(QCloseEvent* event) {
+void WaterfallWindow::closeEvent(QCloseEvent* event) {
     audio_.want(LiveAudio::spectrum, false);
     QWidget::closeEvent(event);
 }
 
-void SpectrumWindow::takeBatch(const detect::LiveBatch& batch, std::int64_t originMs,
-                               std::int64_t localOffsetMs) {
+void WaterfallWindow::takeBatch(const detect::LiveBatch& batch, std::int64_t originMs,
+                                std::int64_t localOffsetMs) {
     if (originMs != originMs_) {
         originMs_ = originMs;
         const detect::SpectrumLayout* layout = audio_.layout();
@@ -53,7 +53,7 @@ void SpectrumWindow::takeBatch(const detect::LiveBatch& batch, std::int64_t orig
     showState();
 }
 
-void SpectrumWindow::showState() {
+void WaterfallWindow::showState() {
     if (!audio_.failure().isEmpty()) {
         waterfall_->setNotice(QStringLiteral("нет звука"));
         status_->setText(

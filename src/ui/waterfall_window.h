@@ -11,11 +11,11 @@ namespace ui {
 
 // Вид -> "Спектр": the receiver's sound as a waterfall beside the main window, with a line of
 // what the capture is doing. Showing it starts the capture, closing it lets it go.
-class SpectrumWindow : public QWidget {
+class WaterfallWindow : public QWidget {
     Q_OBJECT
 public:
     // A window of its own, beside its parent.
-    SpectrumWindow(LiveAudio& audio, QWidget* parent);
+    WaterfallWindow(LiveAudio& audio, QWidget* parent);
 
     Waterfall* waterfall() const { return waterfall_; }
     QLabel* status() const { return status_; }

@@ -8,9 +8,9 @@
 #include "platform/profile_file.h"
 #include "support/echo_signal.h"
 #include "ui/error_box.h"
-#include "ui/spectrum_window.h"
 #include "ui/view_colours.h"
 #include "ui/waterfall.h"
+#include "ui/waterfall_window.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -125,9 +125,9 @@ protected:
         : SettingsBefore(settings), OpenerBefore(soundFails) {}
     ~Spectrum() override { ui::applyView(false); }
 
-    ui::SpectrumWindow* openWindow() {
+    ui::WaterfallWindow* openWindow() {
         form.N18->trigger();
-        ui::SpectrumWindow* window = form.spectrumWindow();
+        ui::WaterfallWindow* window = form.waterfallWindow();
         EXPECT_TRUE(window && window->isVisible());
         return window;
     }
@@ -168,7 +168,7 @@ PlotPixels plotPixels(const QImage& picture) {
 }
 
 TEST_F(Spectrum, TheWindowShowsTheSoundAndMarksEachEcho) {
-    ui::SpectrumWindow* window = openWindow();
+    ui::WaterfallWindow* window = openWindow();
     EXPECT_TRUE(form.liveAudio->capturing());
     openings.waitForCapture();
     poll();
@@ -185,7 +185,7 @@ TEST_F(Spectrum, TheWindowShowsTheSoundAndMarksEachEcho) {
 }
 
 TEST_F(Spectrum, ByNightTheWaterfallIsRedAlone) {
-    ui::SpectrumWindow* window = openWindow();
+    ui::WaterfallWindow* window = openWindow();
     openings.waitForCapture();
     poll();
     form.N11->trigger();
@@ -225,7 +225,7 @@ TEST(Waterfall, TheNewestClockLabelIsNotCutByTheRightEdge) {
 }
 
 TEST_F(Spectrum, ClosingTheWindowLetsTheSoundGo) {
-    ui::SpectrumWindow* window = openWindow();
+    ui::WaterfallWindow* window = openWindow();
     window->close();
     EXPECT_FALSE(form.liveAudio->capturing());
     // Shown again, it listens again.
@@ -240,7 +240,7 @@ protected:
 };
 
 TEST_F(NoSound, OneBoxThenTheWindowSaysSoAndTriesAgainUntilTheSoundComes) {
-    ui::SpectrumWindow* window = nullptr;
+    ui::WaterfallWindow* window = nullptr;
     const std::vector<uitest::ShownDialog> boxes =
         uitest::closeDialogs([&] { window = openWindow(); });
     ASSERT_EQ(boxes.size(), 1U);
@@ -305,7 +305,7 @@ TEST_F(Spectrum, WhileStoppedTheWindowShowsEchoesButTheCountWritesNone) {
     form.N9->trigger();
     form.N19->trigger();
     EXPECT_FALSE(form.liveAudio->capturing());
-    ui::SpectrumWindow* window = openWindow();
+    ui::WaterfallWindow* window = openWindow();
     openings.waitForCapture();
     poll();
     EXPECT_EQ(window->waterfall()->echoesMarked(), 3);
@@ -317,7 +317,7 @@ TEST_F(Spectrum, WhileStoppedTheWindowShowsEchoesButTheCountWritesNone) {
 TEST_F(Spectrum, AnUnwritableDetectionsFileShowsABoxAndTheWindowGoesOn) {
     std::filesystem::create_directory(folder / "Detections2024_3_5.csv");
     form.N19->trigger();
-    ui::SpectrumWindow* window = openWindow();
+    ui::WaterfallWindow* window = openWindow();
     openings.waitForCapture();
     auto* const timer = form.liveAudio->findChild<ui::IntervalTimer*>("liveAudioTimer");
     ASSERT_NE(timer, nullptr);
