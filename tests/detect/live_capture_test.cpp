@@ -3,6 +3,7 @@
 #include "detect/live_source.h"
 #include "support/config_home.h"
 #include "support/echo_signal.h"
+#include "support/scripted_source.h"
 #include "support/temp_dir.h"
 
 #include <cerrno>
@@ -143,41 +144,14 @@ TEST(AlsaDevice, ErrorsTellTheirCause) {
                  "cannot open the sound device \"hw:0\": Device or resource busy");
 }
 
-// A sound card of the test's making: a recording's samples, a loss or a failure at a frame.
-class ScriptedSource final : public detect::FrameSource {
-public:
-    ScriptedSource(EchoSignal signal, double seconds, double sampleRate = rate)
-        : samples_(static_cast<std::size_t>(seconds * sampleRate)), rate_(sampleRate) {
-        signal.render(samples_);
-    }
-    std::size_t lossAt = 0;
-    std::uint64_t lostFrames = 0;
-    std::size_t failAt = 0;
-
-    double sampleRate() const override { return rate_; }
-    Read read(std::span<float> out) override {
-        Read read;
-        if (lostFrames > 0 && position_ >= lossAt) {
-            read.lostFrames = std::exchange(lostFrames, 0);
-        }
-        if (failAt > 0 && position_ >= failAt) {
-            throw detect::DeviceError(detect::DeviceError::Cause::missing, "unplugged");
-        }
-        read.frames = std::min(out.size(), samples_.size() - position_);
-        std::copy_n(samples_.begin() + static_cast<std::ptrdiff_t>(position_), read.frames,
-                    out.begin());
-        position_ += read.frames;
-        return read;
-    }
-
-private:
-    std::vector<float> samples_;
-    double rate_;
-    std::size_t position_ = 0;
-};
+// A sound card of the test's making at the tests' rate unless told.
+std::unique_ptr<testsupport::ScriptedSource> scriptedCard(EchoSignal signal, double seconds,
+                                                          double sampleRate = rate) {
+    return std::make_unique<testsupport::ScriptedSource>(std::move(signal), seconds, sampleRate);
+}
 
 TEST(LiveSource, AnOverrunIsAGapAndTimesRunOnAcrossIt) {
-    auto scripted = std::make_unique<ScriptedSource>(threeEchoes(), 12);
+    auto scripted = scriptedCard(threeEchoes(), 12);
     scripted->lossAt = static_cast<std::size_t>(4.5 * rate);
     scripted->lostFrames = static_cast<std::uint64_t>(rate); // a second lost after 4.5 s
     LiveSource source(std::move(scripted), {});
@@ -195,7 +169,7 @@ TEST(LiveSource, AnOverrunIsAGapAndTimesRunOnAcrossIt) {
 }
 
 TEST(LiveSource, EchoesBeyondTheQueueBecomeAGap) {
-    LiveSource source(std::make_unique<ScriptedSource>(threeEchoes(), 12), {}, {0, 0, 3000, 1});
+    LiveSource source(scriptedCard(threeEchoes(), 12), {}, {0, 0, 3000, 1});
     // Nobody polls until the recording is through.
     const LiveBatch got = untilStopped(source);
     ASSERT_EQ(got.detections.size(), 1U);
@@ -206,7 +180,7 @@ TEST(LiveSource, EchoesBeyondTheQueueBecomeAGap) {
 }
 
 TEST(LiveSource, ADeviceThatFailsStopsWithItsMessage) {
-    auto scripted = std::make_unique<ScriptedSource>(threeEchoes(), 12);
+    auto scripted = scriptedCard(threeEchoes(), 12);
     scripted->failAt = static_cast<std::size_t>(rate);
     LiveSource source(std::move(scripted), {});
     const LiveBatch got = untilStopped(source);
@@ -218,7 +192,7 @@ TEST(LiveSource, RefusesABandAboveHalfTheRate) {
     detect::DetectorSettings settings;
     settings.band = {500, 1500};
     try {
-        LiveSource source(std::make_unique<ScriptedSource>(threeEchoes(), 1, 2000), settings);
+        LiveSource source(scriptedCard(threeEchoes(), 1, 2000), settings);
         FAIL() << "the band was taken";
     } catch (const detect::BandError& e) {
         EXPECT_STREQ(e.what(), "the band 500:1500 Hz needs a sample rate above 3000 Hz; the sound "

@@ -7,6 +7,7 @@
 #include "detect/errors.h"
 #include "platform/profile_file.h"
 #include "support/echo_signal.h"
+#include "support/scripted_source.h"
 #include "ui/error_box.h"
 #include "ui/view_colours.h"
 #include "ui/waterfall.h"
@@ -26,25 +27,6 @@ using testsupport::EchoSignal;
 using testsupport::ToneEcho;
 
 constexpr double rate = 48000;
-
-// The samples of a recording, then the end of the stream.
-class ScriptedSource final : public detect::FrameSource {
-public:
-    explicit ScriptedSource(std::vector<float> samples) : samples_(std::move(samples)) {}
-    double sampleRate() const override { return rate; }
-    Read read(std::span<float> out) override {
-        Read read;
-        read.frames = std::min(out.size(), samples_.size() - position_);
-        std::copy_n(samples_.begin() + static_cast<std::ptrdiff_t>(position_), read.frames,
-                    out.begin());
-        position_ += read.frames;
-        return read;
-    }
-
-private:
-    std::vector<float> samples_;
-    std::size_t position_ = 0;
-};
 
 // Three strong echoes at 3, 6 and 9 s in 12 s of noise.
 std::vector<float> threeEchoes() {
@@ -81,7 +63,8 @@ public:
     static Outcome recording(Openings& openings) {
         return [&openings] {
             auto source = std::make_unique<detect::LiveSource>(
-                std::make_unique<ScriptedSource>(threeEchoes()), detect::DetectorSettings{});
+                std::make_unique<testsupport::ScriptedSource>(threeEchoes(), rate),
+                detect::DetectorSettings{});
             openings.last = source.get();
             return ui::LiveAudio::Opened{std::move(source), detect::Band{}};
         };
