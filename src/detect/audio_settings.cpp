@@ -1,24 +1,21 @@
 #include "detect/audio_settings.h"
 
 #include "detect/errors.h"
+#include "platform/plain_number.h"
 #include "platform/profile_file.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
 namespace detect {
 
 double parseThresholdDb(const std::string& text, const std::string& what) {
     std::string point = text;
     std::replace(point.begin(), point.end(), ',', '.');
-    double value = 0;
-    const char* end = point.data() + point.size();
-    const auto [stop, error] = std::from_chars(point.data(), end, value);
-    if (point.empty() || error != std::errc() || stop != end || !std::isfinite(value)) {
+    const std::optional<double> value = platform::plainDecimal(point);
+    if (!value) {
         throw SettingError(what + " wants a number of dB, such as 4 or 6.5, not \"" + text + "\"");
     }
-    return value;
+    return *value;
 }
 
 AudioSettings readAudioSettings(const std::string& fileName) {

@@ -1,24 +1,13 @@
 #include "detect/band.h"
 
 #include "detect/errors.h"
+#include "platform/plain_number.h"
 
-#include <charconv>
-#include <cmath>
 #include <optional>
 #include <sstream>
 
 namespace detect {
 namespace {
-
-std::optional<double> hertz(std::string_view text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 std::string hertzText(double value) {
     std::ostringstream text;
@@ -30,9 +19,10 @@ std::string hertzText(double value) {
 
 Band parseBand(std::string_view text) {
     const std::size_t colon = text.find(':');
-    const auto low = hertz(text.substr(0, colon));
-    const auto high =
-        colon == std::string_view::npos ? std::nullopt : hertz(text.substr(colon + 1));
+    const auto low = platform::plainDecimal(text.substr(0, colon));
+    const auto high = colon == std::string_view::npos
+                          ? std::nullopt
+                          : platform::plainDecimal(text.substr(colon + 1));
     if (!low || !high || *low < 0 || *high <= *low) {
         throw BandError("the band wants LOW:HIGH in Hz with LOW below HIGH, such as 500:1500, "
                         "not \"" +

@@ -1,11 +1,10 @@
 #include "report/detection_files.h"
 
+#include "platform/plain_number.h"
 #include "report/date_time_text.h"
 #include "report/input_file.h"
 #include "report/log_files.h"
 
-#include <charconv>
-#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -17,21 +16,11 @@ constexpr std::string_view header = "utc,local,seconds,peak_hz,snr_db";
 // "2026-10-10T21:03:04.123Z", to the second.
 std::optional<UtInstant> utcStart(std::string_view text) {
     const auto fields = localDateTime(text.substr(0, 19));
-    if (text.size() != 24 || text[19] != '.' || !digits(text, 20, 3) || text[23] != 'Z' ||
-        !fields) {
+    if (text.size() != 24 || text[19] != '.' || !platform::fixedDigits(text, 20, 3) ||
+        text[23] != 'Z' || !fields) {
         return std::nullopt;
     }
     return utInstant(*fields);
-}
-
-std::optional<double> decimal(std::string_view text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 struct Row {
@@ -61,13 +50,13 @@ std::optional<Row> parseRow(std::string_view line, std::string& fault) {
         fault = "its start is not UT such as 2026-10-10T21:03:04.123Z";
         return std::nullopt;
     }
-    const auto seconds = decimal(length);
+    const auto seconds = platform::plainDecimal(length);
     if (!seconds || *seconds < 0) {
         fault = "its duration is not seconds";
         return std::nullopt;
     }
     const bool gap = peak == "gap";
-    if (gap ? !snr.empty() : !decimal(peak) || !decimal(snr)) {
+    if (gap ? !snr.empty() : !platform::plainDecimal(peak) || !platform::plainDecimal(snr)) {
         fault = "its peak_hz and snr_db are neither numbers nor a gap";
         return std::nullopt;
     }

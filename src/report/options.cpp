@@ -1,5 +1,6 @@
 #include "report/options.h"
 
+#include "platform/plain_number.h"
 #include "report/date_time_text.h"
 #include "report/observer_code.h"
 #include "report/report_errors.h"
@@ -15,8 +16,8 @@ namespace report {
 namespace {
 
 Month monthValue(const std::string& text) {
-    const auto year = digits(text, 0, 4);
-    const auto month = digits(text, 5, 2);
+    const auto year = platform::fixedDigits(text, 0, 4);
+    const auto month = platform::fixedDigits(text, 5, 2);
     if (text.size() != 7 || text[4] != '-' || !year || !month || *month < 1 || *month > 12) {
         throw OptionError("--month wants YYYY-MM, such as 2026-10, not \"" + text + "\"");
     }

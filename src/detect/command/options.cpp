@@ -2,28 +2,13 @@
 
 #include "detect/audio_settings.h"
 #include "detect/errors.h"
+#include "platform/plain_number.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace detect::command {
 namespace {
-
-// Exactly `width` digits at text[at...].
-std::optional<int> digits(const std::string& text, std::size_t at, std::size_t width) {
-    if (at + width > text.size()) {
-        return std::nullopt;
-    }
-    int value = 0;
-    for (std::size_t i = at; i < at + width; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
-            return std::nullopt;
-        }
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
-}
 
 bool leapYear(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -47,8 +32,8 @@ bool readOffset(const std::string& text, std::size_t at, StartTime& start) {
         return false;
     }
     const bool colon = text.size() == at + 6 && text[at + 3] == ':';
-    const auto hours = digits(text, at + 1, 2);
-    const auto minutes = digits(text, at + (colon ? 4 : 3), 2);
+    const auto hours = platform::fixedDigits(text, at + 1, 2);
+    const auto minutes = platform::fixedDigits(text, at + (colon ? 4 : 3), 2);
     if ((!colon && text.size() != at + 5) || !hours || !minutes || *hours > 23 || *minutes > 59) {
         return false;
     }
@@ -59,11 +44,11 @@ bool readOffset(const std::string& text, std::size_t at, StartTime& start) {
 std::optional<StartTime> startTime(const std::string& text) {
     StartTime start;
     start.text = text;
-    const auto year = digits(text, 0, 4);
-    const auto month = digits(text, 5, 2);
-    const auto day = digits(text, 8, 2);
-    const auto hour = digits(text, 11, 2);
-    const auto minute = digits(text, 14, 2);
+    const auto year = platform::fixedDigits(text, 0, 4);
+    const auto month = platform::fixedDigits(text, 5, 2);
+    const auto day = platform::fixedDigits(text, 8, 2);
+    const auto hour = platform::fixedDigits(text, 11, 2);
+    const auto minute = platform::fixedDigits(text, 14, 2);
     if (text.size() < 16 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
         text[13] != ':' || !year || !month || !day || !hour || !minute || *month < 1 ||
         *month > 12 || *day < 1 || *day > daysIn(*year, *month) || *hour > 23 || *minute > 59) {
@@ -76,14 +61,14 @@ std::optional<StartTime> startTime(const std::string& text) {
     start.minute = *minute;
     std::size_t at = 16;
     if (at < text.size() && text[at] == ':') {
-        const auto second = digits(text, at + 1, 2);
+        const auto second = platform::fixedDigits(text, at + 1, 2);
         if (!second || *second > 59) {
             return std::nullopt;
         }
         start.second = *second;
         at += 3;
         if (at < text.size() && text[at] == '.') {
-            const auto ms = digits(text, at + 1, 3);
+            const auto ms = platform::fixedDigits(text, at + 1, 3);
             if (!ms) {
                 return std::nullopt;
             }
