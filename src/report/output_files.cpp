@@ -1,6 +1,7 @@
 #include "report/output_files.h"
 
 #include "platform/atomic_file.h"
+#include "platform/link_rule.h"
 #include "report/report_errors.h"
 
 #include <filesystem>
@@ -11,7 +12,7 @@ namespace report {
 namespace {
 
 [[noreturn]] void fail(const std::string& path, const std::system_error& error) {
-    throw ReportError("cannot write \"" + path + "\": " + error.code().message());
+    throw ReportError("cannot write \"" + path + "\": " + platform::causeOf(error));
 }
 
 } // namespace

@@ -84,10 +84,11 @@ void giveToOtherUser(const std::filesystem::path& path) {
     }
 }
 
-AsOtherUser::AsOtherUser() : groups_(static_cast<std::size_t>(::getgroups(0, nullptr))) {
+AsOtherUser::AsOtherUser(uid_t user, gid_t group)
+    : groups_(static_cast<std::size_t>(::getgroups(0, nullptr))) {
     if (::getgroups(static_cast<int>(groups_.size()), groups_.data()) < 0 ||
-        ::setgroups(0, nullptr) != 0 || ::setresgid(otherGroup, otherGroup, 0) != 0 ||
-        ::setresuid(otherUser, otherUser, 0) != 0) {
+        ::setgroups(0, nullptr) != 0 || ::setresgid(group, group, 0) != 0 ||
+        ::setresuid(user, user, 0) != 0) {
         throw std::runtime_error(std::string("cannot become another user: ") +
                                  std::strerror(errno));
     }

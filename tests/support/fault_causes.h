@@ -30,11 +30,12 @@ inline constexpr gid_t otherGroup = 65534;
 // Gives the file or folder to that user and group.
 void giveToOtherUser(const std::filesystem::path& path);
 
-// The process is that user and group, without supplementary groups, while the object lives;
-// only the saved user stays root, so that the process can clean up as root afterwards.
+// The process is that user and group (otherUser unless told), without supplementary groups,
+// while the object lives; only the saved user stays root, so that the process can clean up as
+// root afterwards.
 class AsOtherUser {
 public:
-    AsOtherUser();
+    explicit AsOtherUser(uid_t user = otherUser, gid_t group = otherGroup);
     AsOtherUser(const AsOtherUser&) = delete;
     AsOtherUser& operator=(const AsOtherUser&) = delete;
     ~AsOtherUser();
