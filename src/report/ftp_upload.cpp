@@ -88,10 +88,24 @@ int goOn(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return flag != nullptr && flag->load() ? 1 : 0;
 }
 
+// With required, libcurl asks AUTH TLS first and goes no further, not even to USER, when the
+// server refuses it; the files then go over TLS too.
+long sslUse(TlsUse use) {
+    switch (use) {
+    case TlsUse::required:
+        return CURLUSESSL_ALL;
+    case TlsUse::ifOffered:
+        return CURLUSESSL_TRY;
+    case TlsUse::never:
+        break;
+    }
+    return CURLUSESSL_NONE;
+}
+
 class Sender {
 public:
     Sender(const FtpTarget& target, const std::string& netrcFile, const UploadLimits& limits,
-           const std::atomic<bool>* cancel)
+           const std::atomic<bool>* cancel, const std::string& trustedCertificates)
         : target_(target), easy_(curlLibrary().easy_init()) {
         if (!easy_) {
             throw ReportError("cannot send to " + where() + ": libcurl could not start");
@@ -104,7 +118,10 @@ public:
         curlLibrary().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curlLibrary().easy_setopt(e, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
         curlLibrary().easy_setopt(e, CURLOPT_NETRC_FILE, netrcFile.c_str());
-        curlLibrary().easy_setopt(e, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+        curlLibrary().easy_setopt(e, CURLOPT_USE_SSL, sslUse(target.tls));
+        if (!trustedCertificates.empty()) {
+            curlLibrary().easy_setopt(e, CURLOPT_CAINFO, trustedCertificates.c_str());
+        }
         curlLibrary().easy_setopt(e, CURLOPT_FTP_CREATE_MISSING_DIRS,
                                   static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
         curlLibrary().easy_setopt(e, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
@@ -177,6 +194,11 @@ private:
         case CURLE_ABORTED_BY_CALLBACK:
             why = "the send was broken off";
             break;
+        case CURLE_USE_SSL_FAILED:
+            why = "the server offers no TLS, which tls=required asks for, so nothing was sent, "
+                  "not even the login (" +
+                  detail + ")";
+            break;
         case CURLE_PEER_FAILED_VERIFICATION:
             why = "the server's TLS certificate cannot be trusted, so nothing was sent (" + detail +
                   ")";
@@ -210,7 +232,8 @@ List commands(const std::vector<std::string>& lines) {
 
 std::vector<std::string> uploadFiles(const FtpTarget& target, const std::vector<OutputFile>& files,
                                      const std::string& netrcFile, const UploadLimits& limits,
-                                     const std::atomic<bool>* cancel) {
+                                     const std::atomic<bool>* cancel,
+                                     const std::string& trustedCertificates) {
     for (const auto& [value, key, option] : {std::tuple{&target.server, "server", "--server"},
                                              std::tuple{&target.user, "user", "--user"}}) {
         if (value->empty()) {
@@ -222,7 +245,7 @@ std::vector<std::string> uploadFiles(const FtpTarget& target, const std::vector<
     }
     checkNetrc(netrcFile);
     curlLibrary(); // loaded here, before anything is sent
-    Sender sender(target, netrcFile, limits, cancel);
+    Sender sender(target, netrcFile, limits, cancel, trustedCertificates);
     std::vector<std::string> renames;
     std::vector<std::string> removals;
     for (const OutputFile& file : files) {

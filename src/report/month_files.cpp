@@ -59,6 +59,7 @@ Station readStation(const Options& options) {
     takeGiven(station.ftp.server, options.ftp.server);
     takeGiven(station.ftp.folder, options.ftp.folder);
     takeGiven(station.ftp.user, options.ftp.user);
+    station.ftp.tls = options.tls.value_or(station.ftp.tls);
     station.code = !options.observerCode.empty() ? options.observerCode
                    : !stored.code.empty()        ? stored.code
                                                  : observerCode(station.observatory.observerName);

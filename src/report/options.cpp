@@ -5,6 +5,7 @@
 #include "report/observer_code.h"
 #include "report/report_errors.h"
 #include "report/station_fields.h"
+#include "report/tls_use.h"
 #include "report/ut_time.h"
 
 #include <algorithm>
@@ -128,6 +129,13 @@ constexpr std::array rules{
     Rule{"--user",
          [](Options& o, const std::string& v) {
              o.ftp.user = checked("--user", isLoginName, "a login name without \":\" and \"@\"", v);
+         }},
+    Rule{"--tls",
+         [](Options& o, const std::string& v) {
+             o.tls = tlsUse(v);
+             if (!o.tls) {
+                 throw OptionError(std::string("--tls wants ") + tlsNames + ", not \"" + v + "\"");
+             }
          }},
 };
 
@@ -297,6 +305,11 @@ between two of them ending a stretch. Other hours are "???".
                         which no one else may read
   --server HOST[:PORT], --folder PATH, --user NAME
                         the FTP server, its folder and the login, over [rmob]
+  --tls WHEN            required: the send goes over TLS or not at all (the
+                        login is not sent to a server without it); if-offered:
+                        over TLS when the server offers it, else in the clear;
+                        never: plain FTP (default: "tls" of [rmob], else
+                        required for a new station)
   --help                this text
   --version             the program's version
 )";

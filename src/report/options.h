@@ -43,9 +43,10 @@ struct Options {
     std::string settingsFile = "observ.inf";
     // Over the section "rmob" of the settings: what is given here wins.
     Equipment equipment;
-    FtpTarget ftp;
-    bool png = false;    // the colorgramme also as PNG
-    bool upload = false; // the TXT and the JPG sent by FTP
+    FtpTarget ftp;             // its server, folder and user
+    std::optional<TlsUse> tls; // --tls
+    bool png = false;          // the colorgramme also as PNG
+    bool upload = false;       // the TXT and the JPG sent by FTP
     // The instant after which the hours are still to come; empty: the clock's now.
     std::optional<UtInstant> now;
 };

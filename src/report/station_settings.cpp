@@ -6,9 +6,11 @@
 #include "report/observer_code.h"
 #include "report/report_errors.h"
 #include "report/station_fields.h"
+#include "report/tls_use.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace report {
 namespace {
@@ -38,6 +40,7 @@ constexpr std::array<KeyRow, 15> rows{{
 }};
 
 constexpr const char* autoUploadKey = "auto_upload";
+constexpr const char* tlsKey = "tls";
 
 const KeyRow& row(StationKey key) {
     return *std::ranges::find(rows, key, &KeyRow::key);
@@ -45,6 +48,20 @@ const KeyRow& row(StationKey key) {
 
 std::string settingsPath(const std::string& settingsFile) {
     return platform::profileFilePath(core::ObservIni(settingsFile).file());
+}
+
+// The stored "tls"; without one (or empty), "if-offered" for a station stored before the key
+// existed, which sent so, and "required" for a new one. Nothing for a text that is no name.
+std::optional<TlsUse> storedTls(const std::string& settingsFile, const StoredStation& station) {
+    const std::string text = core::ObservIni(settingsFile).readString(stationSection, tlsKey, "");
+    if (!text.empty()) {
+        return tlsUse(text);
+    }
+    const bool stored =
+        station.autoUpload || std::ranges::any_of(rows, [&station](const KeyRow& r) {
+            return !field(station, r.key).empty();
+        });
+    return stored ? TlsUse::ifOffered : TlsUse::required;
 }
 
 // The first value refused, as the command and the dialog's save report it.
@@ -153,12 +170,17 @@ StoredStation storedStationValues(const std::string& settingsFile) {
         field(station, r.key) = ini.readString(stationSection, r.name, "");
     }
     station.autoUpload = readAutoUpload(settingsFile);
+    station.ftp.tls = storedTls(settingsFile, station).value_or(TlsUse::required);
     return station;
 }
 
 StoredStation readStoredStation(const std::string& settingsFile) {
     StoredStation station = storedStationValues(settingsFile);
     refuseFaults(settingsFile, station);
+    if (!storedTls(settingsFile, station)) {
+        throw ReportError(settingsPath(settingsFile) + ", \"" + tlsKey + "\" of \"" +
+                          stationSection + "\" is none of " + tlsNames);
+    }
     return station;
 }
 
@@ -180,6 +202,7 @@ void saveStoredStation(const std::string& settingsFile, const StoredStation& sta
         ini.writeString(stationSection, r.name, field(station, r.key));
     }
     ini.writeString(stationSection, autoUploadKey, station.autoUpload ? "1" : "0");
+    ini.writeString(stationSection, tlsKey, tlsName(station.ftp.tls));
 }
 
 } // namespace report

@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -59,6 +60,15 @@ QString stationFieldName(StationKey key) {
     return {};
 }
 
+const std::vector<std::pair<report::TlsUse, QString>>& tlsEntries() {
+    static const std::vector<std::pair<report::TlsUse, QString>> entries{
+        {report::TlsUse::required, QStringLiteral("обязательно (без TLS не отправлять)")},
+        {report::TlsUse::ifOffered, QStringLiteral("если сервер предлагает")},
+        {report::TlsUse::never, QStringLiteral("никогда")},
+    };
+    return entries;
+}
+
 QString stationFaultMessage(StationKey key, StationFault fault) {
     QString why;
     switch (fault) {
@@ -109,6 +119,14 @@ TStationForm::TStationForm()
     AutoUpload->setObjectName(QStringLiteral("AutoUpload"));
     AutoUpload->setGeometry(fieldLeft, top, fieldWidth, 21);
     top += rowHeight;
+    label(labelLeft, top + 3, QStringLiteral("TLS"));
+    Tls = new QComboBox(this);
+    Tls->setObjectName(QStringLiteral("Tls"));
+    for (const auto& [use, text] : tlsEntries()) {
+        Tls->addItem(text);
+    }
+    Tls->setGeometry(fieldLeft, top, fieldWidth, 21);
+    top += rowHeight;
     QLabel* note = label(labelLeft, top,
                          QStringLiteral("Пароль хранится не здесь, а в ~/.netrc (строка «machine "
                                         "сервер login пользователь\npassword пароль», права 600). "
@@ -136,6 +154,10 @@ void TStationForm::fill(const std::string& codeDefault, const std::string& cityD
     fields[StationKey::code]->setPlaceholderText(fromStd(codeDefault));
     fields[StationKey::city]->setPlaceholderText(fromStd(cityDefault));
     AutoUpload->setChecked(station.autoUpload);
+    const auto& entries = tlsEntries();
+    Tls->setCurrentIndex(static_cast<int>(
+        std::ranges::find(entries, station.ftp.tls, &std::pair<report::TlsUse, QString>::first) -
+        entries.begin()));
     setActiveControl(fields[StationKey::code]);
 }
 
@@ -152,6 +174,7 @@ void TStationForm::SaveButtonClick() {
         }
     }
     station.autoUpload = AutoUpload->isChecked();
+    station.ftp.tls = tlsEntries().at(static_cast<std::size_t>(Tls->currentIndex())).first;
     if (station.autoUpload && (station.ftp.server.empty() || station.ftp.user.empty())) {
         throw std::runtime_error("Для автоматической отправки укажите FTP-сервер и пользователя");
     }

@@ -5,8 +5,11 @@
 #include "ui/push_button.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <map>
+#include <utility>
+#include <vector>
 
 // «Обсерватория» → «Станция RMOB...»: the station's details for the network's monthly file
 // and where it is sent, kept in the section "rmob" of the settings file. Every opening shows
@@ -25,6 +28,7 @@ public:
     // The field of each key, in the order of report::stationKeys().
     std::map<report::StationKey, QLineEdit*> fields;
     QCheckBox* AutoUpload; // «Автоматическая отправка»
+    QComboBox* Tls;        // «TLS»: its entries in the order of tlsEntries()
     ui::PushButton* SaveButton;
     ui::PushButton* CancelButton;
 
@@ -38,6 +42,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
+
+// The uses of TLS in the order the dialog's «TLS» lists them, each with its entry's text.
+const std::vector<std::pair<report::TlsUse, QString>>& tlsEntries();
 
 // The Russian name of the field of the key, as the dialog labels it: «Код станции».
 QString stationFieldName(report::StationKey key);

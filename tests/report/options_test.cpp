@@ -87,6 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
                       return o.equipment.city == "Тверь" &&
                              o.ftp == report::FtpTarget{"ftp.example.org:2121", "/in/RU", "kevzor"};
                   }},
+        ValidCase{"TLS when asked",
+                  {"--month", "2026-10", "--tls", "if-offered"},
+                  [](const Options& o) { return o.tls == report::TlsUse::ifOffered; }},
+        ValidCase{"TLS as stored unless asked",
+                  {"--month", "2026-10"},
+                  [](const Options& o) { return !o.tls; }},
         ValidCase{"servers by address",
                   {"--month", "2026-10", "--server", "[::1]:21"},
                   [](const Options& o) { return o.ftp.server == "[::1]:21"; }},
@@ -132,6 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"--month", "2026-10", "--frobnicate"},
                   "unknown option \"--frobnicate\" (see --help)"},
         ErrorCase{{"2026-10"}, "unknown option \"2026-10\" (see --help)"},
+        ErrorCase{{"--month", "2026-10", "--tls", "yes"},
+                  "--tls wants required, if-offered or never, not \"yes\""},
+        ErrorCase{{"--month", "2026-10", "--tls", "Required"},
+                  "--tls wants required, if-offered or never, not \"Required\""},
         ErrorCase{{"--month", "2026-10", "--count", "meteors"},
                   "--count wants echoes, registrations or detections, not \"meteors\""},
         ErrorCase{{"--month", "2026-10", "--observer", "Кевзор"},
