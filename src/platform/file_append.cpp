@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 #include "platform/link_rule.h"
 #include "platform/regular_file.h"
+#include "platform/shown_text.h"
 
 #include <cerrno>
 #include <cstring>
@@ -18,7 +19,7 @@ namespace platform {
 namespace {
 
 [[noreturn]] void fail(const char* what, const std::string& name, const std::string& cause) {
-    throw FileError(std::string(what) + " \"" + fullPath(name) + "\". " + cause);
+    throw FileError(std::string(what) + " \"" + shownText(fullPath(name)) + "\". " + cause);
 }
 
 [[noreturn]] void fail(const char* what, const std::string& name, int error) {

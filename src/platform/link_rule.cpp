@@ -1,6 +1,7 @@
 #include "platform/link_rule.h"
 
 #include "platform/descriptor.h"
+#include "platform/shown_text.h"
 
 #include <cerrno>
 #include <climits>
@@ -29,7 +30,7 @@ std::string userName(uid_t uid) {
     passwd* found = nullptr;
     std::vector<char> buffer(16384);
     if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
-        return "\"" + std::string(found->pw_name) + "\"";
+        return "\"" + shownText(found->pw_name) + "\"";
     }
     return std::to_string(uid);
 }
@@ -47,7 +48,7 @@ bool othersMayWrite(const std::string& folder) {
 
 UntrustedLinkError::UntrustedLinkError(const std::string& link, unsigned owner)
     : std::system_error(EACCES, std::generic_category(), link),
-      reason_("\"" + std::filesystem::absolute(link).lexically_normal().string() +
+      reason_("\"" + shownText(std::filesystem::absolute(link).lexically_normal().string()) +
               "\" is a symbolic link of another user (" + userName(owner) +
               ") in a folder others may write, and is not followed") {}
 

@@ -1,5 +1,6 @@
 #include "report/ftp_upload.h"
 
+#include "platform/shown_text.h"
 #include "report/curl_library.h"
 #include "report/netrc_file.h"
 #include "report/report_errors.h"
@@ -167,12 +168,13 @@ public:
 
 private:
     [[noreturn]] void fail(const std::string& name, CURLcode result) const {
-        const std::string detail =
-            withoutElapsedTime(error_[0] != 0 ? error_ : curlLibrary().easy_strerror(result));
+        // libcurl's words may quote the server's.
+        const std::string detail = platform::shownText(
+            withoutElapsedTime(error_[0] != 0 ? error_ : curlLibrary().easy_strerror(result)));
         std::string why;
         switch (result) {
         case CURLE_LOGIN_DENIED:
-            why = "the server refused the login of \"" + target_.user +
+            why = "the server refused the login of \"" + platform::shownText(target_.user) +
                   "\" (is the password for this machine and login in .netrc right?)";
             break;
         case CURLE_OPERATION_TIMEDOUT:

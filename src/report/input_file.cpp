@@ -1,6 +1,7 @@
 #include "report/input_file.h"
 
 #include "platform/regular_file.h"
+#include "platform/shown_text.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -10,7 +11,7 @@ namespace report {
 namespace {
 
 [[noreturn]] void refuse(const std::string& path, const std::string& reason) {
-    throw ReportError("cannot read \"" + path + "\": " + reason);
+    throw ReportError("cannot read \"" + platform::shownText(path) + "\": " + reason);
 }
 
 } // namespace

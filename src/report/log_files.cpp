@@ -1,5 +1,6 @@
 #include "report/log_files.h"
 
+#include "platform/shown_text.h"
 #include "report/report_errors.h"
 
 #include <filesystem>
@@ -24,7 +25,7 @@ std::string pathIn(const std::string& folder, const std::string& name) {
 
 void checkLogFolder(const std::string& folder) {
     if (!std::filesystem::is_directory(folder)) {
-        throw ReportError("the log folder \"" + folder + "\" does not exist");
+        throw ReportError("the log folder \"" + platform::shownText(folder) + "\" does not exist");
     }
 }
 

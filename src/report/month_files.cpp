@@ -1,6 +1,7 @@
 #include "report/month_files.h"
 
 #include "platform/locale_values.h"
+#include "platform/shown_text.h"
 #include "report/colorgramme.h"
 #include "report/csv_text.h"
 #include "report/observatory.h"
@@ -103,7 +104,8 @@ void createFolder(const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        throw ReportError("cannot make the folder \"" + folder + "\": " + error.message());
+        throw ReportError("cannot make the folder \"" + platform::shownText(folder) +
+                          "\": " + error.message());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 #include "platform/integer_text.h"
 #include "platform/profile_file.h"
+#include "platform/shown_text.h"
 #include "report/report_errors.h"
 
 #include <cmath>
@@ -22,7 +23,7 @@ const std::string absent = "\n";
 const char* const whereToEnter = "enter them in radiometeor (Обсерватория → Ввести данные)";
 
 std::string keyName(const std::string& path, const char* key) {
-    return path + ", \"" + key + "\" of \"observatory\"";
+    return platform::shownText(path) + ", \"" + key + "\" of \"observatory\"";
 }
 
 // The settings hold the text as typed under the main program's locale, which need not be the
@@ -63,15 +64,15 @@ std::optional<double> readDegrees(const core::ObservIni& ini, const std::string&
     }
     if (!std::isfinite(value) || std::fabs(value) > degrees.limit) {
         const std::string limit = platform::integerText(static_cast<int>(degrees.limit));
-        throw ReportError(keyName(path, degrees.key) + ": '" + text + "' is no " + degrees.what +
-                          " from -" + limit + " to " + limit);
+        throw ReportError(keyName(path, degrees.key) + ": '" + platform::shownText(text) +
+                          "' is no " + degrees.what + " from -" + limit + " to " + limit);
     }
     return value;
 }
 
 // The main program's own file missing: the report cannot know the station.
 [[noreturn]] void noSettingsFile(const std::string& path) {
-    throw ReportError("no settings file \"" + path +
+    throw ReportError("no settings file \"" + platform::shownText(path) +
                       "\": the monthly file needs the observer's name, the place and its "
                       "longitude and latitude; " +
                       whereToEnter + ", or give --settings FILE");
@@ -97,7 +98,7 @@ Observatory readObservatory(const std::string& settingsFile, const platform::Loc
         if (ownFile) {
             noSettingsFile(path);
         }
-        throw ReportError("the settings file \"" + path + "\" does not exist");
+        throw ReportError("the settings file \"" + platform::shownText(path) + "\" does not exist");
     }
     const std::optional<double> longitude = readDegrees(ini, path, longitudeKey, locale);
     const std::optional<double> latitude = readDegrees(ini, path, latitudeKey, locale);

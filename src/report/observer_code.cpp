@@ -1,5 +1,6 @@
 #include "report/observer_code.h"
 
+#include "platform/shown_text.h"
 #include "report/report_errors.h"
 
 #include <algorithm>
@@ -85,7 +86,7 @@ std::string observerCode(std::string_view observerName) {
             : observerName.substr(start, observerName.find_first_of(" \t", start) - start);
     std::string code = latinLetters(word);
     if (!isObserverCode(code)) {
-        throw ReportError("the observer's name \"" + std::string(observerName) +
+        throw ReportError("the observer's name \"" + platform::shownText(observerName) +
                           "\" gives no code for the file names; give one with --observer");
     }
     return code;

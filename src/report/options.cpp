@@ -1,6 +1,7 @@
 #include "report/options.h"
 
 #include "platform/plain_number.h"
+#include "platform/shown_text.h"
 #include "report/date_time_text.h"
 #include "report/observer_code.h"
 #include "report/report_errors.h"
@@ -20,7 +21,8 @@ Month monthValue(const std::string& text) {
     const auto year = platform::fixedDigits(text, 0, 4);
     const auto month = platform::fixedDigits(text, 5, 2);
     if (text.size() != 7 || text[4] != '-' || !year || !month || *month < 1 || *month > 12) {
-        throw OptionError("--month wants YYYY-MM, such as 2026-10, not \"" + text + "\"");
+        throw OptionError("--month wants YYYY-MM, such as 2026-10, not \"" +
+                          platform::shownText(text) + "\"");
     }
     return {*year, *month};
 }
@@ -38,7 +40,7 @@ ObservedInterval observedValue(const std::string& text) {
     }
     // Fields read as UT order like the local times they are.
     if (utInstant(*to) <= utInstant(*from)) {
-        throw OptionError("--observed " + text + " ends before it begins");
+        throw OptionError("--observed " + platform::shownText(text) + " ends before it begins");
     }
     return {*from, *to};
 }
@@ -53,7 +55,8 @@ CountMode countValue(const std::string& text) {
     if (text == "detections") {
         return CountMode::detections;
     }
-    throw OptionError("--count wants echoes, registrations or detections, not \"" + text + "\"");
+    throw OptionError("--count wants echoes, registrations or detections, not \"" +
+                      platform::shownText(text) + "\"");
 }
 
 // Whole minutes from 1 to `most`.
@@ -67,7 +70,7 @@ int minutesValue(const char* option, const std::string& text, int most) {
     }
     if (!digitsOnly || value < 1 || value > most) {
         throw OptionError(std::string(option) + " wants whole minutes from 1 to " +
-                          std::to_string(most) + ", not \"" + text + "\"");
+                          std::to_string(most) + ", not \"" + platform::shownText(text) + "\"");
     }
     return value;
 }
@@ -76,7 +79,8 @@ int minutesValue(const char* option, const std::string& text, int most) {
 std::string checked(const char* option, bool (*valid)(std::string_view), const char* what,
                     const std::string& text) {
     if (!valid(text)) {
-        throw OptionError(std::string(option) + " wants " + what + ", not \"" + text + "\"");
+        throw OptionError(std::string(option) + " wants " + what + ", not \"" +
+                          platform::shownText(text) + "\"");
     }
     return text;
 }
@@ -134,7 +138,8 @@ constexpr std::array rules{
          [](Options& o, const std::string& v) {
              o.tls = tlsUse(v);
              if (!o.tls) {
-                 throw OptionError(std::string("--tls wants ") + tlsNames + ", not \"" + v + "\"");
+                 throw OptionError(std::string("--tls wants ") + tlsNames + ", not \"" +
+                                   platform::shownText(v) + "\"");
              }
          }},
 };
@@ -229,7 +234,8 @@ Options parseOptions(const std::vector<std::string>& arguments) {
         const std::size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
         if (!known(name)) {
-            throw OptionError("unknown option \"" + argument + "\" (see --help)");
+            throw OptionError("unknown option \"" + platform::shownText(argument) +
+                              "\" (see --help)");
         }
         if (!repeatable(name) && std::ranges::find(seen, name) != seen.end()) {
             throw OptionError(name + " is given twice");

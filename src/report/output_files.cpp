@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/link_rule.h"
+#include "platform/shown_text.h"
 #include "report/report_errors.h"
 
 #include <filesystem>
@@ -12,7 +13,8 @@ namespace report {
 namespace {
 
 [[noreturn]] void fail(const std::string& path, const std::system_error& error) {
-    throw ReportError("cannot write \"" + path + "\": " + platform::causeOf(error));
+    throw ReportError("cannot write \"" + platform::shownText(path) +
+                      "\": " + platform::causeOf(error));
 }
 
 } // namespace

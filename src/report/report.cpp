@@ -3,6 +3,7 @@
 #include "core/observation_logs.h"
 #include "platform/errors.h"
 #include "platform/locale_values.h"
+#include "platform/shown_text.h"
 #include "report/comparison.h"
 #include "report/detection_files.h"
 #include "report/ftp_upload.h"
@@ -33,8 +34,8 @@ constexpr const char* programName = "radiometeor-report";
 // Neither a log nor a journal for the month in the folder.
 std::string nothingToRead(const std::string& folder, const Month& month) {
     const std::vector<platform::LocalTime> dates = datesToRead(month);
-    return "no logs for " + isoText(month) + " in \"" + folder + "\" (looked for " +
-           core::registrationLogName(dates.front()) + " to " +
+    return "no logs for " + isoText(month) + " in \"" + platform::shownText(folder) +
+           "\" (looked for " + core::registrationLogName(dates.front()) + " to " +
            core::registrationLogName(dates.back()) + " and " + core::journalName(dates.front()) +
            " to " + core::journalName(dates.back()) + ")";
 }
@@ -42,8 +43,9 @@ std::string nothingToRead(const std::string& folder, const Month& month) {
 // No detections file for the month in the folder.
 std::string noDetections(const std::string& folder, const Month& month) {
     const std::vector<platform::LocalTime> dates = datesToRead(month);
-    return "no detections for " + isoText(month) + " in \"" + folder + "\" (looked for " +
-           detectionsFileName(dates.front()) + " to " + detectionsFileName(dates.back()) +
+    return "no detections for " + isoText(month) + " in \"" + platform::shownText(folder) +
+           "\" (looked for " + detectionsFileName(dates.front()) + " to " +
+           detectionsFileName(dates.back()) +
            "; the program writes them with Наблюдения -> Автоматический счёт, radiometeor-detect "
            "from a recording)";
 }

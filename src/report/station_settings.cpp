@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "platform/errors.h"
 #include "platform/profile_file.h"
+#include "platform/shown_text.h"
 #include "report/observer_code.h"
 #include "report/report_errors.h"
 #include "report/station_fields.h"
@@ -69,8 +70,8 @@ void refuseFaults(const std::string& settingsFile, const StoredStation& station)
     for (const KeyRow& r : rows) {
         if (const StationFault fault = stationFault(r.key, field(station, r.key));
             fault != StationFault::none) {
-            throw ReportError(settingsPath(settingsFile) + ", \"" + r.name + "\" of \"" +
-                              stationSection + "\" " + stationFaultText(fault));
+            throw ReportError(platform::shownText(settingsPath(settingsFile)) + ", \"" + r.name +
+                              "\" of \"" + stationSection + "\" " + stationFaultText(fault));
         }
     }
 }
@@ -178,8 +179,8 @@ StoredStation readStoredStation(const std::string& settingsFile) {
     StoredStation station = storedStationValues(settingsFile);
     refuseFaults(settingsFile, station);
     if (!storedTls(settingsFile, station)) {
-        throw ReportError(settingsPath(settingsFile) + ", \"" + tlsKey + "\" of \"" +
-                          stationSection + "\" is none of " + tlsNames);
+        throw ReportError(platform::shownText(settingsPath(settingsFile)) + ", \"" + tlsKey +
+                          "\" of \"" + stationSection + "\" is none of " + tlsNames);
     }
     return station;
 }
