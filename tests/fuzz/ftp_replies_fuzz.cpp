@@ -23,17 +23,23 @@ namespace {
 std::string netrc;
 
 // A socket listening on 127.0.0.1, a new one for each input, so that no connection the client
-// left behind (a data connection to an address from a reply) is taken for the next one's.
+// left behind (a data connection to an address from a reply) is taken for the next one's; on
+// the port of the first, which the connections that ended keep for a minute, as any port.
 struct Listener {
     Listener() : fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        static int port = 0;
+        const int reuse = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
         socklen_t length = sizeof address;
         fuzz::check(::bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0);
         fuzz::check(::listen(fd, 4) == 0);
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
         port = ntohs(address.sin_port);
+        this->port = port;
     }
     Listener(const Listener&) = delete;
     Listener& operator=(const Listener&) = delete;
