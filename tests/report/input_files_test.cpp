@@ -73,9 +73,12 @@ TEST_F(ReportRun, ALogThatCannotBeReadIsAnErrorWithTheSystemsReason) {
     writeLog("Log2026_10_5.vx.log", "21:05:07\r\n");
     // The other user reads the settings from a copy of its own: the checkout may be private.
     fs::copy_file(october / "observ.inf", dir / "observ.inf");
+    // Root reads anything: the report runs as another user, for whom the mode holds.
     for (const fs::path& p : {dir / "logs" / "Log2026_10_5.vx.log", dir / "logs", dir / "out",
                               dir / "observ.inf", dir.path()}) {
-        testsupport::giveToOtherUser(p);
+        if (::geteuid() == 0) {
+            testsupport::giveToOtherUser(p);
+        }
     }
     fs::permissions(dir / "logs" / "Log2026_10_5.vx.log", fs::perms::none);
     const testsupport::FakeClock clock(at(2026, 11, 5, 12, 0));

@@ -62,6 +62,10 @@ void liftOpenFileLimit() {
 }
 
 bool canMakeHere(FaultCause cause) {
+    if ((cause == FaultCause::ReadOnlyFile || cause == FaultCause::ReadOnlyFolder) &&
+        !canBeOtherUser()) {
+        return false; // root alone passes the modes, so the process becomes another user
+    }
     std::string reason;
 #if defined(RADIOMETEOR_SANITIZED)
     if (cause == FaultCause::TooManyOpenFiles) {
@@ -76,6 +80,14 @@ bool canMakeHere(FaultCause cause) {
         [&reason] { GTEST_SKIP() << reason; }();
     }
     return reason.empty();
+}
+
+bool canBeOtherUser() {
+    const bool root = ::geteuid() == 0;
+    if (!root) {
+        [] { GTEST_SKIP() << "only root can give files to another user and become that user"; }();
+    }
+    return root;
 }
 
 void giveToOtherUser(const std::filesystem::path& path) {
