@@ -8,6 +8,7 @@
 #include "report/report_errors.h"
 #include "report/rmob_text.h"
 #include "report/station_settings.h"
+#include "version/version.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +33,11 @@ QString pictureTitle(const std::string& observer, const Month& month, int total,
         .arg(countName(mode));
 }
 
+// What the network's field tools write where the observer names no method: how it was counted.
+const char* countingMethod(CountMode mode) {
+    return mode == CountMode::detections ? "Automatic count (echo detector)" : "Hand count";
+}
+
 std::string toString(const QByteArray& bytes) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
@@ -54,6 +60,17 @@ Station readStation(const Options& options) {
           &Equipment::receiver, &Equipment::observingMethod, &Equipment::remarks,
           &Equipment::softFtp, &Equipment::email}) {
         takeGiven(station.equipment.*line, given.*line);
+    }
+    Equipment& equipment = station.equipment;
+    if (equipment.observingMethod.empty()) {
+        equipment.observingMethod = countingMethod(options.count);
+    }
+    if (equipment.softFtp.empty()) {
+        equipment.softFtp = std::string("radiometeor ") + radiometeor::version;
+    }
+    // The network publishes the file: the address only when the observer asks for it.
+    if (!stored.publishEmail && !options.publishEmail) {
+        equipment.email.clear();
     }
     station.ftp = stored.ftp;
     takeGiven(station.ftp.server, options.ftp.server);

@@ -140,6 +140,7 @@ constexpr std::array flagRules{
     FlagRule{"--compare", &Options::compare},
     FlagRule{"--png", &Options::png},
     FlagRule{"--upload", &Options::upload},
+    FlagRule{"--publish-email", &Options::publishEmail},
 };
 
 struct EquipmentRule {
@@ -290,7 +291,11 @@ between two of them ending a stretch. Other hours are "???".
   --remarks, --soft-ftp, --email TEXT
                         the other lines of the monthly file, over those of
                         [rmob] ("-" when given by neither; the city defaults
-                        to the observatory's place name)
+                        to the observatory's place name, the observing method
+                        to the count's, the software to this program)
+  --publish-email       write the e-mail into [E] of the monthly file, which the
+                        network publishes (also publish_email=1 in [rmob]);
+                        without it [E] is "-"
   --png                 the colorgramme also as <CODE>_<MMYYYY>rmob.png
   --upload              send the TXT and the JPG by FTP to the server, folder
                         and user of [rmob]; the password is read from ~/.netrc,

@@ -38,6 +38,7 @@ constexpr std::array<KeyRow, 15> rows{{
 }};
 
 constexpr const char* autoUploadKey = "auto_upload";
+constexpr const char* publishEmailKey = "publish_email";
 
 const KeyRow& row(StationKey key) {
     return *std::ranges::find(rows, key, &KeyRow::key);
@@ -153,6 +154,7 @@ StoredStation storedStationValues(const std::string& settingsFile) {
         field(station, r.key) = ini.readString(stationSection, r.name, "");
     }
     station.autoUpload = readAutoUpload(settingsFile);
+    station.publishEmail = ini.readString(stationSection, publishEmailKey, "0") == "1";
     return station;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/clock_text.h"
 #include "report_run.h"
 #include "support/fake_clock.h"
+#include "version/version.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -48,7 +49,11 @@ protected:
 
 TEST_F(DecemberReport, WritesTheMonthlyFileAndTheCsvAsWorkedOutByHand) {
     ASSERT_EQ(runDecember(), 0) << err.str();
-    EXPECT_EQ(written("Kevzor-4_122026rmob.TXT"), readBytes(december / "Kevzor-4_122026rmob.TXT"));
+    // The file names the program's version, which the worked-out file leaves open.
+    std::string expected = readBytes(december / "Kevzor-4_122026rmob.TXT");
+    const std::string version = "@VERSION@";
+    expected.replace(expected.find(version), version.size(), radiometeor::version);
+    EXPECT_EQ(written("Kevzor-4_122026rmob.TXT"), expected);
     EXPECT_EQ(written("Kevzor-4_122026.csv"), readBytes(december / "Kevzor-4_122026.csv"));
 }
 
