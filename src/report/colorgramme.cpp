@@ -2,6 +2,7 @@
 
 #include "platform/decimal_text.h"
 #include "report/report_errors.h"
+#include "report/wording.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -155,8 +156,11 @@ QByteArray encoded(const QImage& image, const char* format, int quality) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format, quality)) {
-        throw ReportError(std::string("cannot encode the colorgramme as ") + format +
-                          " (is Qt's image format plugin for it installed?)");
+        throw ReportError(say({"cannot encode the colorgramme as %1 (is Qt's image format "
+                               "plugin for it installed?)",
+                               "не удаётся записать колорграмму в %1 (установлен ли модуль "
+                               "форматов изображений Qt для него?)"},
+                              {format}));
     }
     return bytes;
 }

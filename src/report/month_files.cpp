@@ -8,6 +8,7 @@
 #include "report/report_errors.h"
 #include "report/rmob_text.h"
 #include "report/station_settings.h"
+#include "report/wording.h"
 #include "version/version.h"
 
 #include <algorithm>
@@ -119,7 +120,9 @@ void createFolder(const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        throw ReportError("cannot make the folder \"" + folder + "\": " + error.message());
+        throw ReportError(say({"cannot make the folder \"%1\": %2",
+                               "не удаётся создать папку «%1» (системная причина: %2)"},
+                              {folder, error.message()}));
     }
 }
 

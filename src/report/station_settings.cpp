@@ -6,6 +6,7 @@
 #include "report/observer_code.h"
 #include "report/report_errors.h"
 #include "report/station_fields.h"
+#include "report/wording.h"
 
 #include <algorithm>
 #include <array>
@@ -53,8 +54,8 @@ void refuseFaults(const std::string& settingsFile, const StoredStation& station)
     for (const KeyRow& r : rows) {
         if (const StationFault fault = stationFault(r.key, field(station, r.key));
             fault != StationFault::none) {
-            throw ReportError(settingsPath(settingsFile) + ", \"" + r.name + "\" of \"" +
-                              stationSection + "\" " + stationFaultText(fault));
+            throw ReportError(say({"%1, \"%2\" of \"rmob\" %3", "%1, ключ «%2» раздела «rmob»: %3"},
+                                  {settingsPath(settingsFile), r.name, stationFaultText(fault)}));
         }
     }
 }
@@ -128,19 +129,23 @@ StationFault stationFault(StationKey key, const std::string& value) {
 std::string stationFaultText(StationFault fault) {
     switch (fault) {
     case StationFault::lineBreak:
-        return std::string(lineFaultText(LineFault::lineBreak));
+        return lineFaultText(LineFault::lineBreak);
     case StationFault::controlCharacter:
-        return std::string(lineFaultText(LineFault::controlCharacter));
+        return lineFaultText(LineFault::controlCharacter);
     case StationFault::notUtf8:
-        return std::string(lineFaultText(LineFault::notUtf8));
+        return lineFaultText(LineFault::notUtf8);
     case StationFault::notCode:
-        return "is no code of Latin letters, digits, \"-\", \"_\" and \".\"";
+        return say({"is no code of Latin letters, digits, \"-\", \"_\" and \".\"",
+                    "допустимы только латинские буквы, цифры, «-», «_» и «.»"});
     case StationFault::notServer:
-        return "is no host name or address (with :PORT or not)";
+        return say({"is no host name or address (with :PORT or not)",
+                    "нужно имя или адрес сервера, при необходимости с «:порт»"});
     case StationFault::notFolder:
-        return "is no folder (\".\" and \"..\" are not taken)";
+        return say({"is no folder (\".\" and \"..\" are not taken)",
+                    "части пути «.» и «..» не допускаются"});
     case StationFault::notLogin:
-        return "is no login name (\":\" and \"@\" are not taken)";
+        return say(
+            {"is no login name (\":\" and \"@\" are not taken)", "«:» и «@» не допускаются"});
     case StationFault::none:
         break;
     }

@@ -60,33 +60,8 @@ QString stationFieldName(StationKey key) {
 }
 
 QString stationFaultMessage(StationKey key, StationFault fault) {
-    QString why;
-    switch (fault) {
-    case StationFault::lineBreak:
-        why = QStringLiteral("перевод строки не допускается");
-        break;
-    case StationFault::controlCharacter:
-        why = QStringLiteral("управляющие символы (табуляция и другие) не допускаются");
-        break;
-    case StationFault::notUtf8:
-        why = QStringLiteral("текст не в кодировке UTF-8");
-        break;
-    case StationFault::notCode:
-        why = QStringLiteral("допустимы только латинские буквы, цифры, «-», «_» и «.»");
-        break;
-    case StationFault::notServer:
-        why = QStringLiteral("нужно имя или адрес сервера, при необходимости с «:порт»");
-        break;
-    case StationFault::notFolder:
-        why = QStringLiteral("части пути «.» и «..» не допускаются");
-        break;
-    case StationFault::notLogin:
-        why = QStringLiteral("«:» и «@» не допускаются");
-        break;
-    case StationFault::none:
-        break;
-    }
-    return QStringLiteral("«%1»: %2").arg(stationFieldName(key), why);
+    return QStringLiteral("«%1»: %2")
+        .arg(stationFieldName(key), fromStd(report::stationFaultText(fault)));
 }
 
 // A tool window like the observatory dialog: a thin caption bar with only the close box.

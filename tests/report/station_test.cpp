@@ -114,14 +114,13 @@ TEST_P(EmailPublished, OnlyWhenAsked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Asking, EmailPublished,
-    testing::Values(EmailCase{"", {}, "\n[E]-\n"},
-                    EmailCase{"publish_email=0\n", {}, "\n[E]-\n"},
-                    EmailCase{"publish_email=yes\n", {}, "\n[E]-\n"},
-                    EmailCase{"", {"--email", "k@example.net"}, "\n[E]-\n"},
-                    EmailCase{"publish_email=1\n", {}, "\n[E]kevzor@example.org\n"},
-                    EmailCase{"", {"--publish-email"}, "\n[E]kevzor@example.org\n"},
-                    EmailCase{"", {"--publish-email", "--email", "k@example.net"},
-                              "\n[E]k@example.net\n"}));
+    testing::Values(
+        EmailCase{"", {}, "\n[E]-\n"}, EmailCase{"publish_email=0\n", {}, "\n[E]-\n"},
+        EmailCase{"publish_email=yes\n", {}, "\n[E]-\n"},
+        EmailCase{"", {"--email", "k@example.net"}, "\n[E]-\n"},
+        EmailCase{"publish_email=1\n", {}, "\n[E]kevzor@example.org\n"},
+        EmailCase{"", {"--publish-email"}, "\n[E]kevzor@example.org\n"},
+        EmailCase{"", {"--publish-email", "--email", "k@example.net"}, "\n[E]k@example.net\n"}));
 
 // The method and the software that the observer leaves open: the count's and this program.
 struct MethodCase {

@@ -378,8 +378,9 @@ TEST_F(HourlySendTest, AFailureShowsOneBoxUntilASendGoesThroughAndIsTriedEachHou
     };
     const auto first = failedHour();
     ASSERT_EQ(first.size(), 1u);
-    EXPECT_TRUE(first[0].text.startsWith(QString::fromStdString(
-        "cannot send RU0042_032024rmob.TXT to ftp://" + nowhere + "/in/: no server answers")))
+    EXPECT_TRUE(first[0].text.startsWith(
+        QString::fromStdString("не удалось отправить RU0042_032024rmob.TXT на ftp://" + nowhere +
+                               "/in/: там не отвечает ни один сервер (системная причина: ")))
         << first[0].text.toStdString();
     // The rmob timer's own ticks in between complete: they do not make the failure new.
     emit form.hourlySend->rmobTimer->timeout();
