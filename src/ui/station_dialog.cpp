@@ -1,7 +1,9 @@
 #include "ui/station_dialog.h"
 
 #include "core/settings.h"
+#include "platform/errors.h"
 #include "ui/handlers.h"
+#include "ui/observatory_gaps.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -92,14 +94,28 @@ TStationForm::TStationForm()
     note->setFixedWidth(fieldLeft + fieldWidth - labelLeft);
     note->adjustSize();
     top += note->height() + 10;
+    ObservatoryGaps = new QLabel(this);
+    ObservatoryGaps->setObjectName(QStringLiteral("ObservatoryGaps"));
+    ObservatoryGaps->setWordWrap(true);
+    ObservatoryGaps->setFixedWidth(note->width());
+    ObservatoryGaps->move(labelLeft, top);
+    ObservatoryGaps->hide();
+    buttonsTop_ = top;
     SaveButton = new ui::PushButton(QStringLiteral("Сохранить"), this);
     SaveButton->setObjectName(QStringLiteral("SaveButton"));
-    SaveButton->setGeometry(labelLeft, top, 75, 25);
     ui::connectHandler(SaveButton, &QPushButton::clicked, this, &TStationForm::SaveButtonClick);
     CancelButton = new ui::PushButton(QStringLiteral("Нет !"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setGeometry(fieldLeft + fieldWidth - 75, top, 75, 25);
     connect(CancelButton, &QPushButton::clicked, this, &QWidget::close);
+    placeButtons();
+}
+
+// Below the note of what the observatory still lacks, when it is shown.
+void TStationForm::placeButtons() {
+    const int top =
+        buttonsTop_ + (ObservatoryGaps->isHidden() ? 0 : ObservatoryGaps->height() + 10);
+    SaveButton->setGeometry(labelLeft, top, 75, 25);
+    CancelButton->setGeometry(fieldLeft + fieldWidth - 75, top, 75, 25);
     setFixedSize(fieldLeft + fieldWidth + 8, top + 25 + 8);
 }
 
@@ -111,6 +127,17 @@ void TStationForm::fill(const std::string& codeDefault, const std::string& cityD
     fields[StationKey::code]->setPlaceholderText(fromStd(codeDefault));
     fields[StationKey::city]->setPlaceholderText(fromStd(cityDefault));
     AutoUpload->setChecked(station.autoUpload);
+    QString gaps;
+    try {
+        gaps = ui::observatoryGapsText(report::observatoryGaps(core::settingsFileName));
+    } catch (const platform::FileError&) {
+        // A settings file that is not read was named in the error box at start-up, and the
+        // save names it again; the note has nothing to add.
+    }
+    ObservatoryGaps->setText(gaps);
+    ObservatoryGaps->setHidden(gaps.isEmpty());
+    ObservatoryGaps->adjustSize();
+    placeButtons();
     setActiveControl(fields[StationKey::code]);
 }
 
