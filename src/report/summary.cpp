@@ -23,7 +23,7 @@ std::string dateText(int year, int month, int day) {
     return text;
 }
 
-// "6 (journal 5, given 1)"
+// "6 hours observed (journal 5, given 1)"
 std::string sourcesText(const DayHours& d) {
     std::string parts;
     for (const auto& [name, hours] :
@@ -32,7 +32,8 @@ std::string sourcesText(const DayHours& d) {
             parts += (parts.empty() ? "" : ", ") + std::string(name) + " " + std::to_string(hours);
         }
     }
-    return std::to_string(d.journal + d.inferred + d.given) + " (" + parts + ")";
+    const int hours = d.journal + d.inferred + d.given;
+    return std::to_string(hours) + (hours == 1 ? " hour" : " hours") + " observed (" + parts + ")";
 }
 
 } // namespace

@@ -83,7 +83,7 @@ void MonthWindow::showMonth(const report::HourGrid& grid, report::UtInstant now,
         night_ ? report::ColorgrammeColours::night : report::ColorgrammeColours::day;
     const QImage image = report::colorgramme(
         grid, QStringLiteral("%1 %2").arg(monthName(grid.month().month)).arg(grid.month().year),
-        colours);
+        colours, report::ColorgrammeHours::russian);
     picture->show(image, grid, thisMonth ? today.day : 0, night_);
     header->setText(monthTitle(grid));
     gaps->setText(gapsText);
