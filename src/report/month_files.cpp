@@ -34,11 +34,6 @@ QString pictureTitle(const std::string& observer, const Month& month, int total,
         .arg(countName(mode));
 }
 
-// What the network's field tools write where the observer names no method: how it was counted.
-const char* countingMethod(CountMode mode) {
-    return mode == CountMode::detections ? "Automatic count (echo detector)" : "Hand count";
-}
-
 std::string toString(const QByteArray& bytes) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
@@ -48,6 +43,10 @@ bool endsWith(const std::string& name, const char* tail) {
 }
 
 } // namespace
+
+const char* countingMethod(CountMode mode) {
+    return mode == CountMode::detections ? "Automatic count (echo detector)" : "Hand count";
+}
 
 Station readStation(const Options& options) {
     Station station;

@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 #include "platform/errors.h"
+#include "report/month_files.h"
 #include "ui/handlers.h"
 #include "ui/observatory_gaps.h"
 
@@ -126,6 +127,11 @@ void TStationForm::fill(const std::string& codeDefault, const std::string& cityD
     }
     fields[StationKey::code]->setPlaceholderText(fromStd(codeDefault));
     fields[StationKey::city]->setPlaceholderText(fromStd(cityDefault));
+    // The running program's send counts by hand.
+    fields[StationKey::observingMethod]->setPlaceholderText(
+        QString::fromLatin1(report::countingMethod(report::CountMode::echoes)));
+    fields[StationKey::email]->setPlaceholderText(
+        QStringLiteral("в файл сети — только с publish_email=1"));
     AutoUpload->setChecked(station.autoUpload);
     QString gaps;
     try {

@@ -129,6 +129,8 @@ TEST_F(StationTest, TheDialogShowsTheStoredStationAndSavesWhatIsTyped) {
         EXPECT_EQ(dialog.fields.at(StationKey::city)->text(), "");
         EXPECT_EQ(dialog.fields.at(StationKey::city)->placeholderText(), "Москва")
             << "the place name stands for an empty city";
+        EXPECT_EQ(dialog.fields.at(StationKey::observingMethod)->placeholderText(), "Hand count")
+            << "the method the monthly file then names";
         EXPECT_TRUE(dialog.AutoUpload->isChecked());
         dialog.fields.at(StationKey::receiver)->setText("R-399");
         dialog.fields.at(StationKey::server)->setText("127.0.0.1:2121");
