@@ -3,7 +3,6 @@
 #include "core/settings.h"
 #include "platform/decimal_text.h"
 #include "platform/errors.h"
-#include "platform/integer_text.h"
 #include "platform/profile_file.h"
 #include "report/report_errors.h"
 #include "report/wording.h"
