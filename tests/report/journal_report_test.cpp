@@ -72,7 +72,8 @@ TEST_F(DecemberReport, SumsUpTheJournalsAndWhereEachDaysHoursCameFrom) {
          {"Files read:      4\n", "Echoes:          16\n", "Hours observed:  13\n",
           "Journals read:   3\n", "Rows read:       622\n", "Rows refused:    2\n",
           "No journal:      2026-12-10\n", "Day 2026-12-04:  5 hours observed (journal 5)\n",
-          "Day 2026-12-05:  5 hours observed (journal 5)\n", "Day 2026-12-10:  3 hours observed (inferred 3)\n"}) {
+          "Day 2026-12-05:  5 hours observed (journal 5)\n",
+          "Day 2026-12-10:  3 hours observed (inferred 3)\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
     }
 }
