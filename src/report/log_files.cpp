@@ -1,6 +1,7 @@
 #include "report/log_files.h"
 
 #include "report/report_errors.h"
+#include "report/wording.h"
 
 #include <filesystem>
 
@@ -24,7 +25,8 @@ std::string pathIn(const std::string& folder, const std::string& name) {
 
 void checkLogFolder(const std::string& folder) {
     if (!std::filesystem::is_directory(folder)) {
-        throw ReportError("the log folder \"" + folder + "\" does not exist");
+        throw ReportError(
+            say({"the log folder \"%1\" does not exist", "папки журналов «%1» нет"}, {folder}));
     }
 }
 

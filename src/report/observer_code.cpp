@@ -1,6 +1,7 @@
 #include "report/observer_code.h"
 
 #include "report/report_errors.h"
+#include "report/wording.h"
 
 #include <algorithm>
 #include <array>
@@ -85,8 +86,11 @@ std::string observerCode(std::string_view observerName) {
             : observerName.substr(start, observerName.find_first_of(" \t", start) - start);
     std::string code = latinLetters(word);
     if (!isObserverCode(code)) {
-        throw ReportError("the observer's name \"" + std::string(observerName) +
-                          "\" gives no code for the file names; give one with --observer");
+        throw ReportError(say({"the observer's name \"%1\" gives no code for the file names; give "
+                               "one with --observer",
+                               "из имени наблюдателя «%1» не получается код для имён файлов; "
+                               "задайте его в «Обсерватория» → «Станция RMOB...» или --observer"},
+                              {observerName}));
     }
     return code;
 }

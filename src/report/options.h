@@ -44,8 +44,9 @@ struct Options {
     // Over the section "rmob" of the settings: what is given here wins.
     Equipment equipment;
     FtpTarget ftp;
-    bool png = false;    // the colorgramme also as PNG
-    bool upload = false; // the TXT and the JPG sent by FTP
+    bool png = false;          // the colorgramme also as PNG
+    bool upload = false;       // the TXT and the JPG sent by FTP
+    bool publishEmail = false; // the e-mail in the monthly file's "[E]"
     // The instant after which the hours are still to come; empty: the clock's now.
     std::optional<UtInstant> now;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "report/report_errors.h"
+#include "report/wording.h"
 
 #include <filesystem>
 #include <system_error>
@@ -11,7 +12,9 @@ namespace report {
 namespace {
 
 [[noreturn]] void fail(const std::string& path, const std::system_error& error) {
-    throw ReportError("cannot write \"" + path + "\": " + error.code().message());
+    throw ReportError(
+        say({"cannot write \"%1\": %2", "не удаётся записать «%1» (системная причина: %2)"},
+            {path, error.code().message()}));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "report/observer_code.h"
 #include "report/report_errors.h"
 #include "report/station_fields.h"
+#include "report/wording.h"
 
 #include <algorithm>
 #include <array>
@@ -38,6 +39,7 @@ constexpr std::array<KeyRow, 15> rows{{
 }};
 
 constexpr const char* autoUploadKey = "auto_upload";
+constexpr const char* publishEmailKey = "publish_email";
 
 const KeyRow& row(StationKey key) {
     return *std::ranges::find(rows, key, &KeyRow::key);
@@ -52,8 +54,8 @@ void refuseFaults(const std::string& settingsFile, const StoredStation& station)
     for (const KeyRow& r : rows) {
         if (const StationFault fault = stationFault(r.key, field(station, r.key));
             fault != StationFault::none) {
-            throw ReportError(settingsPath(settingsFile) + ", \"" + r.name + "\" of \"" +
-                              stationSection + "\" " + stationFaultText(fault));
+            throw ReportError(say({"%1, \"%2\" of \"rmob\" %3", "%1, ключ «%2» раздела «rmob»: %3"},
+                                  {settingsPath(settingsFile), r.name, stationFaultText(fault)}));
         }
     }
 }
@@ -127,19 +129,23 @@ StationFault stationFault(StationKey key, const std::string& value) {
 std::string stationFaultText(StationFault fault) {
     switch (fault) {
     case StationFault::lineBreak:
-        return std::string(lineFaultText(LineFault::lineBreak));
+        return lineFaultText(LineFault::lineBreak);
     case StationFault::controlCharacter:
-        return std::string(lineFaultText(LineFault::controlCharacter));
+        return lineFaultText(LineFault::controlCharacter);
     case StationFault::notUtf8:
-        return std::string(lineFaultText(LineFault::notUtf8));
+        return lineFaultText(LineFault::notUtf8);
     case StationFault::notCode:
-        return "is no code of Latin letters, digits, \"-\", \"_\" and \".\"";
+        return say({"is no code of Latin letters, digits, \"-\", \"_\" and \".\"",
+                    "допустимы только латинские буквы, цифры, «-», «_» и «.»"});
     case StationFault::notServer:
-        return "is no host name or address (with :PORT or not)";
+        return say({"is no host name or address (with :PORT or not)",
+                    "нужно имя или адрес сервера, при необходимости с «:порт»"});
     case StationFault::notFolder:
-        return "is no folder (\".\" and \"..\" are not taken)";
+        return say({"is no folder (\".\" and \"..\" are not taken)",
+                    "части пути «.» и «..» не допускаются"});
     case StationFault::notLogin:
-        return "is no login name (\":\" and \"@\" are not taken)";
+        return say(
+            {"is no login name (\":\" and \"@\" are not taken)", "«:» и «@» не допускаются"});
     case StationFault::none:
         break;
     }
@@ -153,6 +159,7 @@ StoredStation storedStationValues(const std::string& settingsFile) {
         field(station, r.key) = ini.readString(stationSection, r.name, "");
     }
     station.autoUpload = readAutoUpload(settingsFile);
+    station.publishEmail = ini.readString(stationSection, publishEmailKey, "0") == "1";
     return station;
 }
 

@@ -53,6 +53,7 @@ protected:
 
 private:
     void createControls();
+    void showHints();
     void nameMembers();
 };
 

@@ -1,5 +1,6 @@
 #include "ui/application.h"
 
+#include "report/wording.h"
 #include "ui/error_box.h"
 #include "ui/ticks_behind_input.h"
 #include "ui/window_font.h"
@@ -11,9 +12,11 @@
 namespace ui {
 
 // Every window, the toolkit's own dialogs and menus too, in the one window font: widgets laid out
-// before their window's font reaches them then load no other font.
+// before their window's font reaches them then load no other font. The observer reads the
+// report's messages (the month window's, the hourly send's) in Russian, as every other.
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setFont(windowFont(11));
+    report::setLanguage(report::Language::russian);
     setApplicationVersion(QString::fromLatin1(radiometeor::version));
 }
 

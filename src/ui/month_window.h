@@ -29,6 +29,7 @@ public:
 
     MonthPicture* picture;
     QLabel* header; // the month and its totals
+    QLabel* gaps;   // what the station still lacks for the network's files; hidden when nothing
     QLabel* status; // the hour under the pointer, or what the window is doing
 
 signals:
@@ -36,7 +37,7 @@ signals:
     void shown();
 
 private:
-    void showMonth(const report::HourGrid& grid, report::UtInstant now);
+    void showMonth(const report::HourGrid& grid, report::UtInstant now, const QString& gapsText);
     void paintColours();
 
     BackgroundJob* job_;

@@ -1,7 +1,10 @@
 #include "ui/station_dialog.h"
 
 #include "core/settings.h"
+#include "platform/errors.h"
+#include "report/month_files.h"
 #include "ui/handlers.h"
+#include "ui/observatory_gaps.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -60,33 +63,8 @@ QString stationFieldName(StationKey key) {
 }
 
 QString stationFaultMessage(StationKey key, StationFault fault) {
-    QString why;
-    switch (fault) {
-    case StationFault::lineBreak:
-        why = QStringLiteral("перевод строки не допускается");
-        break;
-    case StationFault::controlCharacter:
-        why = QStringLiteral("управляющие символы (табуляция и другие) не допускаются");
-        break;
-    case StationFault::notUtf8:
-        why = QStringLiteral("текст не в кодировке UTF-8");
-        break;
-    case StationFault::notCode:
-        why = QStringLiteral("допустимы только латинские буквы, цифры, «-», «_» и «.»");
-        break;
-    case StationFault::notServer:
-        why = QStringLiteral("нужно имя или адрес сервера, при необходимости с «:порт»");
-        break;
-    case StationFault::notFolder:
-        why = QStringLiteral("части пути «.» и «..» не допускаются");
-        break;
-    case StationFault::notLogin:
-        why = QStringLiteral("«:» и «@» не допускаются");
-        break;
-    case StationFault::none:
-        break;
-    }
-    return QStringLiteral("«%1»: %2").arg(stationFieldName(key), why);
+    return QStringLiteral("«%1»: %2")
+        .arg(stationFieldName(key), fromStd(report::stationFaultText(fault)));
 }
 
 // A tool window like the observatory dialog: a thin caption bar with only the close box.
@@ -117,14 +95,28 @@ TStationForm::TStationForm()
     note->setFixedWidth(fieldLeft + fieldWidth - labelLeft);
     note->adjustSize();
     top += note->height() + 10;
+    ObservatoryGaps = new QLabel(this);
+    ObservatoryGaps->setObjectName(QStringLiteral("ObservatoryGaps"));
+    ObservatoryGaps->setWordWrap(true);
+    ObservatoryGaps->setFixedWidth(note->width());
+    ObservatoryGaps->move(labelLeft, top);
+    ObservatoryGaps->hide();
+    buttonsTop_ = top;
     SaveButton = new ui::PushButton(QStringLiteral("Сохранить"), this);
     SaveButton->setObjectName(QStringLiteral("SaveButton"));
-    SaveButton->setGeometry(labelLeft, top, 75, 25);
     ui::connectHandler(SaveButton, &QPushButton::clicked, this, &TStationForm::SaveButtonClick);
     CancelButton = new ui::PushButton(QStringLiteral("Нет !"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setGeometry(fieldLeft + fieldWidth - 75, top, 75, 25);
     connect(CancelButton, &QPushButton::clicked, this, &QWidget::close);
+    placeButtons();
+}
+
+// Below the note of what the observatory still lacks, when it is shown.
+void TStationForm::placeButtons() {
+    const int top =
+        buttonsTop_ + (ObservatoryGaps->isHidden() ? 0 : ObservatoryGaps->height() + 10);
+    SaveButton->setGeometry(labelLeft, top, 75, 25);
+    CancelButton->setGeometry(fieldLeft + fieldWidth - 75, top, 75, 25);
     setFixedSize(fieldLeft + fieldWidth + 8, top + 25 + 8);
 }
 
@@ -135,7 +127,23 @@ void TStationForm::fill(const std::string& codeDefault, const std::string& cityD
     }
     fields[StationKey::code]->setPlaceholderText(fromStd(codeDefault));
     fields[StationKey::city]->setPlaceholderText(fromStd(cityDefault));
+    // The running program's send counts by hand.
+    fields[StationKey::observingMethod]->setPlaceholderText(
+        QString::fromLatin1(report::countingMethod(report::CountMode::echoes)));
+    fields[StationKey::email]->setPlaceholderText(
+        QStringLiteral("в файл сети — только с publish_email=1"));
     AutoUpload->setChecked(station.autoUpload);
+    QString gaps;
+    try {
+        gaps = ui::observatoryGapsText(report::observatoryGaps(core::settingsFileName));
+    } catch (const platform::FileError&) {
+        // A settings file that is not read was named in the error box at start-up, and the
+        // save names it again; the note has nothing to add.
+    }
+    ObservatoryGaps->setText(gaps);
+    ObservatoryGaps->setHidden(gaps.isEmpty());
+    ObservatoryGaps->adjustSize();
+    placeButtons();
     setActiveControl(fields[StationKey::code]);
 }
 

@@ -5,6 +5,7 @@
 #include "ui/push_button.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <map>
 
@@ -24,7 +25,8 @@ public:
 
     // The field of each key, in the order of report::stationKeys().
     std::map<report::StationKey, QLineEdit*> fields;
-    QCheckBox* AutoUpload; // «Автоматическая отправка»
+    QCheckBox* AutoUpload;   // «Автоматическая отправка»
+    QLabel* ObservatoryGaps; // what the observatory still lacks for the network's files
     ui::PushButton* SaveButton;
     ui::PushButton* CancelButton;
 
@@ -37,6 +39,11 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void placeButtons();
+
+    int buttonsTop_ = 0;
 };
 
 // The Russian name of the field of the key, as the dialog labels it: «Код станции».

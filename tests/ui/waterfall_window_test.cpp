@@ -228,8 +228,8 @@ TEST_F(NoSound, OneBoxThenTheWindowSaysSoAndTriesAgainUntilTheSoundComes) {
         uitest::closeDialogs([&] { window = openWindow(); });
     ASSERT_EQ(boxes.size(), 1U);
     EXPECT_EQ(boxes[0].text.toStdString(),
-              "Нет звука: звуковая карта не найдена (cannot open the sound device \"default\": No "
-              "such file or directory)");
+              "Нет звука: звуковая карта не найдена (системная причина: cannot open the sound "
+              "device \"default\": No such file or directory)");
     EXPECT_TRUE(boxes[0].stopIcon);
     EXPECT_FALSE(form.liveAudio->capturing());
     EXPECT_TRUE(window->status()->text().startsWith(
