@@ -1,6 +1,8 @@
 #include "ui/application.h"
 
 #include "ui/error_box.h"
+#include "ui/night_style.h"
+#include "ui/screen_fit.h"
 #include "ui/ticks_behind_input.h"
 #include "ui/window_font.h"
 #include "version/version.h"
@@ -14,6 +16,8 @@ namespace ui {
 // before their window's font reaches them then load no other font.
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setFont(windowFont(11));
+    setStyle(new NightStyle);
+    keepWindowsOnScreen(*this);
     setApplicationVersion(QString::fromLatin1(radiometeor::version));
 }
 

@@ -36,7 +36,6 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The Russian name of the field of the key, as the dialog labels it: «Код станции».
