@@ -12,8 +12,9 @@
 
 namespace ui {
 
-// Every window, the toolkit's own dialogs and menus too, in the one window font: widgets laid out
-// before their window's font reaches them then load no other font.
+// Every window, the toolkit's own dialogs and menus too, in the one window font (widgets laid out
+// before their window's font reaches them then load no other font), in the style that draws red
+// alone by night, and placed on its screen.
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setFont(windowFont(11));
     setStyle(new NightStyle);

@@ -15,9 +15,10 @@
 namespace ui {
 namespace {
 
-// Room around the text, and to the left of a code line.
+// Room around the text, to the left of a code line and above a heading.
 constexpr int textMargin = 12;
 constexpr int codeIndent = 12;
+constexpr int headingSpace = 10;
 
 // A code block of the guide, fenced or indented.
 bool inCode(const QTextBlock& block) {
@@ -31,12 +32,20 @@ bool inCode(const QTextFragment& fragment) {
     return QFontInfo(fragment.charFormat().font()).fixedPitch();
 }
 
-// Code lines and code in the text on a shade of their own, in the colours of the view in force.
-void styleCode(QTextDocument& guide, const QPalette& colours) {
+// Headings set apart from the text before them; code lines and code in the text on a shade of
+// their own, in the colours of the view in force.
+void styleGuide(QTextDocument& guide, const QPalette& colours) {
     const QBrush shade = colours.alternateBase();
     QTextCursor cursor(&guide);
     cursor.beginEditBlock();
     for (QTextBlock block = guide.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() > 0 && block != guide.begin()) {
+            QTextBlockFormat heading;
+            heading.setTopMargin(headingSpace);
+            cursor.setPosition(block.position());
+            cursor.mergeBlockFormat(heading);
+            continue;
+        }
         if (inCode(block)) {
             QTextBlockFormat code;
             code.setBackground(shade);
@@ -88,7 +97,7 @@ void HelpWindow::showGuide() {
     const int scrolled = text_->verticalScrollBar()->value();
     text_->setMarkdown(guideText());
     text_->document()->setDocumentMargin(textMargin);
-    styleCode(*text_->document(), palette());
+    styleGuide(*text_->document(), palette());
     text_->verticalScrollBar()->setValue(scrolled);
 }
 
