@@ -252,10 +252,10 @@ TEST_P(Windows, ShowEveryTextWhole) {
     });
 }
 
-TEST_P(Windows, EscCloses) {
-    if (GetParam().open == nullptr) {
-        GTEST_SKIP() << "the main window is left through its menu";
-    }
+// The main window is left through its menu, not by Esc.
+class SecondaryWindows : public Windows {};
+
+TEST_P(SecondaryWindows, CloseOnEsc) {
     withWindow(form, GetParam(), [](QWidget& window) {
         QWidget* target = window.focusWidget() != nullptr ? window.focusWidget() : &window;
         QTest::keyClick(target, Qt::Key_Escape);
@@ -265,25 +265,36 @@ TEST_P(Windows, EscCloses) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OfTheProgram, Windows,
-    testing::Values(WindowCase{"Main", nullptr},
-                    WindowCase{"Observatory", [](TForm1& form) { form.N14->trigger(); }},
-                    WindowCase{"Port", [](TForm1& form) { form.COM1->trigger(); }},
-                    WindowCase{"Station", [](TForm1& form) { form.RMOB1->trigger(); }},
-                    WindowCase{"Month", [](TForm1& form) { form.Month1->trigger(); }},
-                    WindowCase{"Spectrum", [](TForm1& form) { form.N18->trigger(); }},
-                    WindowCase{"Help", [](TForm1& form) { form.N17->trigger(); }},
-                    WindowCase{"About", [](TForm1& form) { form.N16->trigger(); }},
-                    WindowCase{"ErrorBox",
-                               [](TForm1& form) {
-                                   form.delayI->setText(QStringLiteral("abc"));
-                                   QTest::mouseClick(form.UpDown1, Qt::LeftButton, {},
-                                                     QPoint(8, 4));
-                               }},
-                    WindowCase{"Open", [](TForm1& form) { form.N2->trigger(); }},
-                    WindowCase{"SaveAs", [](TForm1& form) { form.N4->trigger(); }}),
-    byName);
+// Each window beside the main one, as the observer opens it.
+std::vector<WindowCase> secondaryWindows() {
+    return {
+        WindowCase{"Observatory", [](TForm1& form) { form.N14->trigger(); }},
+        WindowCase{"Port", [](TForm1& form) { form.COM1->trigger(); }},
+        WindowCase{"Station", [](TForm1& form) { form.RMOB1->trigger(); }},
+        WindowCase{"Month", [](TForm1& form) { form.Month1->trigger(); }},
+        WindowCase{"Spectrum", [](TForm1& form) { form.N18->trigger(); }},
+        WindowCase{"Help", [](TForm1& form) { form.N17->trigger(); }},
+        WindowCase{"About", [](TForm1& form) { form.N16->trigger(); }},
+        WindowCase{"ErrorBox",
+                   [](TForm1& form) {
+                       form.delayI->setText(QStringLiteral("abc"));
+                       QTest::mouseClick(form.UpDown1, Qt::LeftButton, {}, QPoint(8, 4));
+                   }},
+        WindowCase{"Open", [](TForm1& form) { form.N2->trigger(); }},
+        WindowCase{"SaveAs", [](TForm1& form) { form.N4->trigger(); }},
+    };
+}
+
+std::vector<WindowCase> everyWindow() {
+    std::vector<WindowCase> windows{WindowCase{"Main", nullptr}};
+    const std::vector<WindowCase> others = secondaryWindows();
+    windows.insert(windows.end(), others.begin(), others.end());
+    return windows;
+}
+
+INSTANTIATE_TEST_SUITE_P(OfTheProgram, Windows, testing::ValuesIn(everyWindow()), byName);
+INSTANTIATE_TEST_SUITE_P(OfTheProgram, SecondaryWindows, testing::ValuesIn(secondaryWindows()),
+                         byName);
 
 // The note under the station's fields breaks between words, never inside the example line of
 // ~/.netrc, laid out as the label lays it out at its width.
