@@ -137,15 +137,6 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-// Esc that no control of the dialog takes for itself closes it.
-void TForm2::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    ui::ModalWindow::keyPressEvent(event);
-}
-
 void TForm2::ComboBox1KeyDown(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         BitBtn1->click();

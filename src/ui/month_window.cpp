@@ -22,7 +22,7 @@ QString monthTitle(const report::HourGrid& grid) {
 
 } // namespace
 
-MonthWindow::MonthWindow() : job_(new BackgroundJob(this)) {
+MonthWindow::MonthWindow() : SecondaryWindow(nullptr, Qt::Window), job_(new BackgroundJob(this)) {
     setWindowTitle(QStringLiteral("Месяц"));
     setObjectName(QStringLiteral("MonthWindow"));
     setFont(windowFont(11));

@@ -3,9 +3,9 @@
 #include "report/ut_time.h"
 #include "ui/background_job.h"
 #include "ui/month_picture.h"
+#include "ui/secondary_window.h"
 
 #include <QLabel>
-#include <QWidget>
 
 namespace ui {
 
@@ -13,7 +13,7 @@ namespace ui {
 // logs, its colorgramme and today's hours, with the count of the hour under the pointer. Made
 // afresh in the background when it opens and at each new hour while it is shown; until then
 // it shows what it had. In the night view, in the night's colours.
-class MonthWindow : public QWidget {
+class MonthWindow : public SecondaryWindow {
     Q_OBJECT
 public:
     MonthWindow();

@@ -8,6 +8,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -85,15 +86,25 @@ TStationForm::TStationForm()
     }
     AutoUpload = new QCheckBox(QStringLiteral("Автоматическая отправка (каждый час)"), this);
     AutoUpload->setObjectName(QStringLiteral("AutoUpload"));
-    AutoUpload->setGeometry(fieldLeft, top, fieldWidth, 21);
+    AutoUpload->move(fieldLeft, top);
+    AutoUpload->adjustSize();
     top += rowHeight;
+    // The window is as wide as its widest row, the check box's text whole.
+    const int right = std::max(fieldLeft + fieldWidth, AutoUpload->geometry().right() + 1);
+    // The example line of ~/.netrc is never broken: the note breaks before it if need be.
+    const QString netrcLine = QStringLiteral("<span style=\"white-space: nowrap\">%1</span>")
+                                  .arg(QStringLiteral("machine сервер login пользователь "
+                                                      "password пароль"));
     QLabel* note = label(labelLeft, top,
-                         QStringLiteral("Пароль хранится не здесь, а в ~/.netrc (строка «machine "
-                                        "сервер login пользователь\npassword пароль», права 600). "
-                                        "Без TLS на сервере пароль и файлы идут открыто."));
+                         QStringLiteral("Пароль хранится не здесь, а в ~/.netrc (строка «%1», "
+                                        "права 600). Без TLS на сервере пароль и файлы идут "
+                                        "открыто.")
+                             .arg(netrcLine));
+    note->setObjectName(QStringLiteral("PasswordNote"));
+    note->setTextFormat(Qt::RichText);
     note->setWordWrap(true);
-    note->setFixedWidth(fieldLeft + fieldWidth - labelLeft);
-    note->adjustSize();
+    note->setFixedWidth(right - labelLeft);
+    note->setFixedHeight(note->heightForWidth(note->width()));
     top += note->height() + 10;
     ObservatoryGaps = new QLabel(this);
     ObservatoryGaps->setObjectName(QStringLiteral("ObservatoryGaps"));
@@ -108,6 +119,7 @@ TStationForm::TStationForm()
     CancelButton = new ui::PushButton(QStringLiteral("Нет !"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     connect(CancelButton, &QPushButton::clicked, this, &QWidget::close);
+    right_ = right;
     placeButtons();
 }
 
@@ -116,8 +128,8 @@ void TStationForm::placeButtons() {
     const int top =
         buttonsTop_ + (ObservatoryGaps->isHidden() ? 0 : ObservatoryGaps->height() + 10);
     SaveButton->setGeometry(labelLeft, top, 75, 25);
-    CancelButton->setGeometry(fieldLeft + fieldWidth - 75, top, 75, 25);
-    setFixedSize(fieldLeft + fieldWidth + 8, top + 25 + 8);
+    CancelButton->setGeometry(right_ - 75, top, 75, 25);
+    setFixedSize(right_ + 8, top + 25 + 8);
 }
 
 void TStationForm::fill(const std::string& codeDefault, const std::string& cityDefault) {
@@ -176,13 +188,4 @@ bool TStationForm::eventFilter(QObject*, QEvent* event) {
         }
     }
     return false;
-}
-
-// Esc that no control of the dialog takes for itself closes it, as in the observatory dialog.
-void TStationForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    ui::ModalWindow::keyPressEvent(event);
 }

@@ -38,12 +38,12 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void placeButtons();
 
     int buttonsTop_ = 0;
+    int right_ = 0; // the right edge of the widest row
 };
 
 // The Russian name of the field of the key, as the dialog labels it: «Код станции».

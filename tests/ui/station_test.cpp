@@ -303,7 +303,7 @@ TEST_F(StationTest, TheMonthWindowFollowsTheNightView) {
     form.N11->trigger();
     EXPECT_EQ(pixelOf(window, nine), report::countColour(3, 3, report::ColorgrammeColours::night));
     EXPECT_EQ(pixelOf(window, {2, 2}), QColor(0, 0, 0)) << "the night's background";
-    uitest::expectNightPixels(window.grab().toImage(), "the month window by night", 2);
+    uitest::expectNightPixels(window.grab().toImage(), "the month window by night");
 
     form.N12->trigger();
     EXPECT_EQ(window.grab().toImage(), day);
@@ -313,16 +313,15 @@ TEST_F(StationTest, TheMonthWindowOpenedByNightIsNightFromItsStart) {
     form.N11->trigger();
     form.Month1->trigger();
     ASSERT_TRUE(monthShown(*form.monthWindow()));
-    uitest::expectNightPixels(form.monthWindow()->grab().toImage(), "the month window", 2);
+    uitest::expectNightPixels(form.monthWindow()->grab().toImage(), "the month window");
 }
 
 TEST_F(StationTest, TheStationDialogByNightIsDimRed) {
     form.N11->trigger();
     QImage shown;
     whileStationOpen(form, [&shown](TStationForm& dialog) { shown = dialog.grab().toImage(); });
-    // The toolkit's own controls: the style's faint line inside the frame of a field or a button
-    // is #482929 here, as in the observatory dialog by night.
-    uitest::expectNightPixels(shown, "the station dialog by night", 41);
+    // The style's faint line inside the frame of a field or a button too.
+    uitest::expectNightPixels(shown, "the station dialog by night");
 }
 
 // The hourly send over the fake clock: the first look at the clock sets the hour, the next

@@ -80,19 +80,17 @@ protected:
     ManualTicks ticks{form};
 };
 
-inline bool redOnly(QRgb pixel, int rounding = 0) {
-    return qGreen(pixel) <= rounding && qBlue(pixel) <= rounding;
+inline bool redOnly(QRgb pixel) {
+    return qGreen(pixel) == 0 && qBlue(pixel) == 0;
 }
 
-// Red alone, and no brighter than the night's brightest text. In the toolkit's own controls, a
-// trace of green and blue: their texts blend their edges with a gamma of their own, and the style
-// lays a faint white line inside a button's frame.
-inline void expectNightPixels(const QImage& image, const char* what, int rounding = 0) {
+// Red alone, and no brighter than the night's brightest text, the toolkit's own controls too.
+inline void expectNightPixels(const QImage& image, const char* what) {
     int wrong = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb pixel = image.pixel(x, y);
-            if (!redOnly(pixel, rounding) || qRed(pixel) > 150) {
+            if (!redOnly(pixel) || qRed(pixel) > 150) {
                 if (++wrong <= 3) {
                     ADD_FAILURE() << what << " at " << x << "," << y << ": " << std::hex << pixel;
                 }
