@@ -25,6 +25,9 @@ namespace platform {
 // NotAFileError ("Is a named pipe, not a file", …) for what is no regular file, otherwise
 // "I/O error <errno>"; InsertError when rows cannot take another row. Rows appended before a
 // failure stay; a row begun but not ended is dropped.
+// A file that can be mapped is read up to the size it has when it is opened, and its rows stay
+// in its mapped text (see MappedText for a file changed afterwards); any other (a file of the
+// system's that tells no size, a file system without mappings) is copied into the rows.
 void readTextRows(const std::string& name, RowStore& rows);
 
 // How a reading of rows came to its end.
@@ -34,6 +37,9 @@ enum class TextEnd {
 };
 
 namespace detail {
+// readTextRows' copy of the rows of the file open at fd, read to its end: the rows' bytes into
+// the store's own.
+void copyTextRows(int fd, const std::string& name, RowStore& rows);
 // A quarter of a MiB, which stays in the processor's cache while its rows are handed over.
 inline constexpr std::size_t streamReadSize = 1 << 18;
 // Reads up to size bytes, again when interrupted; 0 at the end of the file. Throws
