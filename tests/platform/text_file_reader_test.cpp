@@ -106,6 +106,18 @@ TEST_P(LineRulesTest, SplitsTheBytesIntoRows) {
     EXPECT_EQ(rowsOf(rows), c.rows) << c.title;
 }
 
+// A file that cannot be mapped is copied into the store's own bytes, by the same rules.
+TEST_P(LineRulesTest, TheCopyOfAFileThatCannotBeMappedGivesTheSameRows) {
+    const LineCase& c = GetParam();
+    testsupport::TempDir dir;
+    writeBytes(dir / "in.log", c.bytes);
+    const int fd = ::open((dir / "in.log").c_str(), O_RDONLY | O_CLOEXEC);
+    platform::RowStore rows(unlimited);
+    platform::detail::copyTextRows(fd, "in.log", rows);
+    ::close(fd);
+    EXPECT_EQ(rowsOf(rows), c.rows) << c.title;
+}
+
 const std::string longLine(readSize + 5, 'x');
 const std::string beforeBoundary(readSize - 1, 'y');
 
