@@ -1,5 +1,6 @@
-// The viewer's reader, and the row stream beside it fed in pieces of any size, against a plain
-// model of the line rules, on arbitrary bytes and on them with their lines repeated.
+// The viewer's reader (over the file's mapping, and copying it), and the row stream beside it fed
+// in pieces of any size, against a plain model of the line rules, on arbitrary bytes and on them
+// with their lines repeated.
 #include "platform/row_scanner.h"
 #include "platform/row_store.h"
 #include "platform/text_file_reader.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -74,8 +76,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (rows.size() != expected.size()) {
         std::abort();
     }
+    // Over the file's mapping, whole and by the first bytes the list shows; and copied, as a
+    // file that cannot be mapped is.
+    const std::size_t shown = size == 0 ? 0 : data[size - 1] % 16;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows.row(i) != expected[i]) {
+        if (rows.row(i) != expected[i] || rows.row(i, shown) != expected[i].substr(0, shown)) {
+            std::abort();
+        }
+    }
+    platform::RowStore copied(1'000'000);
+    const int fd = ::open(scratchFile().c_str(), O_RDONLY | O_CLOEXEC);
+    platform::detail::copyTextRows(fd, scratchFile(), copied);
+    ::close(fd);
+    if (copied.size() != expected.size()) {
+        std::abort();
+    }
+    for (std::size_t i = 0; i < copied.size(); ++i) {
+        if (copied.row(i) != expected[i]) {
             std::abort();
         }
     }

@@ -232,6 +232,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The guard takes only the signals of the rows' own reads: any other touch of a page gone from
 // a mapping still ends the process as it would without the guard.
+#if defined(RADIOMETEOR_SANITIZED)
+// The sanitizer's handler, which the guard hands the signal on to, reports it and aborts.
+constexpr int endingSignal = SIGABRT;
+#else
+constexpr int endingSignal = SIGBUS;
+#endif
+
 TEST(MappedRowsTest, AnotherBusErrorStillEndsTheProcess) {
     testsupport::TempCurrentDir dir;
     writeBytes(dir / "log.vx.log", numberedLines());
@@ -250,7 +257,7 @@ TEST(MappedRowsTest, AnotherBusErrorStillEndsTheProcess) {
                   static_cast<void>(bytes[page]);
                   ::_exit(4);
               }),
-              "signal " + std::to_string(SIGBUS));
+              "signal " + std::to_string(endingSignal));
 }
 
 } // namespace
