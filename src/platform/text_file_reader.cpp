@@ -461,8 +461,8 @@ private:
     bool full_ = false;
 };
 
-// The rows of the open file of the given size over its mapped text, read in pieces that stay
-// in the processor's cache while they are looked at.
+// Of the rows of a mapped text, read in pieces that stay in the processor's cache while they are
+// looked at.
 void indexRows(int fd, const std::string& name, std::unique_ptr<MappedText> text, std::size_t size,
                RowStore& rows) {
     LineIndexer lines(rows.size(), rows.rowsLeft(), size);
@@ -538,23 +538,30 @@ void detail::copyTextRows(int fd, const std::string& name, RowStore& rows) {
     }
 }
 
+bool detail::mapTextRows(int fd, const std::string& name, std::size_t size, RowStore& rows) {
+    std::unique_ptr<MappedText> text = MappedText::map(fd, size);
+    if (text == nullptr) {
+        return false;
+    }
+    // The mapping holds the open file, and with it its lock, after the close.
+    const struct Unlock {
+        int fd;
+        ~Unlock() { ::flock(fd, LOCK_UN); }
+    } unlock{fd};
+    indexRows(fd, name, std::move(text), size, rows);
+    return true;
+}
+
 void readTextRows(const std::string& name, RowStore& rows) {
     const Descriptor file(openShared(name));
     if (!lockWithinWait(file.get(), LOCK_SH)) {
         fail(errno, name);
     }
     struct stat info {};
-    if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        const auto size = static_cast<std::size_t>(info.st_size);
-        if (std::unique_ptr<MappedText> text = MappedText::map(file.get(), size)) {
-            // The mapping holds the open file, and with it its lock, after the close.
-            const struct Unlock {
-                int fd;
-                ~Unlock() { ::flock(fd, LOCK_UN); }
-            } unlock{file.get()};
-            indexRows(file.get(), name, std::move(text), size, rows);
-            return;
-        }
+    if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<std::uintmax_t>(info.st_size) >= detail::mapFrom &&
+        detail::mapTextRows(file.get(), name, static_cast<std::size_t>(info.st_size), rows)) {
+        return;
     }
     detail::copyTextRows(file.get(), name, rows);
 }

@@ -1,4 +1,4 @@
-// The viewer's reader (over the file's mapping, and copying it), and the row stream beside it fed
+// The viewer's reader (copying the file, and over its mapping), and the row stream beside it fed
 // in pieces of any size, against a plain model of the line rules, on arbitrary bytes and on them
 // with their lines repeated.
 #include "platform/row_scanner.h"
@@ -76,23 +76,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (rows.size() != expected.size()) {
         std::abort();
     }
-    // Over the file's mapping, whole and by the first bytes the list shows; and copied, as a
-    // file that cannot be mapped is.
-    const std::size_t shown = size == 0 ? 0 : data[size - 1] % 16;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows.row(i) != expected[i] || rows.row(i, shown) != expected[i].substr(0, shown)) {
+        if (rows.row(i) != expected[i]) {
             std::abort();
         }
     }
-    platform::RowStore copied(1'000'000);
+    // Over the file's mapping, as a file of a megabyte or more is read: whole, and by the first
+    // bytes the list shows.
+    platform::RowStore mapped(1'000'000);
     const int fd = ::open(scratchFile().c_str(), O_RDONLY | O_CLOEXEC);
-    platform::detail::copyTextRows(fd, scratchFile(), copied);
-    ::close(fd);
-    if (copied.size() != expected.size()) {
+    if (size != 0 && !platform::detail::mapTextRows(fd, scratchFile(), size, mapped)) {
         std::abort();
     }
-    for (std::size_t i = 0; i < copied.size(); ++i) {
-        if (copied.row(i) != expected[i]) {
+    ::close(fd);
+    const std::size_t shown = size == 0 ? 0 : data[size - 1] % 16;
+    if (mapped.size() != expected.size()) {
+        std::abort();
+    }
+    for (std::size_t i = 0; i < mapped.size(); ++i) {
+        if (mapped.row(i) != expected[i] || mapped.row(i, shown) != expected[i].substr(0, shown)) {
             std::abort();
         }
     }

@@ -1,7 +1,7 @@
 // The rows of a file kept over its mapped bytes: cut by the line rules when asked for, whole or by
 // their first bytes; after the store's own rows and before them; a file changed after its
-// reading, cut short by another process among them, never ends the program; and a file the
-// system gives no size for is copied instead.
+// reading, cut short by another process among them, never ends the program; and a small file,
+// or one the system gives no size for, is copied instead.
 #include "platform/text_file_reader.h"
 
 #include "platform/errors.h"
@@ -39,15 +39,24 @@ std::vector<std::string> rowsOf(const platform::RowStore& rows) {
 
 const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 
-// Lines of ten bytes, "row 00000" on, over four pages.
-std::string numberedLines() {
+// Lines of ten bytes, "row 00000" on, of at least the given size.
+std::string numberedLines(std::size_t size) {
     std::string bytes;
-    for (int i = 0; bytes.size() < 4 * page; ++i) {
+    for (int i = 0; bytes.size() < size; ++i) {
         char line[16];
-        std::snprintf(line, sizeof line, "row %05d\n", i);
+        std::snprintf(line, sizeof line, "row %05d\n", i % 100'000);
         bytes += line;
     }
     return bytes;
+}
+
+// The rows of the named file over its mapping, whatever its size.
+void mapRows(const std::string& name, platform::RowStore& rows) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << name;
+    const auto size = static_cast<std::size_t>(fs::file_size(name));
+    EXPECT_TRUE(size == 0 || platform::detail::mapTextRows(fd, name, size, rows)) << name;
+    ::close(fd);
 }
 
 struct LimitCase {
@@ -66,7 +75,7 @@ TEST_P(RowStartTest, IsTheRowsFirstBytes) {
     testsupport::TempCurrentDir dir;
     writeBytes(dir / "in.log", c.bytes);
     platform::RowStore rows(unlimited);
-    platform::readTextRows("in.log", rows);
+    mapRows("in.log", rows);
     const std::vector<std::string> whole = testsupport::lineRulesModel(c.bytes);
     for (const std::string& row : whole) {
         rows.extend(row);
@@ -115,7 +124,7 @@ TEST(MappedRowsTest, FilesAndTheStoresOwnRowsKeepTheirOrder) {
         expected.push_back(row);
     };
     const auto file = [&](const char* name, const std::string& bytes) {
-        platform::readTextRows(name, rows);
+        mapRows(name, rows);
         const std::vector<std::string> model = testsupport::lineRulesModel(bytes);
         expected.insert(expected.end(), model.begin(), model.end());
     };
@@ -171,19 +180,25 @@ struct ChangeCase {
 
 class ChangedFileTest : public testing::TestWithParam<ChangeCase> {};
 
+// A file of a megabyte and more, over its mapping, as the case expects; a smaller one, copied,
+// keeps its rows as read.
 TEST_P(ChangedFileTest, KeepsItsRowsAndTheProgramGoesOn) {
     const ChangeCase& c = GetParam();
-    testsupport::TempCurrentDir dir;
-    writeBytes(dir / "log.vx.log", numberedLines());
-    platform::RowStore rows(unlimited);
-    platform::readTextRows("log.vx.log", rows);
-    const std::vector<std::string> before = rowsOf(rows);
-    c.change(dir / "log.vx.log");
-    ASSERT_EQ(rows.size(), before.size()) << c.title;
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        const std::string expected = c.expected(before, i);
-        ASSERT_EQ(rows.row(i), expected) << c.title << ", row " << i;
-        ASSERT_EQ(rows.row(i, 4), expected.substr(0, 4)) << c.title << ", row " << i;
+    for (const std::size_t size : {platform::detail::mapFrom, 4 * page}) {
+        testsupport::TempCurrentDir dir;
+        writeBytes(dir / "log.vx.log", numberedLines(size));
+        platform::RowStore rows(unlimited);
+        platform::readTextRows("log.vx.log", rows);
+        const std::vector<std::string> before = rowsOf(rows);
+        c.change(dir / "log.vx.log");
+        ASSERT_EQ(rows.size(), before.size()) << c.title;
+        const bool mapped = size >= platform::detail::mapFrom;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const std::string expected = mapped ? c.expected(before, i) : before[i];
+            ASSERT_EQ(rows.row(i), expected) << c.title << ", " << size << " bytes, row " << i;
+            ASSERT_EQ(rows.row(i, 4), expected.substr(0, 4))
+                << c.title << ", " << size << " bytes, row " << i;
+        }
     }
 }
 
@@ -241,10 +256,10 @@ constexpr int endingSignal = SIGBUS;
 
 TEST(MappedRowsTest, AnotherBusErrorStillEndsTheProcess) {
     testsupport::TempCurrentDir dir;
-    writeBytes(dir / "log.vx.log", numberedLines());
-    writeBytes(dir / "other", numberedLines());
+    writeBytes(dir / "log.vx.log", numberedLines(4 * page));
+    writeBytes(dir / "other", numberedLines(4 * page));
     platform::RowStore rows(unlimited);
-    platform::readTextRows("log.vx.log", rows);
+    mapRows("log.vx.log", rows);
     cutTo(dir / "log.vx.log", 0);
     EXPECT_EQ(rows.row(1), "") << "the guard is set";
     EXPECT_EQ(endOfChild([&] {

@@ -106,14 +106,16 @@ TEST_P(LineRulesTest, SplitsTheBytesIntoRows) {
     EXPECT_EQ(rowsOf(rows), c.rows) << c.title;
 }
 
-// A file that cannot be mapped is copied into the store's own bytes, by the same rules.
-TEST_P(LineRulesTest, TheCopyOfAFileThatCannotBeMappedGivesTheSameRows) {
+// A file of a megabyte or more keeps its rows over its mapping, cut by the same rules.
+TEST_P(LineRulesTest, TheRowsOverTheFilesMappingAreTheSame) {
     const LineCase& c = GetParam();
     testsupport::TempDir dir;
     writeBytes(dir / "in.log", c.bytes);
     const int fd = ::open((dir / "in.log").c_str(), O_RDONLY | O_CLOEXEC);
     platform::RowStore rows(unlimited);
-    platform::detail::copyTextRows(fd, "in.log", rows);
+    if (!c.bytes.empty()) {
+        ASSERT_TRUE(platform::detail::mapTextRows(fd, "in.log", c.bytes.size(), rows)) << c.title;
+    }
     ::close(fd);
     EXPECT_EQ(rowsOf(rows), c.rows) << c.title;
 }
