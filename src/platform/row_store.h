@@ -135,14 +135,13 @@ public:
 
     // The rows of a mapped text after those in the store, count of them, the first at the
     // text's start, its marks from the one after that on (in offsets of the text), as markDue
-    // asked for them from the mark {size(), 0}. A row begun but not ended is dropped first.
-    // Throws InsertError as endRow does when the marks find no memory, the store unchanged.
+    // asked for them from the mark {size(), 0}. A row begun but not ended is dropped. Throws
+    // InsertError as endRow does when the marks find no memory, the store unchanged.
     void takeMapped(std::unique_ptr<const MappedText> text, std::size_t count,
                     std::span<const Mark> marks) {
         if (count == 0) {
             return;
         }
-        dropOpenRow();
         reserveMarks(marks.size() + 1);
         try {
             runs_.reserve(runs_.size() + 1);
@@ -150,6 +149,7 @@ public:
         } catch (const std::bad_alloc&) {
             detail::refuseRow();
         }
+        dropOpenRow();
         runs_.push_back({marks_.size(), text.get()});
         marks_.push_back({rows_, 0});
         marks_.insert(marks_.end(), marks.begin(), marks.end());
