@@ -41,11 +41,12 @@ echo "| Figure | Median | Min | Target | | Floor, on the same bytes |"
 echo "|---|---:|---:|---|---|---|"
 sed -nE 's/^FIGURE (.*[^ ]) +([0-9.]+) min +([0-9.]+) +\(target (.*)\) (ok|MISSED|missed)$/| \1 | \2 | \3 | \4 | \5 |/p;
          s/^INFO +(.*[^ ]) +([0-9.]+) min +([0-9.]+)$/| \1 | \2 | \3 | — | |/p' "$output" |
-  awk 'NR == FNR {
-         if (sub(/^FLOOR  /, "")) { at = index($0, ": "); floors[substr($0, 1, at - 1)] = substr($0, at + 2) }
-         next
-       }
-       { name = substr($0, 3); name = substr(name, 1, index(name, " | ") - 1)
-         print $0 " " (name in floors ? floors[name] : "—") " |" }' "$output" -
+  awk 'NR == FNR { if (sub(/^FLOOR  /, "")) floors[++n] = $0; next }
+       { name = substr($0, 3); name = substr(name, 1, index(name, " | ") - 1) ": "
+         floor = "—"
+         for (i = 1; i <= n; ++i) {
+           if (index(floors[i], name) == 1) floor = substr(floors[i], length(name) + 1)
+         }
+         print $0 " " floor " |" }' "$output" -
 grep -q 'MISSED' "$output" && status=1
 exit $status

@@ -205,6 +205,9 @@ int main(int argc, char** argv) {
         std::snprintf(floor, sizeof floor, "the file %.1f MB against the reading's own %.1f MB",
                       static_cast<double>(fileBytes) / 1e6, median(r.ownPeak) * 1024 / 1e6);
         bench::RatioReporter::floor("viewer: reading's peak memory / file" + size, floor);
+        std::snprintf(floor, sizeof floor, "the file %.1f MB against the whole process's %.1f MB",
+                      static_cast<double>(fileBytes) / 1e6, median(r.wholePeak) * 1024 / 1e6);
+        bench::RatioReporter::floor("viewer: whole process peak / file" + size, floor);
         ok &= bench::RatioReporter::figure("viewer: reading time / wc -l" + size,
                                            ratio(r.seconds, r.floor), "<=", 4);
         ok &= bench::RatioReporter::figure("viewer: reading's peak memory / file" + size,
