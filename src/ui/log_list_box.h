@@ -9,10 +9,10 @@
 
 namespace ui {
 
-// The rows of a log list, held compactly (platform::RowStore: a file's rows over its mapped
-// bytes, marks of where every so many rows begin), so that a file of millions of lines costs the
-// list a few bytes every 64 rows. Rows are only appended. A row's bytes are cut from the file and
-// shown as UTF-8 text only when the view asks for it.
+// The rows of a log list, held compactly (platform::RowStore: a large file's rows over its mapped
+// bytes, a small file's bytes copied, and marks of where every so many rows begin), so that a
+// file of millions of lines costs the list a few bytes every 64 rows. Rows are only appended. A
+// row's bytes are cut out and shown as UTF-8 text only when the view asks for it.
 class LogRowsModel : public QAbstractListModel {
     Q_OBJECT
 public:
