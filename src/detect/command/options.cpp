@@ -3,6 +3,7 @@
 #include "detect/audio_settings.h"
 #include "detect/detector_settings.h"
 #include "detect/errors.h"
+#include "detect/recording.h"
 #include "platform/plain_number.h"
 
 #include <algorithm>
@@ -192,8 +193,10 @@ std::string usageText() {
     return R"(Usage: radiometeor-detect RECORDING --start TIME [options]
 
 Counts the meteor echoes in a recording of the receiver's audio (WAV, FLAC and
-the other formats libsndfile reads) and writes them, a row each, to the
-detections file of their local date, Detections{year}_{month}_{day}.csv.
+the other formats libsndfile reads, at )" +
+           std::to_string(Recording::lowestRate) + " to " + std::to_string(Recording::highestRate) +
+           R"( Hz) and writes them, a row each, to
+the detections file of their local date, Detections{year}_{month}_{day}.csv.
 
   --start TIME          when the recording began, in ISO 8601: 2026-10-10T21:00:00Z
                         (UT), 2026-10-10T23:00:00+02:00, or without an offset in the
