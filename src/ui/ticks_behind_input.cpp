@@ -21,6 +21,7 @@ struct HeldTick {
 struct TickHold {
     bool waiting = false; // a mark is out; ticks wait for it
     std::vector<HeldTick> ticks;
+    QPointer<QObject> pausing; // the timer whose tick stood the loop still
 };
 
 TickHold& hold() {
@@ -28,12 +29,16 @@ TickHold& hold() {
     return state;
 }
 
-// The mark is back: the ticks go out in the order they came, each through the application's
-// dispatch as any tick does. A tick that pauses again makes the ones after it wait anew.
+// The mark is back: the ticks go out once each in the order they came, each through the
+// application's dispatch as any tick does, the pausing timer's last. Its tick may pause again,
+// and a tick behind it would then wait anew beside the ticks falling due in the new pause and be
+// taken for one of them: checker would tick once in two pauses, tenMin a registration late.
 void dispatchHeldTicks() {
     TickHold& state = hold();
     state.waiting = false;
     std::vector<HeldTick> ticks = std::exchange(state.ticks, {});
+    std::stable_partition(ticks.begin(), ticks.end(),
+                          [&](const HeldTick& tick) { return tick.timer != state.pausing; });
     for (const HeldTick& tick : ticks) {
         if (tick.timer != nullptr) {
             QTimerEvent event(tick.id);
@@ -46,8 +51,10 @@ void dispatchHeldTicks() {
 
 TicksBehindInput::~TicksBehindInput() {
     if (loopStandsStill_) {
+        TickHold& state = hold();
+        state.pausing = pausingTimer_;
         // Sent after the pause, the mark comes back behind the input made during it.
-        hold().waiting = windowSystemMark().send(dispatchHeldTicks) || hold().waiting;
+        state.waiting = windowSystemMark().send(dispatchHeldTicks) || state.waiting;
     }
 }
 

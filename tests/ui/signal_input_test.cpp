@@ -101,6 +101,38 @@ TEST_F(AfterPause, EveryTimerWaitsAndATimerDueTwiceTicksOnce) {
     EXPECT_EQ(lines(samplingLog), 1);
 }
 
+// Timer1's tick comes before the others that fell due in the pause, and pauses again: the
+// sample of each pause is still written before the next registration, so a held signal has a
+// sample for each registration but the last, whose sample waits behind the release.
+TEST_F(AfterPause, TheSampleOfEachPauseComesBeforeTheNextRegistration) {
+    tickTimer1();
+    for (int registration = 2; registration <= 5; ++registration) {
+        tickTimer1();
+        ticks.tick(form.checker);
+        inputThrough();
+        EXPECT_EQ(tally.slotHits[0], registration);
+        EXPECT_EQ(lines(samplingLog), registration - 1);
+    }
+    ticks.tick(form.checker);
+    QTest::mouseRelease(form.meteor, Qt::LeftButton, {}, onPicture);
+    inputThrough();
+    EXPECT_EQ(lines(samplingLog), 4);
+}
+
+// The slot advance that fell due in a pause, with Timer1's tick before it, is made before the
+// next registration, which counts in the new slot.
+TEST_F(AfterPause, TheSlotAdvanceOfAPauseComesBeforeTheNextRegistration) {
+    clock.set(testsupport::at(2024, 3, 5, 12, 39, 59, 900));
+    tickTimer1();
+    ASSERT_EQ(clock.now().minute, 40) << "the pause ends in the boundary minute";
+    tickTimer1();
+    ticks.tick(form.tenMin);
+    inputThrough();
+    EXPECT_EQ(tally.curSlot, 1);
+    EXPECT_EQ(tally.slotHits[0], 1);
+    EXPECT_EQ(tally.slotHits[1], 1);
+}
+
 TEST_F(AfterPause, ASampleWaitingBehindTheReleaseIsNotWritten) {
     tickTimer1();
     ticks.tick(form.checker);
