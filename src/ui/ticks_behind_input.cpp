@@ -3,6 +3,7 @@
 #include "ui/input_mark.h"
 #include "ui/interval_timer.h"
 
+#include <QBasicTimer>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimerEvent>
@@ -29,10 +30,10 @@ TickHold& hold() {
     return state;
 }
 
-// The mark is back: the ticks go out once each in the order they came, each through the
-// application's dispatch as any tick does, the pausing timer's last. Its tick may pause again,
-// and a tick behind it would then wait anew beside the ticks falling due in the new pause and be
-// taken for one of them: checker would tick once in two pauses, tenMin a registration late.
+// The ticks go out once each in the order they came, each through the application's dispatch as
+// any tick does, the pausing timer's last. Its tick may pause again, and a tick behind it would
+// then wait anew beside the ticks falling due in the new pause and be taken for one of them:
+// checker would tick once in two pauses, tenMin a registration late.
 void dispatchHeldTicks() {
     TickHold& state = hold();
     state.waiting = false;
@@ -47,6 +48,37 @@ void dispatchHeldTicks() {
     }
 }
 
+// The mark is back, but the ticks that fell due in the pause may not all have come yet: the
+// event loop takes the timers that are due in the order they fell due, and may have seen the
+// mark first. A timer started now, of no interval, is due after every one of them, so its tick
+// comes when they have all been held.
+class AfterDueTicks : public QObject {
+public:
+    using QObject::QObject;
+    void start() { timer_.start(0, Qt::PreciseTimer, this); }
+
+protected:
+    void timerEvent(QTimerEvent* event) override {
+        if (event->timerId() != timer_.timerId()) {
+            QObject::timerEvent(event);
+            return;
+        }
+        timer_.stop();
+        dispatchHeldTicks();
+    }
+
+private:
+    QBasicTimer timer_;
+};
+
+void markBack() {
+    static QPointer<AfterDueTicks> afterDue;
+    if (afterDue == nullptr) {
+        afterDue = new AfterDueTicks(QCoreApplication::instance());
+    }
+    afterDue->start();
+}
+
 } // namespace
 
 TicksBehindInput::~TicksBehindInput() {
@@ -54,7 +86,7 @@ TicksBehindInput::~TicksBehindInput() {
         TickHold& state = hold();
         state.pausing = pausingTimer_;
         // Sent after the pause, the mark comes back behind the input made during it.
-        state.waiting = windowSystemMark().send(dispatchHeldTicks) || state.waiting;
+        state.waiting = windowSystemMark().send(markBack) || state.waiting;
     }
 }
 
