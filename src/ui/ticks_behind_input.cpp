@@ -20,7 +20,7 @@ struct HeldTick {
 };
 
 struct TickHold {
-    bool waiting = false; // a mark is out; ticks wait for it
+    bool waiting = false; // a mark is out, or back with ticks still due; ticks wait
     std::vector<HeldTick> ticks;
     QPointer<QObject> pausing; // the timer whose tick stood the loop still
 };
