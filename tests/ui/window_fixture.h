@@ -42,11 +42,13 @@ private:
 };
 
 // A shown main window over a tally of its own, in a fresh current folder, on a fake clock
-// standing at 12:34:56 on 5 March 2024, with its timers ticking only when told.
+// standing at 12:34:56 on 5 March 2024 (or the start a derived fixture gives), with its timers
+// ticking only when told.
 class WindowTest : public testing::Test {
 protected:
     // The chart is drawn on the window's surface, which exists once the window is exposed.
-    WindowTest() {
+    explicit WindowTest(const platform::LocalTime& start = testsupport::at(2024, 3, 5, 12, 34, 56))
+        : clock(start) {
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
@@ -74,7 +76,7 @@ protected:
 
     RussianLocale locale;
     testsupport::TempCurrentDir folder;
-    testsupport::FakeClock clock{testsupport::at(2024, 3, 5, 12, 34, 56)};
+    testsupport::FakeClock clock;
     core::Tally tally;
     TForm1 form{tally};
     ManualTicks ticks{form};
