@@ -156,8 +156,8 @@ for view in day night; do
   check month "$view" menu Right Right Down Down Return # Вид -> Месяц
   check spectrum "$view" menu Right Right Down Down Down Return # Вид -> Спектр
   check observatory "$view" menu Right Right Right Return  # Обсерватория -> Ввести данные
-  check station "$view" menu Right Right Right Down Return # Обсерватория -> Станция RMOB...
-  check port "$view" menu Right Right Right Up Return      # Обсерватория -> Настройки COM-порта
+  check station "$view" menu Right Right Right Up Return   # Обсерватория -> Станция RMOB...
+  check port "$view" menu Right Right Right Down Return    # Обсерватория -> Настройки COM-порта
   check help "$view" menu Left Return                      # Помощь -> Справка
   check about "$view" menu Left Down Return                # Помощь -> О программе
   check error-box "$view" error_box
