@@ -31,9 +31,11 @@ for _ in 1 2 3 4 5; do
   held_ms=$(((released - pressed) / 1000))
   registered=$(($(lines) - before))
   echo "registrations: $registered while held for $held_ms ms ($((held_ms / 55)) ticks of 55 ms)"
+  held_ticks=$((${held_ticks:-0} + held_ms / 55))
   ratios+=("$(awk -v n="$registered" -v ms="$held_ms" 'BEGIN { print n / (ms / 55) }')")
 done
 stop "$launched"
 
+floor "tick cadence: registrations / (held / 55 ms)" "$held_ticks ticks of 55 ms held in all"
 figure "tick cadence: registrations / (held / 55 ms)" \
   $(printf '%s\n' "${ratios[@]}" | sort -g | awk '{ r[NR] = $1 } END { print r[3], r[1] }') ">=" 0.99

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -50,8 +51,9 @@ BENCHMARK(chartRedraw)
 // The figures come from rounds of 50 redraws at one curSlot and 50 at the other, in turns: the
 // load of a shared machine comes and goes over seconds, and the two halves of a round meet the
 // same. The time of the redraws at a over b: the median of the rounds' ratios, and the ratio of
-// the fastest rounds of each, over 300 rounds.
-bench::RatioReporter::Ratio pairedRatio(std::int32_t a, std::int32_t b) {
+// the fastest rounds of each, over 300 rounds; printed with b's time a redraw as the figure's
+// floor.
+bench::RatioReporter::Ratio pairedRatio(const std::string& what, std::int32_t a, std::int32_t b) {
     using Clock = std::chrono::steady_clock;
     const auto time = [](std::int32_t slot) {
         benchTally().curSlot = slot;
@@ -75,6 +77,12 @@ bench::RatioReporter::Ratio pairedRatio(std::int32_t a, std::int32_t b) {
         fastestB = std::min(fastestB, timeB);
     }
     std::sort(ratios.begin(), ratios.end());
+    char floor[160];
+    std::snprintf(floor, sizeof floor,
+                  "curSlot %d: %.1f us a redraw against curSlot %d's %.1f us, the fastest rounds, "
+                  "the same window and counts",
+                  b, fastestB / 50 * 1e6, a, fastestA / 50 * 1e6);
+    bench::RatioReporter::floor(what, floor);
     return {ratios[ratios.size() / 2], fastestA / fastestB};
 }
 
@@ -112,9 +120,9 @@ int main(int argc, char** argv) {
 
     bench::runAll(argc, argv);
     // From 150 on, the 65 bars that fit the width are drawn whatever the length of the run.
-    bench::RatioReporter::info("chart redraw: curSlot 32000 / 150", pairedRatio(32000, 150));
-    return bench::RatioReporter::figure("chart redraw: curSlot 32000 / 0", pairedRatio(32000, 0),
-                                        "<=", 1.1)
-               ? 0
-               : 1;
+    const std::string longRun = "chart redraw: curSlot 32000 / 150";
+    bench::RatioReporter::info(longRun, pairedRatio(longRun, 32000, 150));
+    const std::string emptyRun = "chart redraw: curSlot 32000 / 0";
+    return bench::RatioReporter::figure(emptyRun, pairedRatio(emptyRun, 32000, 0), "<=", 1.1) ? 0
+                                                                                              : 1;
 }

@@ -51,8 +51,14 @@ stat() {
   printf '%s\n' "${windows[@]}" | awk -v a="$1" -v b="$2" '{ printf "%.6f\n", $a / $b }' |
     sort -g | awk '{ r[NR] = $1 } END { print r[int((NR + 1) / 2)], r[1] }'
 }
-printf '%s\n' "${windows[@]}" | awk '{ p += $1; f += $2; s += $3; w += $4 }
-  END { printf "CPU over 30 s: program %d ms, full-repaint floor %d ms, small-repaint floor %d ms, window floor %d ms\n", p / 1e6, f / 1e6, s / 1e6, w / 1e6 }'
+totals=$(printf '%s\n' "${windows[@]}" | awk '{ p += $1; f += $2; s += $3; w += $4 }
+  END { printf "%d %d %d %d", p / 1e6, f / 1e6, s / 1e6, w / 1e6 }')
+read -r program_ms floor_ms small_ms window_ms <<<"$totals"
+echo "CPU over 30 s: program $program_ms ms, full-repaint floor $floor_ms ms, small-repaint floor $small_ms ms, window floor $window_ms ms"
+floor "idle: small-repaint floor / full-repaint floor" "full-repaint floor $floor_ms ms CPU in the same 30 s"
+floor "idle: window floor / full-repaint floor" "full-repaint floor $floor_ms ms CPU in the same 30 s"
+floor "idle: program CPU / window floor" "window floor $window_ms ms CPU in the same 30 s"
+floor "idle: program CPU / full-repaint floor" "full-repaint floor $floor_ms ms CPU in the same 30 s"
 info "idle: small-repaint floor / full-repaint floor" $(stat 3 2)
 info "idle: window floor / full-repaint floor" $(stat 4 2)
 info "idle: program CPU / window floor" $(stat 1 4)

@@ -59,6 +59,10 @@ bool RatioReporter::figure(const std::string& what, Ratio value, const char* op,
     return ok || !inForce;
 }
 
+void RatioReporter::floor(const std::string& what, const std::string& text) {
+    std::printf("FLOOR  %s: %s\n", what.c_str(), text.c_str());
+}
+
 void RatioReporter::info(const std::string& what, Ratio value) {
     std::printf("INFO   %-44s %8.3f min %7.3f\n", what.c_str(), value.median, value.min);
 }

@@ -31,6 +31,9 @@ public:
     // holds, by the median. A target not in force is marked so, and its miss is "missed".
     static bool figure(const std::string& what, Ratio value, const char* op, double limit,
                        bool inForce = true);
+    // Prints "FLOOR what: text": what the figure of that name was measured against, on the same
+    // bytes, in its own units, for the table beside the figure.
+    static void floor(const std::string& what, const std::string& text);
     // Prints "INFO what median min m": a figure without a target of its own.
     static void info(const std::string& what, Ratio value);
     // The same for a figure of one measure, its own median and minimum.

@@ -166,6 +166,7 @@ struct Figures {
     double fastestRatio;
     double medianRatio;
     double peakMegabytes;
+    std::string floor; // wc -l's time against the report's, on the same files
 };
 
 // The report on a folder against wc -l on its files, in turn.
@@ -195,8 +196,14 @@ Figures measure(const char* what, const fs::path& folder, const std::string& mon
                 what, *std::ranges::min_element(floors) * 1e3, median(floors) * 1e3,
                 *std::ranges::min_element(times) * 1e3, median(times) * 1e3,
                 static_cast<double>(peak) / 1024);
+    char floor[160];
+    std::snprintf(floor, sizeof floor,
+                  "wc -l %.1f ms (min %.1f) against the report's %.1f ms (min %.1f), the same "
+                  "files, in the page cache",
+                  median(floors) * 1e3, *std::ranges::min_element(floors) * 1e3,
+                  median(times) * 1e3, *std::ranges::min_element(times) * 1e3);
     return {*std::ranges::min_element(times) / *std::ranges::min_element(floors), median(ratios),
-            static_cast<double>(peak) / 1024};
+            static_cast<double>(peak) / 1024, floor};
 }
 
 } // namespace
@@ -219,6 +226,9 @@ int main() {
         measure("100 MB of garbage", dir / "garbage", "2026-10", settings, dir / "out");
 
     using bench::RatioReporter;
+    RatioReporter::floor("report: month at the highest rate / wc -l", month.floor);
+    RatioReporter::floor("report: 100 MB log / wc -l", big.floor);
+    RatioReporter::floor("report: 100 MB of garbage / wc -l", garbage.floor);
     bool ok = RatioReporter::figure("report: month at the highest rate / wc -l",
                                     {month.medianRatio, month.fastestRatio}, "<=", 5);
     ok = RatioReporter::figure("report: month at the highest rate, peak MB", month.peakMegabytes,

@@ -34,10 +34,19 @@ run "$BUILD/bench/detect_quality"
 run "$BUILD/bench/detect_speed" "$BUILD/src/detect/radiometeor-detect" "$BUILD/bench/fft_pass"
 run "$BUILD/bench/report_bench"
 
+# Each figure beside what it was measured against on the same bytes, from the benchmark's
+# "FLOOR what: text" line of that figure.
 echo
-echo "| Figure | Median | Min | Target | |"
-echo "|---|---:|---:|---|---|"
+echo "| Figure | Median | Min | Target | | Floor, on the same bytes |"
+echo "|---|---:|---:|---|---|---|"
 sed -nE 's/^FIGURE (.*[^ ]) +([0-9.]+) min +([0-9.]+) +\(target (.*)\) (ok|MISSED|missed)$/| \1 | \2 | \3 | \4 | \5 |/p;
-         s/^INFO +(.*[^ ]) +([0-9.]+) min +([0-9.]+)$/| \1 | \2 | \3 | — | |/p' "$output"
+         s/^INFO +(.*[^ ]) +([0-9.]+) min +([0-9.]+)$/| \1 | \2 | \3 | — | |/p' "$output" |
+  awk 'NR == FNR { if (sub(/^FLOOR  /, "")) floors[++n] = $0; next }
+       { name = substr($0, 3); name = substr(name, 1, index(name, " | ") - 1) ": "
+         floor = "—"
+         for (i = 1; i <= n; ++i) {
+           if (index(floors[i], name) == 1) floor = substr(floors[i], length(name) + 1)
+         }
+         print $0 " " floor " |" }' "$output" -
 grep -q 'MISSED' "$output" && status=1
 exit $status

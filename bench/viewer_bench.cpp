@@ -1,11 +1,11 @@
-// Reading a log of clock-text lines, of 100 MB and of 200 MB, into ListBox1 of an offscreen main
-// window (through openObservation, up to the list's first showing), against `wc -l` on the same
-// file: the floor of reading it once. Each reading runs in a fresh process of its own (this
-// program started again with --read), which tells its time and its peak resident memory (VmHWM)
-// just before and after the reading; the memory figure is the reading's own peak, after less
-// before. Five readings and five runs of wc a size, alternately; medians and minima.
-// Figures, for each size: time / floor, and the reading's peak memory / the file's size; and how
-// time and memory grow from 100 MB to 200 MB.
+// Reading a log of clock-text lines, of 100 MB and of 200 MB, written at once, into ListBox1 of an
+// offscreen main window (through openObservation, up to the list's first showing), against
+// `wc -l` on the same file in the same state of the page cache: the floor of reading it once. Each
+// reading runs in a fresh process of its own (this program started again with --read), which tells
+// its time and its peak resident memory (VmHWM) just before and after the reading; the memory
+// figure is the reading's own peak, after less before. Five readings and five runs of wc a size,
+// alternately; medians and minima. Figures, for each size: time / floor, and the reading's peak
+// memory / the file's size; and how time and memory grow from 100 MB to 200 MB.
 #include "ratio_reporter.h"
 #include "support/temp_dir.h"
 #include "ui/Unit1.h"
@@ -16,6 +16,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -43,15 +45,31 @@ long peakKilobytes() {
     return -1;
 }
 
-// Ten bytes a line: the clock text of one second after another, and CR LF.
+// Ten bytes a line: the clock text of one second after another, and CR LF. The file is written
+// with one write of all its bytes and synced, so that the floor and the reading both meet the
+// page cache as a file written at once leaves it, its pages clean (a file written ten bytes a
+// write takes `wc -l` about twice as long to read, the same bytes).
 void writeLog(const std::string& name, long fileBytes) {
-    std::ofstream out(name, std::ios::binary);
-    char line[16];
+    std::string bytes(static_cast<std::size_t>(fileBytes / 10 * 10), '\0');
     for (long i = 0; i < fileBytes / 10; ++i) {
         const long second = i % 86400;
+        char line[16];
         std::snprintf(line, sizeof line, "%02ld:%02ld:%02ld\r\n", second / 3600, second / 60 % 60,
                       second % 60);
-        out.write(line, 10);
+        std::memcpy(bytes.data() + i * 10, line, 10);
+    }
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::size_t written = 0;
+    while (fd >= 0 && written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n <= 0) {
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (fd < 0 || written != bytes.size() || ::fdatasync(fd) != 0 || ::close(fd) != 0) {
+        std::fprintf(stderr, "viewer_bench: cannot write %s\n", name.c_str());
+        std::exit(2);
     }
 }
 
@@ -177,6 +195,19 @@ int main(int argc, char** argv) {
                     median(r.ownPeak) * 1024 / 1e6, median(r.wholePeak) * 1024 / 1e6);
         const std::string size = " (" + std::to_string(megabytes) + " MB)";
         const double fileKilobytes = static_cast<double>(fileBytes) / 1024;
+        char floor[160];
+        std::snprintf(floor, sizeof floor,
+                      "wc -l %.1f ms (min %.1f) against the reading's %.1f ms (min %.1f), the same "
+                      "file written at once, in the page cache",
+                      median(r.floor) * 1e3, least(r.floor) * 1e3, median(r.seconds) * 1e3,
+                      least(r.seconds) * 1e3);
+        bench::RatioReporter::floor("viewer: reading time / wc -l" + size, floor);
+        std::snprintf(floor, sizeof floor, "the file %.1f MB against the reading's own %.1f MB",
+                      static_cast<double>(fileBytes) / 1e6, median(r.ownPeak) * 1024 / 1e6);
+        bench::RatioReporter::floor("viewer: reading's peak memory / file" + size, floor);
+        std::snprintf(floor, sizeof floor, "the file %.1f MB against the whole process's %.1f MB",
+                      static_cast<double>(fileBytes) / 1e6, median(r.wholePeak) * 1024 / 1e6);
+        bench::RatioReporter::floor("viewer: whole process peak / file" + size, floor);
         ok &= bench::RatioReporter::figure("viewer: reading time / wc -l" + size,
                                            ratio(r.seconds, r.floor), "<=", 4);
         ok &= bench::RatioReporter::figure("viewer: reading's peak memory / file" + size,

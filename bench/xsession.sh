@@ -75,6 +75,12 @@ info() {
   printf "INFO   %-44s %8.3f min %7.3f\n" "$1" "$2" "$3"
 }
 
+# floor WHAT TEXT: prints what the figure WHAT was measured against, in its own units, for the
+# table beside the figure.
+floor() {
+  echo "FLOOR  $1: $2"
+}
+
 # figure WHAT MEDIAN MIN OP LIMIT [REASON]: prints the figure, judged by its median; fails when
 # the target is missed, unless a reason is given why it is not in force.
 figure() {

@@ -56,10 +56,10 @@ BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev qt6-qpa-plugins qt
 # with an input tool for the tests that drive the program as an observer would, a window manager
 # and picture tools for the one that reads a title bar, the validators of the desktop files and
 # of the Debian package, and an FTP server (and its TLS, with a certificate made by openssl) for
-# the tests that send the monthly pair.
+# the tests that send the monthly pair, and man (with groff) to render the man pages.
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev locales tzdata xvfb xdotool
   x11-utils openbox x11-apps netpbm desktop-file-utils appstream lintian python3-pyftpdlib
-  python3-openssl openssl)
+  python3-openssl openssl man-db)
 # The locales whose time and number formats the tests check.
 TEST_LOCALES=(ru_RU.UTF-8 en_US.UTF-8 de_DE.UTF-8 ja_JP.UTF-8 ko_KR.UTF-8 zh_CN.UTF-8)
 

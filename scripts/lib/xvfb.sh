@@ -43,6 +43,9 @@ wait_for() {
 # x_answers: whether a client can connect to the X server of DISPLAY.
 x_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
 
+# The size of the X screen; a test may set it before start_session.
+xvfb_screen=${xvfb_screen:-1280x800}
+
 # start_xvfb FOLDER: an Xvfb on a free display, told by the server itself; exports DISPLAY and
 # sets xvfb_pid once a client can connect to it. Returns non-zero, with the server's words on
 # standard error, when it has not within x_wait seconds or has ended.
@@ -51,7 +54,7 @@ x_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
 # the program starts right after the check that the server answers.
 start_xvfb() {
   local folder=$1
-  Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp >/dev/null 3>"$folder/display" \
+  Xvfb -displayfd 3 -noreset -screen 0 "${xvfb_screen}x24" -nolisten tcp >/dev/null 3>"$folder/display" \
     2>"$folder/xvfb.log" &
   xvfb_pid=$!
   if ! wait_for "$x_wait" grep -qs '^[0-9]' "$folder/display"; then

@@ -19,9 +19,6 @@ public:
     virtual void setDelayText(const std::string& text) = 0;
     // The interval of the sampling timer (checker); 0 stops it until another value is set.
     virtual void setSamplingInterval(std::uint32_t milliseconds) = 0;
-    // Whether the sampling timer runs: only while the signal is present, when it has something to
-    // write. Started, its first tick comes one interval later; its interval stays as set.
-    virtual void setSamplingRunning(bool running) = 0;
 };
 
 } // namespace core

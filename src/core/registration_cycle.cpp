@@ -89,9 +89,6 @@ void RegistrationCycle::signalDown() {
     }
     listening_.holdBegins();
     tally_.signalOn = true;
-    // checker samples only while the signal is present, so it runs only then: the program
-    // sleeps between ticks of Timer1 otherwise, and the first sample comes an interval on.
-    window_.setSamplingRunning(true);
 }
 
 void RegistrationCycle::signalUp() {
@@ -99,7 +96,6 @@ void RegistrationCycle::signalUp() {
         return;
     }
     tally_.signalOn = false;
-    window_.setSamplingRunning(false);
     listening_.holdEnds();
 }
 

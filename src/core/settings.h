@@ -39,6 +39,11 @@ private:
 inline constexpr const char* settingsFolderName = "radiometeor";
 inline constexpr const char* settingsFileName = "observ.inf";
 
+// The observatory dialog's first texts of its place and observer fields, which are also their
+// grey hints when empty: stored by a save of the untouched dialog, they name no real station.
+inline constexpr const char* placeNameHint = "Название места";
+inline constexpr const char* observerHint = "Наблюдатель";
+
 // The settings fields of the main window, in the order it holds them.
 struct SettingsFields {
     double latitude = 0;

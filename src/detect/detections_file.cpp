@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/clock_text.h"
 #include "platform/file_append.h"
+#include "platform/plain_number.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,12 +14,6 @@ namespace {
 
 std::int64_t floorDiv(std::int64_t value, std::int64_t by) {
     return value / by - (value % by < 0 ? 1 : 0);
-}
-
-std::string fixed(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
 }
 
 std::int64_t startMs(std::int64_t originMs, double startSeconds) {
@@ -47,13 +42,15 @@ DetectionsFile::DetectionsFile(std::string folder, const platform::LocalZone& zo
     : folder_(std::move(folder)), zone_(zone), locale_(locale) {}
 
 std::string DetectionsFile::write(std::int64_t originMs, const Detection& detection) const {
-    return append(startMs(originMs, detection.startSeconds), fixed(detection.seconds, 3) + "," +
-                                                                 fixed(detection.peakHz, 1) + "," +
-                                                                 fixed(detection.snrDb, 1));
+    using platform::fixedText;
+    return append(startMs(originMs, detection.startSeconds),
+                  fixedText(detection.seconds, 3) + "," + fixedText(detection.peakHz, 1) + "," +
+                      fixedText(detection.snrDb, 1));
 }
 
 std::string DetectionsFile::write(std::int64_t originMs, const Gap& gap) const {
-    return append(startMs(originMs, gap.startSeconds), fixed(gap.seconds, 3) + ",gap,");
+    return append(startMs(originMs, gap.startSeconds),
+                  platform::fixedText(gap.seconds, 3) + ",gap,");
 }
 
 std::string DetectionsFile::append(std::int64_t ms, const std::string& rest) const {

@@ -3,6 +3,8 @@
 #include "detect/errors.h"
 #include "platform/shown_text.h"
 
+#include <algorithm>
+#include <cstring>
 #include <sndfile.h>
 
 namespace detect {
@@ -12,6 +14,50 @@ namespace {
     throw RecordingError("cannot read the recording \"" + platform::shownText(path) +
                          "\": " + cause);
 }
+
+// The bytes of one sample of uncompressed audio; 0 for the compressed kinds.
+int sampleBytes(const SF_INFO& info) {
+    switch (info.format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW:
+        return 1;
+    case SF_FORMAT_PCM_16:
+        return 2;
+    case SF_FORMAT_PCM_24:
+        return 3;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+        return 4;
+    case SF_FORMAT_DOUBLE:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+// The frames the header announces. The library counts a WAV file's frames by the bytes that
+// are there; the length of its data chunk says how many were meant to be.
+std::int64_t announcedFrames(SNDFILE* file, const SF_INFO& info) {
+    const int kind = info.format & SF_FORMAT_TYPEMASK;
+    const std::int64_t frameBytes = std::int64_t{sampleBytes(info)} * info.channels;
+    if ((kind != SF_FORMAT_WAV && kind != SF_FORMAT_WAVEX) || frameBytes == 0) {
+        return info.frames;
+    }
+    SF_CHUNK_INFO wanted{};
+    std::memcpy(wanted.id, "data", 4);
+    wanted.id_size = 4;
+    SF_CHUNK_ITERATOR* chunk = sf_get_chunk_iterator(file, &wanted);
+    SF_CHUNK_INFO data{};
+    if (chunk == nullptr || sf_get_chunk_size(chunk, &data) != SF_ERR_NO_ERROR) {
+        return info.frames;
+    }
+    return std::max<std::int64_t>(info.frames, data.datalen / frameBytes);
+}
+
+// Samples of all channels read at once: the memory a read takes, whatever the channels.
+constexpr std::size_t interleavedLimit = 65536;
 
 } // namespace
 
@@ -25,8 +71,13 @@ Recording::Recording(const std::string& path) : path_(path) {
         sf_close(file_);
         fail(path, "it holds no audio");
     }
+    if (info.samplerate < lowestRate || info.samplerate > highestRate) {
+        sf_close(file_);
+        fail(path, "its sample rate of " + std::to_string(info.samplerate) + " Hz is outside " +
+                       std::to_string(lowestRate) + " to " + std::to_string(highestRate) + " Hz");
+    }
     sampleRate_ = info.samplerate;
-    frames_ = info.frames;
+    frames_ = announcedFrames(file_, info);
     channels_ = info.channels;
 }
 
@@ -35,12 +86,19 @@ Recording::~Recording() {
 }
 
 std::size_t Recording::read(std::span<float> samples) {
+    if (!brokenOff_.empty()) {
+        return 0;
+    }
     const auto channels = static_cast<std::size_t>(channels_);
-    interleaved_.resize(samples.size() * channels);
+    const std::size_t wanted = std::min(samples.size(), interleavedLimit / channels);
+    interleaved_.resize(wanted * channels);
     const sf_count_t got =
-        sf_readf_float(file_, interleaved_.data(), static_cast<sf_count_t>(samples.size()));
-    if (got < static_cast<sf_count_t>(samples.size()) && sf_error(file_) != SF_ERR_NO_ERROR) {
-        fail(path_, sf_strerror(file_));
+        sf_readf_float(file_, interleaved_.data(), static_cast<sf_count_t>(wanted));
+    if (const int error = got < static_cast<sf_count_t>(wanted) ? sf_error(file_) : 0) {
+        if (error == SF_ERR_SYSTEM) {
+            fail(path_, sf_strerror(file_));
+        }
+        brokenOff_ = sf_strerror(file_);
     }
     const auto frames = static_cast<std::size_t>(got);
     for (std::size_t i = 0; i < frames; ++i) {
@@ -50,6 +108,7 @@ std::size_t Recording::read(std::span<float> samples) {
         }
         samples[i] = sum / static_cast<float>(channels);
     }
+    framesRead_ += got;
     return frames;
 }
 

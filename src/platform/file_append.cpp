@@ -29,7 +29,8 @@ namespace {
 // The file that the name stands for, never opened for anything but appending to a regular file,
 // and never found missing and present in turn without end: a link to a missing file makes the
 // plain open say "missing" and the exclusive creation say "there" for as long as it stands.
-int openForAppend(const std::string& name) {
+int openForAppend(const std::string& name, bool& created) {
+    created = false;
     for (int tries = 0;; ++tries) {
         try {
             // The links followed by the writers' rule, and the file at their end opened as no
@@ -42,10 +43,11 @@ int openForAppend(const std::string& name) {
                 fail("Cannot open file", name, causeOf(e));
             }
         }
-        const int created =
+        const int made =
             ::open(name.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (created >= 0) {
-            return created;
+        if (made >= 0) {
+            created = true;
+            return made;
         }
         if (errno != EEXIST) {
             fail("Cannot create file", name, errno);
@@ -59,6 +61,33 @@ int openForAppend(const std::string& name) {
         if (tries > 0) {
             fail("Cannot create file", name, EEXIST);
         }
+    }
+}
+
+// The file opened for appending and locked. One that its creator removed again while this waited
+// for the lock (its first write failed, see appendToFile) is opened anew, as the name now stands.
+Descriptor openLocked(const std::string& name, bool& created) {
+    for (;;) {
+        Descriptor file(openForAppend(name, created));
+        struct stat status {};
+        if (!lockWithinWait(file.get(), LOCK_EX) || ::fstat(file.get(), &status) != 0) {
+            fail("Cannot open file", name, errno);
+        }
+        if (status.st_nlink > 0) {
+            return file;
+        }
+    }
+}
+
+// A file this call created and could not write even its first line into is removed, so that a
+// full disk leaves no empty file behind; under the lock, and only while the name still stands
+// for it.
+void removeEmptyCreated(int fd, const std::string& name) {
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) == 0 && opened.st_size == 0 && ::lstat(name.c_str(), &named) == 0 &&
+        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+        ::unlink(name.c_str());
     }
 }
 
@@ -95,10 +124,8 @@ std::string fullPath(const std::string& name) {
 }
 
 void appendToFile(const std::string& name, std::string_view line, std::string_view header) {
-    const Descriptor file(openForAppend(name));
-    if (!lockWithinWait(file.get(), LOCK_EX)) {
-        fail("Cannot open file", name, errno);
-    }
+    bool created = false;
+    const Descriptor file = openLocked(name, created);
     const std::string_view before = leadFor(file.get(), name, header);
     const std::string joined = before.empty() ? std::string() : std::string(before).append(line);
     const std::string_view bytes = before.empty() ? line : std::string_view(joined);
@@ -125,6 +152,9 @@ void appendToFile(const std::string& name, std::string_view line, std::string_vi
         if (end < 0 || ::ftruncate(file.get(), end - static_cast<off_t>(stored)) != 0) {
             cause = errno;
         }
+    }
+    if (created) {
+        removeEmptyCreated(file.get(), name);
     }
     fail("Cannot write file", name, cause);
 }

@@ -12,7 +12,8 @@ std::string fullPath(const std::string& name);
 // file is held under an exclusive lock for the length of the call, and closed again before
 // returning; another process that holds the lock (a second instance of the program appending
 // to the same log) is waited for up to lockWaitMilliseconds. A write that stores less than asked
-// is undone, so the file never holds part of the bytes. Only a regular file is appended to: a
+// is undone, so the file never holds part of the bytes, and a file the call created is removed
+// again when nothing could be written into it (a full disk leaves no empty file). Only a regular file is appended to: a
 // folder, a named pipe, a device or a socket of that name (or a link to one) is refused before
 // it is opened, and a link to a missing file is not followed to create one. A link of another
 // user in a folder that others may write is not followed at all (see link_rule.h).

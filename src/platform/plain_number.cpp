@@ -1,5 +1,7 @@
 #include "platform/plain_number.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -28,6 +30,21 @@ std::optional<double> plainDecimal(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+std::string fixedText(double value, int decimals) {
+    // Room for the largest double's 309 digits, its sign, the point and the fraction.
+    std::string text(312 + static_cast<std::size_t>(std::max(decimals, 0)), '\0');
+    const char* stop = std::to_chars(text.data(), text.data() + text.size(), value,
+                                     std::chars_format::fixed, decimals)
+                           .ptr;
+    text.resize(static_cast<std::size_t>(stop - text.data()));
+    return text;
+}
+
+std::string shortestText(double value) {
+    std::array<char, 32> text{};
+    return {text.begin(), std::to_chars(text.begin(), text.end(), value).ptr};
 }
 
 } // namespace platform

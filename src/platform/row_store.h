@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/mapped_text.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,12 +24,14 @@ namespace detail {
 bool prefault(char* from, char* to);
 } // namespace detail
 
-// Rows of text held compactly: the bytes of all rows one after another, each row followed by an
-// LF (a row never holds one), and marks of where every so many rows begin. So millions of rows
-// cost their bytes and one byte each, and finding a row scans from its mark. A mark is set at
-// the row after rowsPerMark rows, or earlier at the first row that begins bytesPerMark bytes
-// after the last mark, so that long rows keep the scan short. Rows are only appended. The row
-// being read grows with extend and becomes a row with endRow.
+// Rows of text held compactly, and marks of where every so many rows begin, so that finding a
+// row scans from its mark. A mark is set at the row after rowsPerMark rows, or earlier at the
+// first row that begins bytesPerMark bytes after the last mark, so that long rows keep the scan
+// short. Rows are only appended, in runs of two kinds: rows of the store's own bytes (all rows
+// one after another, each followed by an LF, which a row never holds), which cost their bytes
+// and one byte each; and the rows of a file's mapped text (MappedText), which cost the store
+// only their marks and are cut from the file's bytes when asked for. The row being read grows
+// with extend and becomes a row with endRow.
 template <std::size_t markRows, std::size_t markBytes> class BasicRowStore {
 public:
     static constexpr std::size_t rowsPerMark = markRows;
@@ -43,17 +48,25 @@ public:
 
     std::size_t size() const { return rows_; }
 
-    std::string_view row(std::size_t index) const {
+    // The row's bytes, at most the first limit of them.
+    std::string row(std::size_t index, std::size_t limit = std::string::npos) const {
         const auto after =
             std::upper_bound(marks_.begin(), marks_.end(), index,
                              [](std::size_t row, const Mark& mark) { return row < mark.firstRow; });
         const Mark& mark = *std::prev(after);
+        const auto markIndex = static_cast<std::size_t>(std::prev(after) - marks_.begin());
+        const Run& run = *std::prev(
+            std::upper_bound(runs_.begin(), runs_.end(), markIndex,
+                             [](std::size_t at, const Run& r) { return at < r.firstMark; }));
+        if (run.text != nullptr) {
+            return run.text->row(mark.offset, index - mark.firstRow, limit);
+        }
         const char* const end = bytes_.get() + openFrom_;
         const char* p = bytes_.get() + mark.offset;
         for (std::size_t skipped = mark.firstRow; skipped < index; ++skipped) {
             p = nextLf(p, end) + 1;
         }
-        return {p, static_cast<std::size_t>(nextLf(p, end) - p)};
+        return std::string(p, std::min(limit, static_cast<std::size_t>(nextLf(p, end) - p)));
     }
 
     // Bytes other than LF onto the row being read.
@@ -61,6 +74,7 @@ public:
         if (bytes.empty()) {
             return;
         }
+        ownRun();
         room(bytes.size());
         std::memcpy(bytes_.get() + size_, bytes.data(), bytes.size());
         size_ += bytes.size();
@@ -72,6 +86,7 @@ public:
         if (rows_ >= maxRows_) {
             detail::refuseRow();
         }
+        ownRun();
         room(1);
         reserveMarks(1);
         bytes_[size_++] = '\n';
@@ -94,6 +109,7 @@ public:
     // rowsEnded rows were ended each by its LF, the last of them before lastRowEnd, with the
     // marks that markDue asked for meanwhile.
     char* tail(std::size_t count) {
+        ownRun();
         room(count);
         prefault(size_ + count);
         return bytes_.get() + size_;
@@ -117,10 +133,57 @@ public:
         }
     }
 
+    // The rows of a mapped text after those in the store, count of them, the first at the
+    // text's start, its marks from the one after that on (in offsets of the text), as markDue
+    // asked for them from the mark {size(), 0}. A row begun but not ended is dropped. Throws
+    // InsertError as endRow does when the marks find no memory, the store unchanged.
+    void takeMapped(std::unique_ptr<const MappedText> text, std::size_t count,
+                    std::span<const Mark> marks) {
+        if (count == 0) {
+            return;
+        }
+        reserveMarks(marks.size() + 1);
+        try {
+            runs_.reserve(runs_.size() + 1);
+            texts_.reserve(texts_.size() + 1);
+        } catch (const std::bad_alloc&) {
+            detail::refuseRow();
+        }
+        dropOpenRow();
+        runs_.push_back({marks_.size(), text.get()});
+        marks_.push_back({rows_, 0});
+        marks_.insert(marks_.end(), marks.begin(), marks.end());
+        texts_.push_back(std::move(text));
+        rows_ += count;
+    }
+
 private:
     struct Free {
         void operator()(char* p) const { std::free(p); }
     };
+
+    // A stretch of rows from one mark on whose bytes lie in one place: a mapped text, or the
+    // store's own bytes (text nullptr).
+    struct Run {
+        std::size_t firstMark;
+        const MappedText* text;
+    };
+
+    // Rows of the own bytes after a mapped text's begin a run of their own, at a mark of their
+    // own, so that the marks' offsets go on in the bytes they count.
+    void ownRun() {
+        if (runs_.back().text == nullptr) {
+            return;
+        }
+        reserveMarks(1);
+        try {
+            runs_.reserve(runs_.size() + 1);
+        } catch (const std::bad_alloc&) {
+            detail::refuseRow();
+        }
+        runs_.push_back({marks_.size(), nullptr});
+        marks_.push_back({rows_, size_});
+    }
 
     static const char* nextLf(const char* p, const char* end) {
         return static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
@@ -178,7 +241,9 @@ private:
     std::size_t openFrom_ = 0;   // where the row being read begins
     std::size_t prefaulted_ = 0; // the bytes made present ahead of the reader
     bool prefaulting_ = true;
-    std::vector<Mark> marks_{Mark{0, 0}}; // in increasing order, the first at row 0
+    std::vector<Mark> marks_{Mark{0, 0}};    // in increasing order, the first at row 0
+    std::vector<Run> runs_{Run{0, nullptr}}; // in increasing order, the first at mark 0
+    std::vector<std::unique_ptr<const MappedText>> texts_;
 };
 
 // A mark every 64 rows or 64 KiB.

@@ -2,6 +2,7 @@
 
 #include "platform/descriptor.h"
 #include "platform/errors.h"
+#include "platform/mapped_text.h"
 #include "platform/regular_file.h"
 #include "platform/special_bytes.h"
 
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <span>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -329,6 +331,171 @@ private:
     std::vector<RowStore::Mark> marks_; // set while splitting a piece
 };
 
+// Finds the rows of a mapped text by reading its bytes once, as the floor of reading a file
+// does: where each row's line begins every so many rows (the store's marks) and where the text
+// ends, the rows' bytes left where they lie. Only the LFs and a byte 26 first on a line decide
+// that; the CRs and the rest of a line after a 26 are the rows' own business (MappedText::row).
+class LineIndexer {
+public:
+    LineIndexer(std::size_t firstRow, std::size_t rowsLeft, std::size_t size)
+        : rowsLeft_(rowsLeft), firstRow_(firstRow), mark_{firstRow, 0} {
+        // A mark every 64 rows of ten bytes, a clock text's line, without growing.
+        marks_.reserve(size / (10 * RowStore::rowsPerMark) + 16);
+    }
+
+    // The bytes from..from + count at offset of the text, which may be read up to 63 bytes past
+    // their end. False once the text has ended or the rows are full.
+    bool feed(const char* from, std::size_t count, std::size_t offset) {
+        for (std::size_t at = 0; at < count && going_; at += 64) {
+            const std::size_t valid = std::min<std::size_t>(64, count - at);
+            block(lineBytes(from + at), valid, offset + at);
+        }
+        return going_;
+    }
+
+    // The end of the bytes read at offset: a line begun there is the last row. True when the
+    // store could not take it, or took no more rows before.
+    bool finish(std::size_t offset) {
+        if (going_) {
+            end_ = offset;
+        }
+        if (!full_ && end_ > lastLineEnd_) {
+            if (rows_ == rowsLeft_) {
+                full_ = true;
+            } else {
+                ++rows_;
+            }
+        }
+        if (full_) {
+            end_ = lastLineEnd_;
+        }
+        return full_;
+    }
+
+    // The text ends where a failed read broke it off; a line begun before is dropped.
+    void breakOff() {
+        going_ = false;
+        end_ = lastLineEnd_;
+    }
+
+    std::size_t rows() const { return rows_; }
+    std::size_t end() const { return end_; }
+    std::span<const RowStore::Mark> marks() const { return marks_; }
+
+private:
+    struct Lines {
+        std::uint64_t lf;
+        std::uint64_t sub;
+    };
+
+    // Of the 64 bytes from p on.
+    static Lines lineBytes(const char* p) {
+#if defined(__SSE2__)
+        Lines found{0, 0};
+        for (int i = 0; i < 4; ++i) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            const auto bits = [&](char c) {
+                return std::uint64_t(static_cast<std::uint16_t>(
+                           _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))))
+                       << (16 * i);
+            };
+            found.lf |= bits('\n');
+            found.sub |= bits(endOfText);
+        }
+        return found;
+#else
+        const Specials found = specialBytes(p);
+        return {found.lf, found.sub};
+#endif
+    }
+
+    // Of the 64 bytes at offset, the first valid of them.
+    [[gnu::always_inline]] void block(Lines found, std::size_t valid, std::size_t offset) {
+        const std::uint64_t mask =
+            valid == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << valid) - 1;
+        // Bytes that begin a line: after an LF, and the text's first.
+        const std::uint64_t starts = (found.lf << 1 | lineStart_) & mask;
+        std::uint64_t lf = found.lf & mask;
+        if (const std::uint64_t stop = found.sub & starts; stop != 0) {
+            const int at = std::countr_zero(stop);
+            lf &= (std::uint64_t(1) << at) - 1;
+            going_ = false;
+            end_ = offset + static_cast<std::size_t>(at);
+        }
+        lineStart_ = lf >> (valid - 1) & 1;
+        if (lf == 0) {
+            return;
+        }
+        // No mark due in the block and room for its rows: only their count.
+        const auto count = static_cast<std::size_t>(std::popcount(lf));
+        if (rows_ + count < mark_.firstRow - firstRow_ + RowStore::rowsPerMark &&
+            rows_ + count <= rowsLeft_ && offset + 64 < mark_.offset + RowStore::bytesPerMark) {
+            rows_ += count;
+            lastLineEnd_ = offset + 64 - static_cast<std::size_t>(std::countl_zero(lf));
+            return;
+        }
+        for (; lf != 0; lf &= lf - 1) {
+            if (rows_ == rowsLeft_) {
+                full_ = true;
+                going_ = false;
+                return;
+            }
+            ++rows_;
+            lastLineEnd_ = offset + static_cast<std::size_t>(std::countr_zero(lf)) + 1;
+            if (RowStore::markDue(mark_, firstRow_ + rows_, lastLineEnd_)) {
+                mark_ = {firstRow_ + rows_, lastLineEnd_};
+                marks_.push_back(mark_);
+            }
+        }
+    }
+
+    const std::size_t rowsLeft_;
+    const std::size_t firstRow_;
+    RowStore::Mark mark_;
+    std::vector<RowStore::Mark> marks_;
+    std::size_t rows_ = 0;
+    std::size_t lastLineEnd_ = 0; // where the line after the last LF begins
+    std::size_t end_ = 0;
+    std::uint64_t lineStart_ = 1;
+    bool going_ = true;
+    bool full_ = false;
+};
+
+// Of the rows of a mapped text, read in pieces that stay in the processor's cache while they are
+// looked at.
+void indexRows(int fd, const std::string& name, std::unique_ptr<MappedText> text, std::size_t size,
+               RowStore& rows) {
+    LineIndexer lines(rows.size(), rows.rowsLeft(), size);
+    const auto buffer = std::make_unique<char[]>(detail::streamReadSize + 64);
+    std::size_t offset = 0;
+    int error = 0;
+    while (offset < size) {
+        const ssize_t got =
+            ::read(fd, buffer.get(), std::min(detail::streamReadSize, size - offset));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            error = errno;
+            lines.breakOff();
+            break;
+        }
+        if (got == 0 || !lines.feed(buffer.get(), static_cast<std::size_t>(got), offset)) {
+            break;
+        }
+        offset += static_cast<std::size_t>(got);
+    }
+    const bool full = lines.finish(offset);
+    text->setEnd(lines.end());
+    rows.takeMapped(std::move(text), lines.rows(), lines.marks());
+    if (error != 0) {
+        fail(error, name);
+    }
+    if (full) {
+        detail::refuseRow();
+    }
+}
+
 } // namespace
 
 std::size_t detail::readSome(int fd, char* buffer, std::size_t size) {
@@ -343,13 +510,9 @@ std::size_t detail::readSome(int fd, char* buffer, std::size_t size) {
     }
 }
 
-void readTextRows(const std::string& name, RowStore& rows) {
-    const Descriptor file(openShared(name));
-    if (!lockWithinWait(file.get(), LOCK_SH)) {
-        fail(errno, name);
-    }
+void detail::copyTextRows(int fd, const std::string& name, RowStore& rows) {
     struct stat info {};
-    if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
         rows.reserve(static_cast<std::size_t>(info.st_size) + 16);
     }
     // Room past the bytes read for the splitter's reads ahead.
@@ -357,7 +520,7 @@ void readTextRows(const std::string& name, RowStore& rows) {
     LineSplitter lines(rows);
     try {
         for (;;) {
-            const ssize_t got = ::read(file.get(), buffer.get(), readSize);
+            const ssize_t got = ::read(fd, buffer.get(), readSize);
             if (got < 0) {
                 if (errno == EINTR) {
                     continue;
@@ -373,6 +536,34 @@ void readTextRows(const std::string& name, RowStore& rows) {
         rows.dropOpenRow();
         throw;
     }
+}
+
+bool detail::mapTextRows(int fd, const std::string& name, std::size_t size, RowStore& rows) {
+    std::unique_ptr<MappedText> text = MappedText::map(fd, size);
+    if (text == nullptr) {
+        return false;
+    }
+    // The mapping holds the open file, and with it its lock, after the close.
+    const struct Unlock {
+        int fd;
+        ~Unlock() { ::flock(fd, LOCK_UN); }
+    } unlock{fd};
+    indexRows(fd, name, std::move(text), size, rows);
+    return true;
+}
+
+void readTextRows(const std::string& name, RowStore& rows) {
+    const Descriptor file(openShared(name));
+    if (!lockWithinWait(file.get(), LOCK_SH)) {
+        fail(errno, name);
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<std::uintmax_t>(info.st_size) >= detail::mapFrom &&
+        detail::mapTextRows(file.get(), name, static_cast<std::size_t>(info.st_size), rows)) {
+        return;
+    }
+    detail::copyTextRows(file.get(), name, rows);
 }
 
 } // namespace platform

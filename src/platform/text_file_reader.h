@@ -25,6 +25,10 @@ namespace platform {
 // NotAFileError ("Is a named pipe, not a file", …) for what is no regular file, otherwise
 // "I/O error <errno>"; InsertError when rows cannot take another row. Rows appended before a
 // failure stay; a row begun but not ended is dropped.
+// A file of a megabyte or more is read up to the size it has when it is opened, and its rows
+// stay in its mapped text, which only their marks cost (see MappedText for such a file changed
+// afterwards). A smaller file, and one that cannot be mapped (a file system without mappings),
+// is copied into the rows, which then stand as read whatever becomes of the file.
 void readTextRows(const std::string& name, RowStore& rows);
 
 // How a reading of rows came to its end.
@@ -34,6 +38,15 @@ enum class TextEnd {
 };
 
 namespace detail {
+// The size from which readTextRows maps a file: a copy of a megabyte costs about a millisecond
+// and a half, and leaves the file free of the program.
+inline constexpr std::size_t mapFrom = std::size_t(1) << 20;
+// readTextRows' two ways with the file open at fd, under its lock: its first size bytes' rows
+// over its mapping (false, the rows as they were, when the system cannot map it; the lock is
+// released, which the mapping would hold), or its rows to its end copied into the store's own
+// bytes.
+bool mapTextRows(int fd, const std::string& name, std::size_t size, RowStore& rows);
+void copyTextRows(int fd, const std::string& name, RowStore& rows);
 // A quarter of a MiB, which stays in the processor's cache while its rows are handed over.
 inline constexpr std::size_t streamReadSize = 1 << 18;
 // Reads up to size bytes, again when interrupted; 0 at the end of the file. Throws

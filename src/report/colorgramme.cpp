@@ -2,6 +2,7 @@
 
 #include "platform/decimal_text.h"
 #include "report/report_errors.h"
+#include "report/wording.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -38,11 +39,13 @@ QString number(double value) {
     return QString::fromStdString(platform::decimalText(value));
 }
 
-void drawHourLabels(QPainter& painter) {
+void drawHourLabels(QPainter& painter, ColorgrammeHours hours) {
     for (int hour = 0; hour < HourGrid::hours; hour += 2) {
         const QRect row(0, L::top + hour * L::cellHeight, L::left - 6, L::cellHeight);
         painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("%1h").arg(hour, 2, 10, QLatin1Char('0')));
+                         hours == ColorgrammeHours::network
+                             ? QStringLiteral("%1h").arg(hour, 2, 10, QLatin1Char('0'))
+                             : QStringLiteral("%1 ч").arg(hour));
     }
     painter.drawText(QRect(0, L::top - L::cellHeight - 4, L::left - 6, L::cellHeight),
                      Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("UT"));
@@ -121,7 +124,8 @@ QColor notObservedColour(Colours colours) {
     return colours == Colours::day ? QColor(0, 0, 0) : QColor(24, 0, 0);
 }
 
-QImage colorgramme(const HourGrid& grid, const QString& title, Colours colours) {
+QImage colorgramme(const HourGrid& grid, const QString& title, Colours colours,
+                   ColorgrammeHours hours) {
     const int days = daysIn(grid.month());
     QImage image(L::size(days), QImage::Format_RGB32);
     image.fill(background(colours));
@@ -140,7 +144,7 @@ QImage colorgramme(const HourGrid& grid, const QString& title, Colours colours) 
                                                        : notObservedColour(colours));
         }
     }
-    drawHourLabels(painter);
+    drawHourLabels(painter, hours);
     drawDayLabels(painter, days);
     drawBar(painter, days, maximum, colours);
     painter.end();
@@ -155,8 +159,11 @@ QByteArray encoded(const QImage& image, const char* format, int quality) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format, quality)) {
-        throw ReportError(std::string("cannot encode the colorgramme as ") + format +
-                          " (is Qt's image format plugin for it installed?)");
+        throw ReportError(say({"cannot encode the colorgramme as %1 (is Qt's image format "
+                               "plugin for it installed?)",
+                               "не удаётся записать колорграмму в %1 (установлен ли модуль "
+                               "форматов изображений Qt для него?)"},
+                              {format}));
     }
     return bytes;
 }

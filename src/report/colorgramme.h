@@ -37,6 +37,10 @@ QColor nightRampColour(double fraction);
 // The colours of the picture: the network's, on white; or the night view's, dim red on black.
 enum class ColorgrammeColours { day, night };
 
+// The hours down the side: the network's "00h", "02h"…, or the program's own Russian "0 ч",
+// "2 ч"… as its month window names an hour elsewhere ("9 ч UT").
+enum class ColorgrammeHours { network, russian };
+
 // The colour of a count, scaled to the month's maximum (the ramp's start for all when that
 // is 0).
 QColor countColour(int count, int maximum, ColorgrammeColours colours = ColorgrammeColours::day);
@@ -47,7 +51,8 @@ QColor notObservedColour(ColorgrammeColours colours);
 // bar labelled 0, half and the maximum, and the title above. Needs a QGuiApplication for its
 // texts; may be drawn on any thread.
 QImage colorgramme(const HourGrid& grid, const QString& title,
-                   ColorgrammeColours colours = ColorgrammeColours::day);
+                   ColorgrammeColours colours = ColorgrammeColours::day,
+                   ColorgrammeHours hours = ColorgrammeHours::network);
 
 // The picture as PNG or as JPEG bytes (quality 90, the form the network's pages show); throws
 // ReportError when it cannot be encoded.

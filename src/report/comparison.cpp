@@ -1,4 +1,5 @@
 #include "report/comparison.h"
+#include "report/wording.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +24,10 @@ double gapSecondsIn(const std::vector<DetectorGap>& gaps, UtInstant from) {
 
 std::string comparisonText(const HourGrid& observer, const HourGrid& detector,
                            const std::vector<DetectorGap>& gaps) {
-    std::string text = "Observer and detector, per observed hour (UT):\n"
-                       "  hour (UT)          observer  detector\n";
+    std::string text = say({"Observer and detector, per observed hour (UT):\n"
+                            "  hour (UT)          observer  detector\n",
+                            "Наблюдатель и детектор по наблюдавшимся часам (UT):\n"
+                            "  час (UT)       наблюдатель  детектор\n"});
     const Month& month = observer.month();
     const UtInstant start = utInstant({month.year, month.month, 1});
     int observerTotal = 0;
@@ -44,16 +47,14 @@ std::string comparisonText(const HourGrid& observer, const HourGrid& detector,
             text += line;
             const UtInstant from = start + (UtInstant{day - 1} * 24 + hour) * secondsPerHour;
             if (const double missed = gapSecondsIn(gaps, from); missed > 0) {
-                std::snprintf(line, sizeof line, "  (no audio for %.0f s)",
-                              std::max(1.0, std::round(missed)));
-                text += line;
+                std::snprintf(line, sizeof line, "%.0f", std::max(1.0, std::round(missed)));
+                text += say({"  (no audio for %1 s)", "  (без звука %1 с)"}, {line});
             }
             text += '\n';
         }
     }
-    std::snprintf(line, sizeof line, "  total             %8d  %8d\n", observerTotal,
-                  detectorTotal);
-    return text + line;
+    std::snprintf(line, sizeof line, "  %8d  %8d\n", observerTotal, detectorTotal);
+    return text + say({"  total           %1", "  всего           %1"}, {line});
 }
 
 } // namespace report

@@ -1,6 +1,7 @@
 #include "report/curl_library.h"
 
 #include "report/report_errors.h"
+#include "report/wording.h"
 
 #include <dlfcn.h>
 #include <string>
@@ -14,7 +15,8 @@ constexpr const char* soname = "libcurl.so.4";
 template <typename Function> void bind(void* handle, const char* name, Function& function) {
     void* symbol = ::dlsym(handle, name);
     if (symbol == nullptr) {
-        throw ReportError(std::string("cannot send: ") + soname + " has no " + name);
+        throw ReportError(
+            say({"cannot send: %1 has no %2", "отправка невозможна: в %1 нет %2"}, {soname, name}));
     }
     function = reinterpret_cast<Function>(symbol);
 }
@@ -23,8 +25,10 @@ CurlLibrary load() {
     void* handle = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* reason = ::dlerror();
-        throw ReportError(std::string("cannot send: libcurl cannot be loaded (") +
-                          (reason != nullptr ? reason : soname) + ")");
+        throw ReportError(say({"cannot send: libcurl cannot be loaded (%1)",
+                               "отправка невозможна: libcurl не загружается (системная причина: "
+                               "%1)"},
+                              {reason != nullptr ? reason : soname}));
     }
     CurlLibrary library{};
     bind(handle, "curl_global_init", library.global_init);

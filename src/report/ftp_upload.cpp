@@ -4,6 +4,7 @@
 #include "report/curl_library.h"
 #include "report/netrc_file.h"
 #include "report/report_errors.h"
+#include "report/wording.h"
 
 #include <algorithm>
 #include <cctype>
@@ -109,7 +110,9 @@ public:
            const std::atomic<bool>* cancel, const std::string& trustedCertificates)
         : target_(target), easy_(curlLibrary().easy_init()) {
         if (!easy_) {
-            throw ReportError("cannot send to " + where() + ": libcurl could not start");
+            throw ReportError(say({"cannot send to %1: libcurl could not start",
+                                   "отправка на %1 невозможна: libcurl не запустился"},
+                                  {where()}));
         }
         base_ = "ftp://" + escaped(easy_.get(), target.user) + "@" + target.server + "/" +
                 folderPath(easy_.get(), target.folder);
@@ -174,41 +177,58 @@ private:
         std::string why;
         switch (result) {
         case CURLE_LOGIN_DENIED:
-            why = "the server refused the login of \"" + platform::shownText(target_.user) +
-                  "\" (is the password for this machine and login in .netrc right?)";
+            why = say({"the server refused the login of \"%1\" (is the password for this "
+                       "machine and login in .netrc right?)",
+                       "сервер не принял пользователя «%1» (верен ли пароль для этого сервера и "
+                       "пользователя в .netrc?)"},
+                      {platform::shownText(target_.user)});
             break;
         case CURLE_OPERATION_TIMEDOUT:
-            why = "the server did not answer in time (" + detail + ")";
+            why = say({"the server did not answer in time (%1)",
+                       "сервер не ответил вовремя (системная причина: %1)"},
+                      {detail});
             break;
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_CONNECT:
-            why = "no server answers there (" + detail + ")";
+            why = say({"no server answers there (%1)",
+                       "там не отвечает ни один сервер (системная причина: %1)"},
+                      {detail});
             break;
         case CURLE_UPLOAD_FAILED:
         case CURLE_PARTIAL_FILE:
-            why = "the server did not keep the file, its disk may be full (" + detail + ")";
+            why = say({"the server did not keep the file, its disk may be full (%1)",
+                       "сервер не сохранил файл, возможно, его диск полон (системная причина: "
+                       "%1)"},
+                      {detail});
             break;
         case CURLE_SEND_ERROR:
         case CURLE_RECV_ERROR:
         case CURLE_GOT_NOTHING:
-            why = "the connection broke off (" + detail + ")";
+            why = say(
+                {"the connection broke off (%1)", "соединение оборвалось (системная причина: %1)"},
+                {detail});
             break;
         case CURLE_ABORTED_BY_CALLBACK:
-            why = "the send was broken off";
+            why = say({"the send was broken off", "отправка прервана"});
             break;
         case CURLE_USE_SSL_FAILED:
-            why = "the server offers no TLS, which tls=required asks for, so nothing was sent, "
-                  "not even the login (" +
-                  detail + ")";
+            why = say({"the server offers no TLS, which tls=required asks for, so nothing was "
+                       "sent, not even the login (%1)",
+                       "сервер не предлагает TLS, которого требует tls=required, поэтому ничего "
+                       "не отправлено, даже имя пользователя (системная причина: %1)"},
+                      {detail});
             break;
         case CURLE_PEER_FAILED_VERIFICATION:
-            why = "the server's TLS certificate cannot be trusted, so nothing was sent (" + detail +
-                  ")";
+            why = say({"the server's TLS certificate cannot be trusted, so nothing was sent (%1)",
+                       "сертификату TLS сервера нельзя доверять, поэтому ничего не отправлено "
+                       "(системная причина: %1)"},
+                      {detail});
             break;
         default:
-            why = detail;
+            why = say({"%1", "системная причина: %1"}, {detail});
         }
-        throw ReportError("cannot send " + name + " to " + where() + ": " + why);
+        throw ReportError(say({"cannot send %1 to %2: %3", "не удалось отправить %1 на %2: %3"},
+                              {name, where(), why}));
     }
 
     FtpTarget target_;
@@ -222,7 +242,8 @@ List commands(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         curl_slist* longer = curlLibrary().slist_append(list.get(), line.c_str());
         if (longer == nullptr) {
-            throw ReportError("cannot send: out of memory");
+            throw ReportError(
+                say({"cannot send: out of memory", "отправка невозможна: не хватает памяти"}));
         }
         static_cast<void>(list.release());
         list.reset(longer);
@@ -236,13 +257,23 @@ std::vector<std::string> uploadFiles(const FtpTarget& target, const std::vector<
                                      const std::string& netrcFile, const UploadLimits& limits,
                                      const std::atomic<bool>* cancel,
                                      const std::string& trustedCertificates) {
-    for (const auto& [value, key, option] : {std::tuple{&target.server, "server", "--server"},
-                                             std::tuple{&target.user, "user", "--user"}}) {
+    const std::tuple<const std::string*, const char*, Wording> needed[] = {
+        {&target.server,
+         "--server",
+         {"no FTP server to send to: set \"server\" of [rmob] (in radiometeor: Обсерватория → "
+          "Станция RMOB...) or give %1",
+          "не задан FTP-сервер для отправки: впишите его в «Обсерватория» → «Станция RMOB...» "
+          "(ключ «server» раздела [rmob]) или укажите %1"}},
+        {&target.user,
+         "--user",
+         {"no FTP user to send to: set \"user\" of [rmob] (in radiometeor: Обсерватория → "
+          "Станция RMOB...) or give %1",
+          "не задан пользователь FTP для отправки: впишите его в «Обсерватория» → «Станция "
+          "RMOB...» (ключ «user» раздела [rmob]) или укажите %1"}},
+    };
+    for (const auto& [value, option, wording] : needed) {
         if (value->empty()) {
-            throw ReportError(std::string("no FTP ") + key + " to send to: set \"" + key +
-                              "\" of [rmob] (in radiometeor: Обсерватория → Станция RMOB...) or "
-                              "give " +
-                              option);
+            throw ReportError(say(wording, {option}));
         }
     }
     checkNetrc(netrcFile);

@@ -2,6 +2,7 @@
 
 #include "platform/regular_file.h"
 #include "platform/shown_text.h"
+#include "report/wording.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -11,7 +12,9 @@ namespace report {
 namespace {
 
 [[noreturn]] void refuse(const std::string& path, const std::string& reason) {
-    throw ReportError("cannot read \"" + platform::shownText(path) + "\": " + reason);
+    throw ReportError(
+        say({"cannot read \"%1\": %2", "не удаётся прочитать «%1» (системная причина: %2)"},
+            {platform::shownText(path), reason}));
 }
 
 } // namespace
@@ -30,7 +33,7 @@ std::optional<InputFile> InputFile::open(const std::string& path) {
         refuse(path, e.what());
     } catch (const std::system_error& e) {
         refuse(path, e.code() == std::errc::no_such_file_or_directory && S_ISLNK(name.st_mode)
-                         ? "a symbolic link to nothing"
+                         ? say({"a symbolic link to nothing", "символическая ссылка в никуда"})
                          : e.code().message());
     }
 }
@@ -40,8 +43,11 @@ void InputFile::fail(int error) const {
 }
 
 std::string earlyEndNote(const std::string& path, std::size_t line) {
-    return path + ": the text ends at line " + std::to_string(line) +
-           " with a byte 26 (end of text); the lines after it are not read";
+    return say({"%1: the text ends at line %2 with a byte 26 (end of text); the lines after it "
+                "are not read",
+                "%1: текст кончается в строке %2 байтом 26 (конец текста); строки после него не "
+                "читаются"},
+               {path, std::to_string(line)});
 }
 
 } // namespace report

@@ -2,6 +2,7 @@
 
 #include "platform/shown_text.h"
 #include "report/report_errors.h"
+#include "report/wording.h"
 
 #include <filesystem>
 
@@ -25,7 +26,8 @@ std::string pathIn(const std::string& folder, const std::string& name) {
 
 void checkLogFolder(const std::string& folder) {
     if (!std::filesystem::is_directory(folder)) {
-        throw ReportError("the log folder \"" + platform::shownText(folder) + "\" does not exist");
+        throw ReportError(say({"the log folder \"%1\" does not exist", "папки журналов «%1» нет"},
+                              {platform::shownText(folder)}));
     }
 }
 

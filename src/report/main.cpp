@@ -1,5 +1,6 @@
 #include "platform/locale_values.h"
 #include "report/report.h"
+#include "report/wording.h"
 
 #include <QGuiApplication>
 #include <clocale>
@@ -31,5 +32,6 @@ int main(int argc, char** argv) {
     // locale that is not installed gives the forms that apply without one, as in the program.
     std::setlocale(LC_ALL, "C");
     platform::setCurrentLocale(platform::userLocaleValues());
+    report::setLanguage(report::environmentLanguage());
     return report::runReport({argv + 1, argv + argc}, std::cout, std::cerr);
 }

@@ -1,6 +1,7 @@
 #include "report/month_counts.h"
 
 #include "report/report_errors.h"
+#include "report/wording.h"
 
 #include <cstdio>
 
@@ -18,14 +19,18 @@ UtInstant intervalEnd(const platform::LocalTime& local, const LocalZone& zone,
                       std::vector<std::string>& notes) {
     const UtConversion ut = zone.toUt(local);
     if (ut.kind == LocalKind::skipped) {
-        throw OptionError("--observed: " + isoText(local) +
-                          " lies in the hour skipped by the change to daylight-saving time");
+        throw OptionError(say({"--observed: %1 lies in the hour skipped by the change to "
+                               "daylight-saving time",
+                               "--observed: %1 приходится на час, пропущенный при переходе на "
+                               "летнее время"},
+                              {isoText(local)}));
     }
     if (ut.kind == LocalKind::repeated) {
-        notes.push_back("--observed: " + isoText(local) +
-                        " lies in the hour repeated by the change back to standard time; taken "
-                        "at its first occurrence (" +
-                        offsetText(ut.offsetSeconds) + ")");
+        notes.push_back(say({"--observed: %1 lies in the hour repeated by the change back to "
+                             "standard time; taken at its first occurrence (%2)",
+                             "--observed: %1 приходится на час, повторённый при возврате к "
+                             "зимнему времени; взято первое (%2)"},
+                            {isoText(local), offsetText(ut.offsetSeconds)}));
     }
     return ut.instant;
 }

@@ -9,6 +9,8 @@
 #include "report/report_errors.h"
 #include "report/rmob_text.h"
 #include "report/station_settings.h"
+#include "report/wording.h"
+#include "version/version.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -43,6 +45,10 @@ bool endsWith(const std::string& name, const char* tail) {
 
 } // namespace
 
+const char* countingMethod(CountMode mode) {
+    return mode == CountMode::detections ? "Automatic count (echo detector)" : "Hand count";
+}
+
 Station readStation(const Options& options) {
     Station station;
     station.observatory = readObservatory(options.settingsFile, platform::currentLocale());
@@ -55,6 +61,17 @@ Station readStation(const Options& options) {
           &Equipment::receiver, &Equipment::observingMethod, &Equipment::remarks,
           &Equipment::softFtp, &Equipment::email}) {
         takeGiven(station.equipment.*line, given.*line);
+    }
+    Equipment& equipment = station.equipment;
+    if (equipment.observingMethod.empty()) {
+        equipment.observingMethod = countingMethod(options.count);
+    }
+    if (equipment.softFtp.empty()) {
+        equipment.softFtp = std::string("radiometeor ") + radiometeor::version;
+    }
+    // The network publishes the file: the address only when the observer asks for it.
+    if (!stored.publishEmail && !options.publishEmail) {
+        equipment.email.clear();
     }
     station.ftp = stored.ftp;
     takeGiven(station.ftp.server, options.ftp.server);
@@ -104,8 +121,9 @@ void createFolder(const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        throw ReportError("cannot make the folder \"" + platform::shownText(folder) +
-                          "\": " + error.message());
+        throw ReportError(say({"cannot make the folder \"%1\": %2",
+                               "не удаётся создать папку «%1» (системная причина: %2)"},
+                              {platform::shownText(folder), error.message()}));
     }
 }
 

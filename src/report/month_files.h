@@ -23,6 +23,10 @@ struct Station {
 // of [rmob], else made of the observer's name (see observerCode).
 Station readStation(const Options& options);
 
+// The monthly file's "[Observing Method]" where the observer names none: how the month was
+// counted, "Hand count" or "Automatic count (echo detector)".
+const char* countingMethod(CountMode mode);
+
 // "Kevzor-4_102026": the code, the month in two digits, the year.
 std::string fileStem(const std::string& code, const Month& month);
 

@@ -4,6 +4,7 @@
 #include "report/station.h"
 
 #include <string>
+#include <vector>
 
 namespace report {
 
@@ -21,6 +22,20 @@ namespace report {
 // места», «Наблюдатель»), naming every such key. Throws platform::FileError when the file is
 // there but is not read (see profileFileExists).
 Observatory readObservatory(const std::string& settingsFile, const platform::LocaleValues& locale);
+
+// A key of "observatory" that the monthly file needs and the settings do not hold as a real
+// station's.
+struct ObservatoryGap {
+    enum class Why { missing, empty, hint };
+    const char* key; // "observer", "name", "long", "lat"
+    const char* field; // the observatory dialog's name of it: «Наблюдатель», «Широта»
+    Why why;
+};
+
+// Every such key, in the order observer, name, long, lat; all four when the file does not exist.
+// Reads the file through the profile-file service; throws platform::FileError when it is there
+// but is not read (see profileFileExists).
+std::vector<ObservatoryGap> observatoryGaps(const std::string& settingsFile);
 
 // Throws ReportError naming the file and the key when the observer's or the place name holds a
 // CR or an LF, which would start a line of its own in the monthly file.

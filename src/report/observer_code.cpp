@@ -2,6 +2,7 @@
 
 #include "platform/shown_text.h"
 #include "report/report_errors.h"
+#include "report/wording.h"
 
 #include <algorithm>
 #include <array>
@@ -86,8 +87,11 @@ std::string observerCode(std::string_view observerName) {
             : observerName.substr(start, observerName.find_first_of(" \t", start) - start);
     std::string code = latinLetters(word);
     if (!isObserverCode(code)) {
-        throw ReportError("the observer's name \"" + platform::shownText(observerName) +
-                          "\" gives no code for the file names; give one with --observer");
+        throw ReportError(say({"the observer's name \"%1\" gives no code for the file names; give "
+                               "one with --observer",
+                               "из имени наблюдателя «%1» не получается код для имён файлов; "
+                               "задайте его в «Обсерватория» → «Станция RMOB...» или --observer"},
+                              {platform::shownText(observerName)}));
     }
     return code;
 }

@@ -8,6 +8,7 @@
 #include "report/station_fields.h"
 #include "report/tls_use.h"
 #include "report/ut_time.h"
+#include "report/wording.h"
 
 #include <algorithm>
 #include <array>
@@ -21,8 +22,9 @@ Month monthValue(const std::string& text) {
     const auto year = platform::fixedDigits(text, 0, 4);
     const auto month = platform::fixedDigits(text, 5, 2);
     if (text.size() != 7 || text[4] != '-' || !year || !month || *month < 1 || *month > 12) {
-        throw OptionError("--month wants YYYY-MM, such as 2026-10, not \"" +
-                          platform::shownText(text) + "\"");
+        throw OptionError(say({"--month wants YYYY-MM, such as 2026-10, not \"%1\"",
+                               "--month ждёт ГГГГ-ММ, например 2026-10, а не «%1»"},
+                              {platform::shownText(text)}));
     }
     return {*year, *month};
 }
@@ -34,13 +36,17 @@ ObservedInterval observedValue(const std::string& text) {
                         ? std::nullopt
                         : localDateTime(std::string_view(text).substr(slash + 1));
     if (!from || !to) {
-        throw OptionError("--observed wants FROM/TO in local time, such as "
-                          "2026-10-10T20:00/2026-10-11T02:00, not \"" +
-                          text + "\"");
+        throw OptionError(say({"--observed wants FROM/TO in local time, such as "
+                               "2026-10-10T20:00/2026-10-11T02:00, not \"%1\"",
+                               "--observed ждёт ОТ/ДО по местному времени, например "
+                               "2026-10-10T20:00/2026-10-11T02:00, а не «%1»"},
+                              {text}));
     }
     // Fields read as UT order like the local times they are.
     if (utInstant(*to) <= utInstant(*from)) {
-        throw OptionError("--observed " + platform::shownText(text) + " ends before it begins");
+        throw OptionError(say({"--observed %1 ends before it begins",
+                               "--observed %1 кончается раньше, чем начинается"},
+                              {platform::shownText(text)}));
     }
     return {*from, *to};
 }
@@ -55,8 +61,9 @@ CountMode countValue(const std::string& text) {
     if (text == "detections") {
         return CountMode::detections;
     }
-    throw OptionError("--count wants echoes, registrations or detections, not \"" +
-                      platform::shownText(text) + "\"");
+    throw OptionError(say({"--count wants echoes, registrations or detections, not \"%1\"",
+                           "--count ждёт echoes, registrations или detections, а не «%1»"},
+                          {platform::shownText(text)}));
 }
 
 // Whole minutes from 1 to `most`.
@@ -69,18 +76,19 @@ int minutesValue(const char* option, const std::string& text, int most) {
         value = std::stoi(text);
     }
     if (!digitsOnly || value < 1 || value > most) {
-        throw OptionError(std::string(option) + " wants whole minutes from 1 to " +
-                          std::to_string(most) + ", not \"" + platform::shownText(text) + "\"");
+        throw OptionError(say({"%1 wants whole minutes from 1 to %2, not \"%3\"",
+                               "%1 ждёт целое число минут от 1 до %2, а не «%3»"},
+                              {option, std::to_string(most), platform::shownText(text)}));
     }
     return value;
 }
 
 // The text when it passes the check; else OptionError "<option> wants <what>, not "<text>"".
-std::string checked(const char* option, bool (*valid)(std::string_view), const char* what,
+std::string checked(const char* option, bool (*valid)(std::string_view), const Wording& what,
                     const std::string& text) {
     if (!valid(text)) {
-        throw OptionError(std::string(option) + " wants " + what + ", not \"" +
-                          platform::shownText(text) + "\"");
+        throw OptionError(say({"%1 wants %2, not \"%3\"", "%1 ждёт %2, а не «%3»"},
+                              {option, say(what), platform::shownText(text)}));
     }
     return text;
 }
@@ -105,7 +113,9 @@ constexpr std::array rules{
     Rule{"--observer",
          [](Options& o, const std::string& v) {
              o.observerCode = checked("--observer", isObserverCode,
-                                      "a code of Latin letters, digits, \"-\", \"_\" and \".\"", v);
+                                      {"a code of Latin letters, digits, \"-\", \"_\" and \".\"",
+                                       "код из латинских букв, цифр, «-», «_» и «.»"},
+                                      v);
          }},
     Rule{"--tz", [](Options& o, const std::string& v) { o.timeZone = v; }},
     Rule{"--count", [](Options& o, const std::string& v) { o.count = countValue(v); }},
@@ -121,25 +131,30 @@ constexpr std::array rules{
     Rule{"--server",
          [](Options& o, const std::string& v) {
              o.ftp.server = checked("--server", isServerName,
-                                    "a host name or address, \":PORT\" after it when not 21", v);
+                                    {"a host name or address, \":PORT\" after it when not 21",
+                                     "имя или адрес сервера, после него «:ПОРТ», если не 21"},
+                                    v);
          }},
     Rule{"--folder",
          [](Options& o, const std::string& v) {
              o.ftp.folder = checked("--folder", isServerFolder,
-                                    "a folder of the server, parts between \"/\" that are "
-                                    "neither \".\" nor \"..\"",
+                                    {"a folder of the server, parts between \"/\" that are "
+                                     "neither \".\" nor \"..\"",
+                                     "папку на сервере, части между «/» — не «.» и не «..»"},
                                     v);
          }},
     Rule{"--user",
          [](Options& o, const std::string& v) {
-             o.ftp.user = checked("--user", isLoginName, "a login name without \":\" and \"@\"", v);
+             o.ftp.user = checked(
+                 "--user", isLoginName,
+                 {"a login name without \":\" and \"@\"", "имя пользователя без «:» и «@»"}, v);
          }},
     Rule{"--tls",
          [](Options& o, const std::string& v) {
              o.tls = tlsUse(v);
              if (!o.tls) {
-                 throw OptionError(std::string("--tls wants ") + tlsNames + ", not \"" +
-                                   platform::shownText(v) + "\"");
+                 throw OptionError(say({"--tls wants %1, not \"%2\"", "--tls ждёт %1, а не «%2»"},
+                                       {tlsNames, platform::shownText(v)}));
              }
          }},
 };
@@ -153,6 +168,7 @@ constexpr std::array flagRules{
     FlagRule{"--compare", &Options::compare},
     FlagRule{"--png", &Options::png},
     FlagRule{"--upload", &Options::upload},
+    FlagRule{"--publish-email", &Options::publishEmail},
 };
 
 struct EquipmentRule {
@@ -182,9 +198,10 @@ void apply(Options& options, std::string_view name, const std::string& value) {
     }
     const auto* rule = std::ranges::find(equipmentRules, name, &EquipmentRule::name);
     if (const LineFault fault = lineFault(value); fault == LineFault::lineBreak) {
-        throw OptionError(std::string(name) + " may not hold a line break");
+        throw OptionError(
+            say({"%1 may not hold a line break", "%1: перевод строки не допускается"}, {name}));
     } else if (fault != LineFault::none) {
-        throw OptionError(std::string(name) + " " + std::string(lineFaultText(fault)));
+        throw OptionError(say({"%1 %2", "%1: %2"}, {name, lineFaultText(fault)}));
     }
     options.equipment.*(rule->field) = value;
 }
@@ -234,16 +251,17 @@ Options parseOptions(const std::vector<std::string>& arguments) {
         const std::size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
         if (!known(name)) {
-            throw OptionError("unknown option \"" + platform::shownText(argument) +
-                              "\" (see --help)");
+            throw OptionError(say(
+                {"unknown option \"%1\" (see --help)", "неизвестный параметр «%1» (см. --help)"},
+                {platform::shownText(argument)}));
         }
         if (!repeatable(name) && std::ranges::find(seen, name) != seen.end()) {
-            throw OptionError(name + " is given twice");
+            throw OptionError(say({"%1 is given twice", "%1 задан дважды"}, {name}));
         }
         seen.push_back(name);
         if (const FlagRule* rule = flag(name)) {
             if (equals != std::string::npos) {
-                throw OptionError(name + " takes no value");
+                throw OptionError(say({"%1 takes no value", "%1 не принимает значения"}, {name}));
             }
             options.*(rule->field) = true;
         } else if (equals != std::string::npos) {
@@ -251,11 +269,12 @@ Options parseOptions(const std::vector<std::string>& arguments) {
         } else if (i + 1 < arguments.size()) {
             apply(options, name, arguments[++i]);
         } else {
-            throw OptionError(name + " needs a value");
+            throw OptionError(say({"%1 needs a value", "%1 требует значения"}, {name}));
         }
     }
     if (!options.help && !options.version && std::ranges::find(seen, "--month") == seen.end()) {
-        throw OptionError("--month is required, such as --month 2026-10 (see --help)");
+        throw OptionError(say({"--month is required, such as --month 2026-10 (see --help)",
+                               "нужен --month, например --month 2026-10 (см. --help)"}));
     }
     return options;
 }
@@ -304,7 +323,11 @@ between two of them ending a stretch. Other hours are "???".
   --remarks, --soft-ftp, --email TEXT
                         the other lines of the monthly file, over those of
                         [rmob] ("-" when given by neither; the city defaults
-                        to the observatory's place name)
+                        to the observatory's place name, the observing method
+                        to the count's, the software to this program)
+  --publish-email       write the e-mail into [E] of the monthly file, which the
+                        network publishes (also publish_email=1 in [rmob]);
+                        without it [E] is "-"
   --png                 the colorgramme also as <CODE>_<MMYYYY>rmob.png
   --upload              send the TXT and the JPG by FTP to the server, folder
                         and user of [rmob]; the password is read from ~/.netrc,

@@ -47,6 +47,7 @@ struct Options {
     std::optional<TlsUse> tls; // --tls
     bool png = false;          // the colorgramme also as PNG
     bool upload = false;       // the TXT and the JPG sent by FTP
+    bool publishEmail = false; // the e-mail in the monthly file's "[E]"
     // The instant after which the hours are still to come; empty: the clock's now.
     std::optional<UtInstant> now;
 };

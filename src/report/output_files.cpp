@@ -4,6 +4,7 @@
 #include "platform/link_rule.h"
 #include "platform/shown_text.h"
 #include "report/report_errors.h"
+#include "report/wording.h"
 
 #include <filesystem>
 #include <system_error>
@@ -13,8 +14,9 @@ namespace report {
 namespace {
 
 [[noreturn]] void fail(const std::string& path, const std::system_error& error) {
-    throw ReportError("cannot write \"" + platform::shownText(path) +
-                      "\": " + platform::causeOf(error));
+    throw ReportError(
+        say({"cannot write \"%1\": %2", "не удаётся записать «%1» (системная причина: %2)"},
+            {platform::shownText(path), platform::causeOf(error)}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "report/clock_line.h"
 #include "report/input_file.h"
 #include "report/log_files.h"
+#include "report/wording.h"
 
 #include <optional>
 
@@ -95,18 +96,31 @@ public:
         if (lines == 0) {
             return std::nullopt;
         }
-        std::string note = path_ + ": " + std::to_string(lines) +
-                           (lines == 1 ? " line lies" : " lines lie") +
-                           " in the hour repeated by the change back to standard time; by the "
-                           "order of the lines, ";
-        const std::string first = "in its first pass (" + offsetText(offsets_.first) + ")";
+        const std::string count = std::to_string(lines);
+        const std::string first = offsetText(offsets_.first);
         if (secondPass_ == 0) {
-            return note + (lines == 1 ? "" : "all ") + first +
-                   ": the clock is not seen stepping back";
+            constexpr Wording one{"%1: %2 line lies in the hour repeated by the change back to "
+                                  "standard time; by the order of the lines, in its first pass "
+                                  "(%3): the clock is not seen stepping back",
+                                  "%1: строк в часе, повторённом при возврате к зимнему времени: "
+                                  "%2; по порядку строк — в первом проходе (%3): шаг часов назад "
+                                  "не виден"};
+            constexpr Wording all{"%1: %2 lines lie in the hour repeated by the change back to "
+                                  "standard time; by the order of the lines, all in its first "
+                                  "pass (%3): the clock is not seen stepping back",
+                                  "%1: строк в часе, повторённом при возврате к зимнему времени: "
+                                  "%2; по порядку строк — все в первом проходе (%3): шаг часов "
+                                  "назад не виден"};
+            return say(lines == 1 ? one : all, {path_, count, first});
         }
-        return note + std::to_string(firstPass_) + " " + first + " and " +
-               std::to_string(secondPass_) + " in its second (" + offsetText(offsets_.second) +
-               "), after the clock stepped back at line " + std::to_string(secondPassFrom_);
+        return say({"%1: %2 lines lie in the hour repeated by the change back to standard time; by "
+                    "the order of the lines, %3 in its first pass (%4) and %5 in its second (%6), "
+                    "after the clock stepped back at line %7",
+                    "%1: строк в часе, повторённом при возврате к зимнему времени: %2; по порядку "
+                    "строк — %3 в первом проходе (%4) и %5 во втором (%6), после шага часов "
+                    "назад в строке %7"},
+                   {path_, count, std::to_string(firstPass_), first, std::to_string(secondPass_),
+                    offsetText(offsets_.second), std::to_string(secondPassFrom_)});
     }
 
 private:

@@ -21,6 +21,7 @@
 #include "report/second_set.h"
 #include "report/summary.h"
 #include "report/time_zone.h"
+#include "report/wording.h"
 #include "version/version.h"
 
 #include <filesystem>
@@ -34,20 +35,22 @@ constexpr const char* programName = "radiometeor-report";
 // Neither a log nor a journal for the month in the folder.
 std::string nothingToRead(const std::string& folder, const Month& month) {
     const std::vector<platform::LocalTime> dates = datesToRead(month);
-    return "no logs for " + isoText(month) + " in \"" + platform::shownText(folder) +
-           "\" (looked for " + core::registrationLogName(dates.front()) + " to " +
-           core::registrationLogName(dates.back()) + " and " + core::journalName(dates.front()) +
-           " to " + core::journalName(dates.back()) + ")";
+    return say({"no logs for %1 in \"%2\" (looked for %3 to %4 and %5 to %6)",
+                "нет журналов за %1 в «%2» (искались файлы от %3 до %4 и от %5 до %6)"},
+               {isoText(month), platform::shownText(folder),
+                core::registrationLogName(dates.front()), core::registrationLogName(dates.back()),
+                core::journalName(dates.front()), core::journalName(dates.back())});
 }
 
 // No detections file for the month in the folder.
 std::string noDetections(const std::string& folder, const Month& month) {
     const std::vector<platform::LocalTime> dates = datesToRead(month);
-    return "no detections for " + isoText(month) + " in \"" + platform::shownText(folder) +
-           "\" (looked for " + detectionsFileName(dates.front()) + " to " +
-           detectionsFileName(dates.back()) +
-           "; the program writes them with Наблюдения -> Автоматический счёт, radiometeor-detect "
-           "from a recording)";
+    return say({"no detections for %1 in \"%2\" (looked for %3 to %4; the program writes them "
+                "with Наблюдения -> Автоматический счёт, radiometeor-detect from a recording)",
+                "нет эхо детектора за %1 в «%2» (искались файлы от %3 до %4; их пишет программа "
+                "при «Наблюдения» → «Автоматический счёт» и radiometeor-detect по записи)"},
+               {isoText(month), platform::shownText(folder), detectionsFileName(dates.front()),
+                detectionsFileName(dates.back())});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "report/station_fields.h"
 
 #include "platform/text_encoding.h"
+#include "report/wording.h"
 
 #include <algorithm>
 #include <charconv>
@@ -59,14 +60,15 @@ LineFault lineFault(std::string_view text) {
     return platform::isUtf8(text) ? LineFault::none : LineFault::notUtf8;
 }
 
-std::string_view lineFaultText(LineFault fault) {
+std::string lineFaultText(LineFault fault) {
     switch (fault) {
     case LineFault::lineBreak:
-        return "holds a line break";
+        return say({"holds a line break", "перевод строки не допускается"});
     case LineFault::controlCharacter:
-        return "holds a control character";
+        return say({"holds a control character",
+                    "управляющие символы (табуляция и другие) не допускаются"});
     case LineFault::notUtf8:
-        return "holds bytes that are no UTF-8";
+        return say({"holds bytes that are no UTF-8", "текст не в кодировке UTF-8"});
     case LineFault::none:
         break;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace report {
@@ -18,7 +19,7 @@ LineFault lineFault(std::string_view text);
 
 // "holds a line break", "holds a control character", "holds bytes that are no UTF-8"; empty
 // for none.
-std::string_view lineFaultText(LineFault fault);
+std::string lineFaultText(LineFault fault);
 
 // A host name (letters, digits, "-" and "." in labels), an IPv4 address or an IPv6 address in
 // brackets, with ":PORT" (1 to 65535) after it or not.

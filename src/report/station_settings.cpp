@@ -8,6 +8,7 @@
 #include "report/report_errors.h"
 #include "report/station_fields.h"
 #include "report/tls_use.h"
+#include "report/wording.h"
 
 #include <algorithm>
 #include <array>
@@ -42,6 +43,7 @@ constexpr std::array<KeyRow, 15> rows{{
 
 constexpr const char* autoUploadKey = "auto_upload";
 constexpr const char* tlsKey = "tls";
+constexpr const char* publishEmailKey = "publish_email";
 
 const KeyRow& row(StationKey key) {
     return *std::ranges::find(rows, key, &KeyRow::key);
@@ -70,8 +72,9 @@ void refuseFaults(const std::string& settingsFile, const StoredStation& station)
     for (const KeyRow& r : rows) {
         if (const StationFault fault = stationFault(r.key, field(station, r.key));
             fault != StationFault::none) {
-            throw ReportError(platform::shownText(settingsPath(settingsFile)) + ", \"" + r.name +
-                              "\" of \"" + stationSection + "\" " + stationFaultText(fault));
+            throw ReportError(say({"%1, \"%2\" of \"rmob\" %3", "%1, ключ «%2» раздела «rmob»: %3"},
+                                  {platform::shownText(settingsPath(settingsFile)), r.name,
+                                   stationFaultText(fault)}));
         }
     }
 }
@@ -145,19 +148,23 @@ StationFault stationFault(StationKey key, const std::string& value) {
 std::string stationFaultText(StationFault fault) {
     switch (fault) {
     case StationFault::lineBreak:
-        return std::string(lineFaultText(LineFault::lineBreak));
+        return lineFaultText(LineFault::lineBreak);
     case StationFault::controlCharacter:
-        return std::string(lineFaultText(LineFault::controlCharacter));
+        return lineFaultText(LineFault::controlCharacter);
     case StationFault::notUtf8:
-        return std::string(lineFaultText(LineFault::notUtf8));
+        return lineFaultText(LineFault::notUtf8);
     case StationFault::notCode:
-        return "is no code of Latin letters, digits, \"-\", \"_\" and \".\"";
+        return say({"is no code of Latin letters, digits, \"-\", \"_\" and \".\"",
+                    "допустимы только латинские буквы, цифры, «-», «_» и «.»"});
     case StationFault::notServer:
-        return "is no host name or address (with :PORT or not)";
+        return say({"is no host name or address (with :PORT or not)",
+                    "нужно имя или адрес сервера, при необходимости с «:порт»"});
     case StationFault::notFolder:
-        return "is no folder (\".\" and \"..\" are not taken)";
+        return say({"is no folder (\".\" and \"..\" are not taken)",
+                    "части пути «.» и «..» не допускаются"});
     case StationFault::notLogin:
-        return "is no login name (\":\" and \"@\" are not taken)";
+        return say(
+            {"is no login name (\":\" and \"@\" are not taken)", "«:» и «@» не допускаются"});
     case StationFault::none:
         break;
     }
@@ -172,6 +179,7 @@ StoredStation storedStationValues(const std::string& settingsFile) {
     }
     station.autoUpload = readAutoUpload(settingsFile);
     station.ftp.tls = storedTls(settingsFile, station).value_or(TlsUse::required);
+    station.publishEmail = ini.readString(stationSection, publishEmailKey, "0") == "1";
     return station;
 }
 
@@ -179,8 +187,9 @@ StoredStation readStoredStation(const std::string& settingsFile) {
     StoredStation station = storedStationValues(settingsFile);
     refuseFaults(settingsFile, station);
     if (!storedTls(settingsFile, station)) {
-        throw ReportError(platform::shownText(settingsPath(settingsFile)) + ", \"" + tlsKey +
-                          "\" of \"" + stationSection + "\" is none of " + tlsNames);
+        throw ReportError(say(
+            {"%1, \"%2\" of \"rmob\" is none of %3", "%1, ключ «%2» раздела «rmob»: ни одно из %3"},
+            {platform::shownText(settingsPath(settingsFile)), tlsKey, tlsNames}));
     }
     return station;
 }

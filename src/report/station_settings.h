@@ -14,6 +14,9 @@ struct StoredStation {
     Equipment equipment;
     FtpTarget ftp;
     bool autoUpload = false; // the running program sends the month's pair at each full hour
+    // The e-mail goes into the published file only when the observer asks: "publish_email" 1.
+    // Set by hand in the file; the saves leave it as it is.
+    bool publishEmail = false;
 
     bool operator==(const StoredStation&) const = default;
 };
@@ -63,14 +66,15 @@ enum class StationFault {
 // the user a login name; every text must fit on one line of the monthly file. An empty value
 // is always taken: the key's default.
 StationFault stationFault(StationKey key, const std::string& value);
-// "holds a line break", "is no code of Latin letters, …"; empty for none.
+// "holds a line break", "is no code of Latin letters, …" (in the language in force); empty for
+// none.
 std::string stationFaultText(StationFault fault);
 
 // Reads the section through the profile-file service: values byte for byte, absent keys
-// empty, "auto_upload" 1 for on, "tls" by its name (see tls_use.h); without "tls", "if-offered"
-// for a station stored before (any key of the section set), "required" for a new one. Throws
-// ReportError "<file>, "<key>" of "rmob" <fault>" for the first value that stationFault
-// refuses, and for a "tls" that names none of the three.
+// empty, "auto_upload" and "publish_email" 1 for on, "tls" by its name (see tls_use.h); without
+// "tls", "if-offered" for a station stored before (any key of the section set), "required" for a
+// new one. Throws ReportError "<file>, "<key>" of "rmob" <fault>" for the first value that
+// stationFault refuses, and for a "tls" that names none of the three.
 StoredStation readStoredStation(const std::string& settingsFile);
 
 // The section's values as they stand, refused or not (a "tls" of no name as "required"): for
@@ -81,8 +85,9 @@ StoredStation storedStationValues(const std::string& settingsFile);
 // nothing else and refuses nothing.
 bool readAutoUpload(const std::string& settingsFile);
 
-// Writes every key of the section, "auto_upload" as 1 or 0, "tls" by its name. Throws ReportError
-// as readStoredStation does before anything is written when a value is refused, and
+// Writes every key of the section, "auto_upload" as 1 or 0, "tls" by its name ("publish_email" is
+// not written). Throws ReportError as readStoredStation does before anything is written when a
+// value is refused, and
 // platform::FileError "Unable to write to <file>" when the file refuses one.
 void saveStoredStation(const std::string& settingsFile, const StoredStation& station);
 

@@ -216,8 +216,9 @@ void TForm1::createMenu() {
     N18 = item(N10, "N18", QStringLiteral("Спектр"));
     N13 = entry("N13", QStringLiteral("Обсерватория"));
     N14 = item(N13, "N14", QStringLiteral("Ввести данные"));
-    RMOB1 = item(N13, "RMOB1", QStringLiteral("Станция RMOB..."));
     COM1 = item(N13, "COM1", QStringLiteral("Настройки COM-порта"));
+    item(N13, "N13sep", QStringLiteral("-"));
+    RMOB1 = item(N13, "RMOB1", QStringLiteral("Станция RMOB..."));
     N15 = entry("N15", QStringLiteral("Помощь"));
     N17 = item(N15, "N17", QStringLiteral("Справка"));
     N17->setShortcut(Qt::Key_F1);
@@ -245,8 +246,6 @@ void TForm1::createTimers() {
     ui::connectHandler(Timer1, &ui::IntervalTimer::timeout, this, &TForm1::Timer1Timer);
     checker = new ui::IntervalTimer(75, this);
     ui::connectHandler(checker, &ui::IntervalTimer::timeout, this, &TForm1::checkerTimer);
-    // The registration cycle runs it while the signal is present.
-    checker->setSuspended(true);
     tenMin = new ui::IntervalTimer(997, this);
     ui::connectHandler(tenMin, &ui::IntervalTimer::timeout, this, &TForm1::tenMinTimer);
     liveAudio = new ui::LiveAudio(this);
@@ -317,7 +316,7 @@ void TForm1::Timer1Timer() {
 void TForm1::process() {
     // The registration's pause stands the event loop still; a release made meanwhile must end the
     // signal before the next registration, not after it as the glib dispatcher would have it.
-    const ui::TicksBehindInput inputFirst(tally().signalOn && tally().delay > 0);
+    const ui::TicksBehindInput inputFirst(Timer1, tally().signalOn && tally().delay > 0);
     cycle_.process();
 }
 
@@ -411,8 +410,4 @@ void TForm1::setDelayText(const std::string& text) {
 
 void TForm1::setSamplingInterval(std::uint32_t milliseconds) {
     checker->setInterval(milliseconds);
-}
-
-void TForm1::setSamplingRunning(bool running) {
-    checker->setSuspended(!running);
 }

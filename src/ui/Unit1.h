@@ -207,7 +207,6 @@ private:
     std::string delayText() const override;
     void setDelayText(const std::string& text) override;
     void setSamplingInterval(std::uint32_t milliseconds) override;
-    void setSamplingRunning(bool running) override;
 
     core::RegistrationCycle cycle_;
     core::SavedDaySummary savedSummary_;

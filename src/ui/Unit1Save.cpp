@@ -6,7 +6,7 @@
 #include "core/observation_logs.h"
 #include "platform/clock.h"
 #include "ui/application.h"
-#include "ui/view_colours.h"
+#include "ui/open_dialog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -24,7 +24,6 @@ bool replaceConfirmed(QWidget* parent, const QString& path) {
         QMessageBox::NoButton, parent);
     QPushButton* const replace = box.addButton(QStringLiteral("Заменить"), QMessageBox::AcceptRole);
     box.setDefaultButton(box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole));
-    ui::showIconInView(box);
     box.exec();
     return box.clickedButton() == replace;
 }
@@ -40,7 +39,8 @@ void TForm1::N3Click() {
 void TForm1::N4Click() {
     QFileDialog dialog(this, QStringLiteral("Сохранить как"), QDir::currentPath());
     dialog.setObjectName(QStringLiteral("SaveDialog1"));
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    ui::prepareFileDialog(dialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Папка:"));
@@ -48,7 +48,7 @@ void TForm1::N4Click() {
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Тип файла:"));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Сохранить"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
-    dialog.setNameFilter(QStringLiteral("Журналы (*.vx.log);;Все файлы (*)"));
+    dialog.setNameFilter(ui::logFileTypes());
     dialog.selectFile(QString::fromStdString(core::daySummaryName(platform::clock().now())));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;

@@ -61,7 +61,7 @@ void TForm2::createControls() {
     ComboBox2 = new ui::ComboBox({}, QStringLiteral("55"), this);
     ComboBox2->setGeometry(8, 64, 89, 21);
     Label3 = label(104, 64, QStringLiteral("Долгота"));
-    Edit1 = edit(this, {8, 96, 185, 21}, QStringLiteral("Название места"));
+    Edit1 = edit(this, {8, 96, 185, 21}, QString::fromUtf8(core::placeNameHint));
     alt = edit(this, {8, 128, 73, 21}, QStringLiteral("0"));
     UpDown1 = new ui::UpDown(0, 100, this);
     // The arrows are bound to alt: each step shows the new position there.
@@ -70,7 +70,7 @@ void TForm2::createControls() {
     });
     UpDown1->setGeometry(81, 128, 16, 21);
     Label5 = label(104, 128, QStringLiteral("Высота"));
-    observer = edit(this, {8, 160, 185, 21}, QStringLiteral("Наблюдатель"));
+    observer = edit(this, {8, 160, 185, 21}, QString::fromUtf8(core::observerHint));
     Label4 = label(8, 192, QStringLiteral("Для заметок"));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -82,10 +82,26 @@ void TForm2::createControls() {
     BitBtn2 = new ui::PushButton(QStringLiteral("Нет !"), this);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm2::close);
     BitBtn2->setGeometry(120, 400, 75, 25);
+    showHints();
     // Enter in the one-line fields saves (ComboBox1KeyDown).
     for (QWidget* field :
          std::initializer_list<QWidget*>{ComboBox1, ComboBox2, Edit1, alt, observer}) {
         field->installEventFilter(this);
+    }
+}
+
+// A field left empty says in grey what goes in it, so that a first start, whose place is
+// empty, shows what is still to be entered.
+void TForm2::showHints() {
+    const std::pair<QLineEdit*, QString> hints[] = {
+        {ComboBox1->lineEdit(), QStringLiteral("Широта, °")},
+        {ComboBox2->lineEdit(), QStringLiteral("Долгота, °")},
+        {Edit1, QString::fromUtf8(core::placeNameHint)},
+        {alt, QStringLiteral("Высота, м")},
+        {observer, QString::fromUtf8(core::observerHint)},
+    };
+    for (const auto& [field, hint] : hints) {
+        field->setPlaceholderText(hint);
     }
 }
 
@@ -119,15 +135,6 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return false;
-}
-
-// Esc that no control of the dialog takes for itself closes it.
-void TForm2::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    ui::ModalWindow::keyPressEvent(event);
 }
 
 void TForm2::ComboBox1KeyDown(int key) {

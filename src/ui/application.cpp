@@ -1,6 +1,9 @@
 #include "ui/application.h"
 
+#include "report/wording.h"
 #include "ui/error_box.h"
+#include "ui/night_style.h"
+#include "ui/screen_fit.h"
 #include "ui/ticks_behind_input.h"
 #include "ui/window_font.h"
 #include "version/version.h"
@@ -10,10 +13,15 @@
 
 namespace ui {
 
-// Every window, the toolkit's own dialogs and menus too, in the one window font: widgets laid out
-// before their window's font reaches them then load no other font.
+// Every window, the toolkit's own dialogs and menus too, in the one window font (widgets laid out
+// before their window's font reaches them then load no other font), in the style that draws red
+// alone by night, and placed on its screen. The observer reads the report's messages (the month
+// window's, the hourly send's) in Russian, as every other.
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setFont(windowFont(11));
+    setStyle(new NightStyle);
+    keepWindowsOnScreen(*this);
+    report::setLanguage(report::Language::russian);
     setApplicationVersion(QString::fromLatin1(radiometeor::version));
 }
 

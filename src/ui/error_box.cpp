@@ -2,7 +2,6 @@
 
 #include "ui/application.h"
 #include "ui/caption_width.h"
-#include "ui/view_colours.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -35,7 +34,6 @@ void showErrorBox(const QString& message) {
         grid->addItem(new QSpacerItem(captionWidth(box.windowTitle()), 0), grid->rowCount(), 0, 1,
                       grid->columnCount());
     }
-    showIconInView(box);
     box.exec();
     errorBoxes().boxOpen = false;
 }

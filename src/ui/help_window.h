@@ -1,15 +1,16 @@
 #pragma once
 
+#include "ui/secondary_window.h"
+
 #include <QString>
-#include <QWidget>
 
 class QTextBrowser;
 
 namespace ui {
 
 // The observer's guide in a window of its own, beside the main window: the observer can go on
-// counting while it is open. One window, shown again where it was.
-class HelpWindow : public QWidget {
+// counting while it is open. One window, shown again where it was; Esc closes it.
+class HelpWindow : public SecondaryWindow {
     Q_OBJECT
 public:
     HelpWindow();
@@ -18,7 +19,12 @@ public:
     static QString guideText();
     QTextBrowser* text() const { return text_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void showGuide();
+
     QTextBrowser* text_;
 };
 

@@ -19,16 +19,8 @@ void IntervalTimer::setInterval(std::uint32_t milliseconds) {
     start();
 }
 
-void IntervalTimer::setSuspended(bool suspended) {
-    if (suspended == suspended_) {
-        return;
-    }
-    suspended_ = suspended;
-    start();
-}
-
 void IntervalTimer::start() {
-    if (interval_ == 0 || suspended_) {
+    if (interval_ == 0) {
         timer_.stop();
         return;
     }

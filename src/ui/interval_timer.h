@@ -8,10 +8,8 @@ namespace ui {
 
 // An interval timer with millisecond intervals, running from its creation. Setting the
 // interval it already has leaves it running undisturbed; 0 stops it until another value is
-// set; any other value restarts its period. A suspended timer keeps its interval and stays
-// active, but does not tick (nor wake the program) until it is resumed; its first tick then
-// comes one interval later. Ticks come as timer events to this object, so the application's
-// dispatch sees each tick as an event of the timer.
+// set; any other value restarts its period. Ticks come as timer events to this object, so the
+// application's dispatch sees each tick as an event of the timer.
 class IntervalTimer : public QObject {
     Q_OBJECT
 public:
@@ -19,11 +17,8 @@ public:
 
     std::uint32_t interval() const { return interval_; }
     void setInterval(std::uint32_t milliseconds);
-    // Whether it has an interval other than 0, suspended or not.
     bool isActive() const { return interval_ != 0; }
-    void setSuspended(bool suspended);
-    bool isSuspended() const { return suspended_; }
-    // The id of the ticking timer's events; 0 while stopped or suspended.
+    // The id of the ticking timer's events; 0 while stopped.
     int timerId() const { return timer_.timerId(); }
 
 signals:
@@ -37,7 +32,6 @@ private:
 
     QBasicTimer timer_;
     std::uint32_t interval_;
-    bool suspended_ = false;
 };
 
 } // namespace ui

@@ -42,15 +42,17 @@ QString noSoundText(const std::exception& error) {
     if (const auto* device = dynamic_cast<const detect::DeviceError*>(&error)) {
         switch (device->cause()) {
         case detect::DeviceError::Cause::missing:
-            return QStringLiteral("Нет звука: звуковая карта не найдена (%1)").arg(detail);
+            return QStringLiteral("Нет звука: звуковая карта не найдена (системная причина: %1)")
+                .arg(detail);
         case detect::DeviceError::Cause::busy:
-            return QStringLiteral("Нет звука: звуковая карта занята другой программой (%1)")
+            return QStringLiteral("Нет звука: звуковая карта занята другой программой (системная "
+                                  "причина: %1)")
                 .arg(detail);
         case detect::DeviceError::Cause::other:
             break;
         }
     }
-    return QStringLiteral("Нет звука: %1").arg(detail);
+    return QStringLiteral("Нет звука (системная причина: %1)").arg(detail);
 }
 
 LiveAudio::LiveAudio(QObject* parent) : QObject(parent), timer_(new IntervalTimer(0, this)) {

@@ -44,7 +44,7 @@ QVariant LogRowsModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= shown_) {
         return {};
     }
-    const std::string_view row = bytes(index.row()).substr(0, shownBytes);
+    const std::string row = rows_.row(static_cast<std::size_t>(index.row()), shownBytes);
     return QString::fromUtf8(row.data(), static_cast<qsizetype>(row.size()));
 }
 
@@ -58,7 +58,7 @@ void LogRowsModel::appendRows(const std::function<void(platform::RowStore&)>& re
     showAppended();
 }
 
-std::string_view LogRowsModel::bytes(int row) const {
+std::string LogRowsModel::bytes(int row) const {
     return rows_.row(static_cast<std::size_t>(row));
 }
 

@@ -5,13 +5,14 @@
 #include <QAbstractItemView>
 #include <QAbstractListModel>
 #include <functional>
-#include <string_view>
+#include <string>
 
 namespace ui {
 
-// The rows of a log list, held compactly (all bytes in one buffer, and where each row ends) so
-// that a file of millions of lines costs about its size. Rows are only appended. A row's bytes
-// are shown as UTF-8 text, converted only when the view asks for it.
+// The rows of a log list, held compactly (platform::RowStore: a large file's rows over its mapped
+// bytes, a small file's bytes copied, and marks of where every so many rows begin), so that a
+// file of millions of lines costs the list a few bytes every 64 rows. Rows are only appended. A
+// row's bytes are cut out and shown as UTF-8 text only when the view asks for it.
 class LogRowsModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -23,7 +24,7 @@ public:
     // Lets read append rows to the store, then tells the views of all of them at once; the rows
     // appended before a failure are told of too, and the failure goes on.
     void appendRows(const std::function<void(platform::RowStore&)>& read);
-    std::string_view bytes(int row) const;
+    std::string bytes(int row) const;
 
 private:
     void showAppended();

@@ -6,7 +6,8 @@
 
 namespace ui {
 
-ModalWindow::ModalWindow(const QString& caption, Qt::WindowFlags flags) : QWidget(nullptr, flags) {
+ModalWindow::ModalWindow(const QString& caption, Qt::WindowFlags flags)
+    : SecondaryWindow(nullptr, flags) {
     setWindowTitle(caption);
     setWindowModality(Qt::ApplicationModal);
     setFont(windowFont(11));

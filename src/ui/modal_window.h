@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/secondary_window.h"
+
 #include <QEventLoop>
 #include <QString>
-#include <QWidget>
 #include <initializer_list>
 
 class QLabel;
@@ -12,8 +13,8 @@ namespace ui {
 // A window that is shown modally: the program's other windows take no input until it is
 // hidden again (by its close box or close()), and showModal returns only then. The event loop,
 // and so the timers, run on meanwhile. Hidden, it keeps its texts, place and focus. It has the
-// button-face colour and the program's window font.
-class ModalWindow : public QWidget {
+// button-face colour and the program's window font; Esc closes it.
+class ModalWindow : public SecondaryWindow {
     Q_OBJECT
 public:
     ModalWindow(const QString& caption, Qt::WindowFlags flags);

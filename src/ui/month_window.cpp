@@ -1,8 +1,10 @@
 #include "ui/month_window.h"
 
+#include "core/settings.h"
 #include "platform/clock.h"
 #include "report/colorgramme.h"
 #include "report/program_month.h"
+#include "ui/observatory_gaps.h"
 #include "ui/window_font.h"
 
 #include <QVBoxLayout>
@@ -20,12 +22,16 @@ QString monthTitle(const report::HourGrid& grid) {
 
 } // namespace
 
-MonthWindow::MonthWindow() : job_(new BackgroundJob(this)) {
+MonthWindow::MonthWindow() : SecondaryWindow(nullptr, Qt::Window), job_(new BackgroundJob(this)) {
     setWindowTitle(QStringLiteral("Месяц"));
     setObjectName(QStringLiteral("MonthWindow"));
     setFont(windowFont(11));
     header = new QLabel(this);
     header->setObjectName(QStringLiteral("header"));
+    gaps = new QLabel(this);
+    gaps->setObjectName(QStringLiteral("gaps"));
+    gaps->setWordWrap(true);
+    gaps->hide();
     picture = new MonthPicture(this);
     picture->setObjectName(QStringLiteral("picture"));
     status = new QLabel(this);
@@ -34,6 +40,7 @@ MonthWindow::MonthWindow() : job_(new BackgroundJob(this)) {
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(8, 8, 8, 8);
     rows->addWidget(header);
+    rows->addWidget(gaps);
     rows->addWidget(picture, 1);
     rows->addWidget(status);
     setAutoFillBackground(true);
@@ -56,7 +63,9 @@ void MonthWindow::refreshAt(report::UtInstant now) {
     const bool started = job_->start(
         [this, month, now]() -> BackgroundJob::Delivery {
             report::HourGrid grid = report::programMonth(month, now).counts.grid;
-            return [this, grid, now] { showMonth(grid, now); };
+            const QString gapsText =
+                observatoryGapsText(report::observatoryGaps(core::settingsFileName));
+            return [this, grid, now, gapsText] { showMonth(grid, now, gapsText); };
         },
         [this](const QString& message) { status->setText(message); });
     if (started && !grid_) {
@@ -64,7 +73,8 @@ void MonthWindow::refreshAt(report::UtInstant now) {
     }
 }
 
-void MonthWindow::showMonth(const report::HourGrid& grid, report::UtInstant now) {
+void MonthWindow::showMonth(const report::HourGrid& grid, report::UtInstant now,
+                            const QString& gapsText) {
     grid_ = grid;
     now_ = now;
     const platform::LocalTime today = report::utFields(now);
@@ -73,9 +83,13 @@ void MonthWindow::showMonth(const report::HourGrid& grid, report::UtInstant now)
         night_ ? report::ColorgrammeColours::night : report::ColorgrammeColours::day;
     const QImage image = report::colorgramme(
         grid, QStringLiteral("%1 %2").arg(monthName(grid.month().month)).arg(grid.month().year),
-        colours);
+        colours, report::ColorgrammeHours::russian);
     picture->show(image, grid, thisMonth ? today.day : 0, night_);
     header->setText(monthTitle(grid));
+    gaps->setText(gapsText);
+    gaps->setVisible(!gapsText.isEmpty());
+    // Wrapped no wider than the picture.
+    gaps->setMaximumWidth(picture->sizeHint().width());
     status->clear();
     adjustSize();
     emit shown();
@@ -85,7 +99,7 @@ void MonthWindow::setNight(bool night) {
     night_ = night;
     paintColours();
     if (grid_) {
-        showMonth(*grid_, now_);
+        showMonth(*grid_, now_, gaps->text());
     }
 }
 

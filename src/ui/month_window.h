@@ -3,9 +3,9 @@
 #include "report/ut_time.h"
 #include "ui/background_job.h"
 #include "ui/month_picture.h"
+#include "ui/secondary_window.h"
 
 #include <QLabel>
-#include <QWidget>
 
 namespace ui {
 
@@ -13,7 +13,7 @@ namespace ui {
 // logs, its colorgramme and today's hours, with the count of the hour under the pointer. Made
 // afresh in the background when it opens and at each new hour while it is shown; until then
 // it shows what it had. In the night view, in the night's colours.
-class MonthWindow : public QWidget {
+class MonthWindow : public SecondaryWindow {
     Q_OBJECT
 public:
     MonthWindow();
@@ -29,6 +29,7 @@ public:
 
     MonthPicture* picture;
     QLabel* header; // the month and its totals
+    QLabel* gaps;   // what the station still lacks for the network's files; hidden when nothing
     QLabel* status; // the hour under the pointer, or what the window is doing
 
 signals:
@@ -36,7 +37,7 @@ signals:
     void shown();
 
 private:
-    void showMonth(const report::HourGrid& grid, report::UtInstant now);
+    void showMonth(const report::HourGrid& grid, report::UtInstant now, const QString& gapsText);
     void paintColours();
 
     BackgroundJob* job_;

@@ -1,9 +1,18 @@
 #pragma once
 
+#include <QString>
+
 class QFileDialog;
 class QWidget;
 
 namespace ui {
+
+// The file types of the file dialogs: the logs first, every file as the other choice.
+QString logFileTypes();
+
+// A file dialog as the program shows it: Qt's own widgets (the style draws them, red alone by
+// night), the columns of its list as wide as their contents, the name taking what is left.
+void prepareFileDialog(QFileDialog& dialog);
 
 // The file-open dialog component of a window: there from the window's creation with its
 // default settings, while Qt's dialog behind it is built the first time it is reached. Building

@@ -1,7 +1,10 @@
 #include "ui/station_dialog.h"
 
 #include "core/settings.h"
+#include "platform/errors.h"
+#include "report/month_files.h"
 #include "ui/handlers.h"
+#include "ui/observatory_gaps.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -70,33 +73,8 @@ const std::vector<std::pair<report::TlsUse, QString>>& tlsEntries() {
 }
 
 QString stationFaultMessage(StationKey key, StationFault fault) {
-    QString why;
-    switch (fault) {
-    case StationFault::lineBreak:
-        why = QStringLiteral("перевод строки не допускается");
-        break;
-    case StationFault::controlCharacter:
-        why = QStringLiteral("управляющие символы (табуляция и другие) не допускаются");
-        break;
-    case StationFault::notUtf8:
-        why = QStringLiteral("текст не в кодировке UTF-8");
-        break;
-    case StationFault::notCode:
-        why = QStringLiteral("допустимы только латинские буквы, цифры, «-», «_» и «.»");
-        break;
-    case StationFault::notServer:
-        why = QStringLiteral("нужно имя или адрес сервера, при необходимости с «:порт»");
-        break;
-    case StationFault::notFolder:
-        why = QStringLiteral("части пути «.» и «..» не допускаются");
-        break;
-    case StationFault::notLogin:
-        why = QStringLiteral("«:» и «@» не допускаются");
-        break;
-    case StationFault::none:
-        break;
-    }
-    return QStringLiteral("«%1»: %2").arg(stationFieldName(key), why);
+    return QStringLiteral("«%1»: %2")
+        .arg(stationFieldName(key), fromStd(report::stationFaultText(fault)));
 }
 
 // A tool window like the observatory dialog: a thin caption bar with only the close box.
@@ -117,7 +95,8 @@ TStationForm::TStationForm()
     }
     AutoUpload = new QCheckBox(QStringLiteral("Автоматическая отправка (каждый час)"), this);
     AutoUpload->setObjectName(QStringLiteral("AutoUpload"));
-    AutoUpload->setGeometry(fieldLeft, top, fieldWidth, 21);
+    AutoUpload->move(fieldLeft, top);
+    AutoUpload->adjustSize();
     top += rowHeight;
     label(labelLeft, top + 3, QStringLiteral("TLS"));
     Tls = new QComboBox(this);
@@ -127,23 +106,47 @@ TStationForm::TStationForm()
     }
     Tls->setGeometry(fieldLeft, top, fieldWidth, 21);
     top += rowHeight;
+    // The window is as wide as its widest row, the check box's text whole.
+    const int right = std::max(fieldLeft + fieldWidth, AutoUpload->geometry().right() + 1);
+    // The example line of ~/.netrc is never broken: the note breaks before it if need be.
+    const QString netrcLine = QStringLiteral("<span style=\"white-space: nowrap\">%1</span>")
+                                  .arg(QStringLiteral("machine сервер login пользователь "
+                                                      "password пароль"));
     QLabel* note = label(labelLeft, top,
-                         QStringLiteral("Пароль хранится не здесь, а в ~/.netrc (строка «machine "
-                                        "сервер login пользователь\npassword пароль», права 600). "
-                                        "Без TLS на сервере пароль и файлы идут открыто."));
+                         QStringLiteral("Пароль хранится не здесь, а в ~/.netrc (строка «%1», "
+                                        "права 600). Без TLS на сервере пароль и файлы идут "
+                                        "открыто.")
+                             .arg(netrcLine));
+    note->setObjectName(QStringLiteral("PasswordNote"));
+    note->setTextFormat(Qt::RichText);
     note->setWordWrap(true);
-    note->setFixedWidth(fieldLeft + fieldWidth - labelLeft);
-    note->adjustSize();
+    note->setFixedWidth(right - labelLeft);
+    note->setFixedHeight(note->heightForWidth(note->width()));
     top += note->height() + 10;
+    ObservatoryGaps = new QLabel(this);
+    ObservatoryGaps->setObjectName(QStringLiteral("ObservatoryGaps"));
+    ObservatoryGaps->setWordWrap(true);
+    ObservatoryGaps->setFixedWidth(note->width());
+    ObservatoryGaps->move(labelLeft, top);
+    ObservatoryGaps->hide();
+    buttonsTop_ = top;
     SaveButton = new ui::PushButton(QStringLiteral("Сохранить"), this);
     SaveButton->setObjectName(QStringLiteral("SaveButton"));
-    SaveButton->setGeometry(labelLeft, top, 75, 25);
     ui::connectHandler(SaveButton, &QPushButton::clicked, this, &TStationForm::SaveButtonClick);
     CancelButton = new ui::PushButton(QStringLiteral("Нет !"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setGeometry(fieldLeft + fieldWidth - 75, top, 75, 25);
     connect(CancelButton, &QPushButton::clicked, this, &QWidget::close);
-    setFixedSize(fieldLeft + fieldWidth + 8, top + 25 + 8);
+    right_ = right;
+    placeButtons();
+}
+
+// Below the note of what the observatory still lacks, when it is shown.
+void TStationForm::placeButtons() {
+    const int top =
+        buttonsTop_ + (ObservatoryGaps->isHidden() ? 0 : ObservatoryGaps->height() + 10);
+    SaveButton->setGeometry(labelLeft, top, 75, 25);
+    CancelButton->setGeometry(right_ - 75, top, 75, 25);
+    setFixedSize(right_ + 8, top + 25 + 8);
 }
 
 void TStationForm::fill(const std::string& codeDefault, const std::string& cityDefault) {
@@ -153,11 +156,27 @@ void TStationForm::fill(const std::string& codeDefault, const std::string& cityD
     }
     fields[StationKey::code]->setPlaceholderText(fromStd(codeDefault));
     fields[StationKey::city]->setPlaceholderText(fromStd(cityDefault));
+    // The running program's send counts by hand.
+    fields[StationKey::observingMethod]->setPlaceholderText(
+        QString::fromLatin1(report::countingMethod(report::CountMode::echoes)));
+    fields[StationKey::email]->setPlaceholderText(
+        QStringLiteral("в файл сети — только с publish_email=1"));
     AutoUpload->setChecked(station.autoUpload);
     const auto& entries = tlsEntries();
     Tls->setCurrentIndex(static_cast<int>(
         std::ranges::find(entries, station.ftp.tls, &std::pair<report::TlsUse, QString>::first) -
         entries.begin()));
+    QString gaps;
+    try {
+        gaps = ui::observatoryGapsText(report::observatoryGaps(core::settingsFileName));
+    } catch (const platform::FileError&) {
+        // A settings file that is not read was named in the error box at start-up, and the
+        // save names it again; the note has nothing to add.
+    }
+    ObservatoryGaps->setText(gaps);
+    ObservatoryGaps->setHidden(gaps.isEmpty());
+    ObservatoryGaps->adjustSize();
+    placeButtons();
     setActiveControl(fields[StationKey::code]);
 }
 
@@ -191,13 +210,4 @@ bool TStationForm::eventFilter(QObject*, QEvent* event) {
         }
     }
     return false;
-}
-
-// Esc that no control of the dialog takes for itself closes it, as in the observatory dialog.
-void TStationForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    ui::ModalWindow::keyPressEvent(event);
 }

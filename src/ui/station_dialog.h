@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <map>
 #include <utility>
@@ -27,8 +28,9 @@ public:
 
     // The field of each key, in the order of report::stationKeys().
     std::map<report::StationKey, QLineEdit*> fields;
-    QCheckBox* AutoUpload; // «Автоматическая отправка»
-    QComboBox* Tls;        // «TLS»: its entries in the order of tlsEntries()
+    QCheckBox* AutoUpload;   // «Автоматическая отправка»
+    QComboBox* Tls;          // «TLS»: its entries in the order of tlsEntries()
+    QLabel* ObservatoryGaps; // what the observatory still lacks for the network's files
     ui::PushButton* SaveButton;
     ui::PushButton* CancelButton;
 
@@ -40,7 +42,12 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void placeButtons();
+
+    int buttonsTop_ = 0;
+    int right_ = 0; // the right edge of the widest row
 };
 
 // The uses of TLS in the order the dialog's «TLS» lists them, each with its entry's text.

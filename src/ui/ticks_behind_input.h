@@ -11,16 +11,21 @@ namespace ui {
 // input made meanwhile, with Qt's own dispatcher after it. Put around such a stretch, this sends
 // an input mark when the stretch ends, and the ticks of IntervalTimers that come before the mark
 // is back wait for it: the input made during the stretch is dispatched before any of them,
-// whichever dispatcher runs. Where the window system has no marks, nothing waits.
+// whichever dispatcher runs. Once the mark is back and the event loop has taken every tick that
+// fell due, they go out once each, the pausing timer's last, so that its next pause holds none of
+// the others again. Where the window system has no marks, nothing waits.
 class TicksBehindInput {
 public:
-    explicit TicksBehindInput(bool loopStandsStill) : loopStandsStill_(loopStandsStill) {}
+    // pausingTimer: the timer whose tick runs the stretch.
+    TicksBehindInput(QObject* pausingTimer, bool loopStandsStill)
+        : pausingTimer_(pausingTimer), loopStandsStill_(loopStandsStill) {}
     TicksBehindInput(const TicksBehindInput&) = delete;
     TicksBehindInput& operator=(const TicksBehindInput&) = delete;
     // Also when the stretch ends in a failure: the pause has been made all the same.
     ~TicksBehindInput();
 
 private:
+    QObject* pausingTimer_;
     bool loopStandsStill_;
 };
 

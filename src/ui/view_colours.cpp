@@ -1,8 +1,6 @@
 #include "ui/view_colours.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMessageBox>
 #include <QPalette>
 #include <optional>
 
@@ -26,7 +24,7 @@ QPalette nightPalette() {
     set(QPalette::Window, 16);
     set(QPalette::WindowText, nightText, 70);
     set(QPalette::Base, 0);
-    set(QPalette::AlternateBase, 12);
+    set(QPalette::AlternateBase, 28);
     set(QPalette::Text, nightText, 70);
     set(QPalette::Button, 32);
     set(QPalette::ButtonText, nightText, 70);
@@ -113,15 +111,6 @@ QImage inViewColours(const QImage& picture) {
         }
     }
     return shown;
-}
-
-// The box keeps its icon (its kind stays known to it and to assistive tools); only the picture
-// its icon label shows changes.
-void showIconInView(QMessageBox& box) {
-    auto* const icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
-    if (nightViewInForce() && icon != nullptr && !icon->pixmap().isNull()) {
-        icon->setPixmap(QPixmap::fromImage(inViewColours(icon->pixmap().toImage())));
-    }
 }
 
 } // namespace ui

@@ -3,8 +3,6 @@
 #include <QColor>
 #include <QImage>
 
-class QMessageBox;
-
 namespace ui {
 
 // The colours the chart is drawn in: the field (and the boxes of its texts), the bars' insides,
@@ -45,7 +43,5 @@ const ViewColours& viewColours();
 // A picture as the view in force shows it: as it is by day; by night each pixel in dim red of
 // the pixel's brightness.
 QImage inViewColours(const QImage& picture);
-// A message box's icon as the view in force shows it.
-void showIconInView(QMessageBox& box);
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #include "ui/waterfall.h"
 
+#include "detect/detector_settings.h"
 #include "platform/ut_time.h"
 #include "ui/view_colours.h"
 
@@ -21,16 +22,35 @@ constexpr int rightMargin = 8;
 constexpr float noLevel = std::numeric_limits<float>::quiet_NaN();
 
 struct Stop {
-    float at;
+    float db; // over the noise
     int red, green, blue;
+    int nightRed;
 };
 
-// Dark to bright through blue, cyan and yellow: the weakest echo still stands out of the noise's
-// dark blue, a strong one reads at a glance.
-constexpr std::array dayRamp{Stop{0, 0, 0, 0}, Stop{0.2F, 0, 0, 128}, Stop{0.45F, 0, 160, 255},
-                             Stop{0.7F, 255, 255, 0}, Stop{1, 255, 40, 0}};
 // The night view's brightest red (its texts' level).
 constexpr int nightBrightest = 150;
+
+// Dark to bright through blue, cyan and yellow, steepest where a weak echo stands: the noise
+// (a pixel's mean power, all but one in a thousand pixels within 4.5 dB over its median) stays
+// blue, an echo of 10 dB over the noise in 50 Hz (6–11 dB here) is cyan to yellow, a strong one
+// red.
+constexpr std::array ramp{Stop{-3, 0, 0, 0, 0},      Stop{0, 0, 0, 100, 25},
+                          Stop{3, 0, 40, 190, 45},   Stop{6, 0, 200, 255, 95},
+                          Stop{9, 255, 255, 0, 130}, Stop{18, 255, 40, 0, nightBrightest}};
+
+// How far the columns' noise follows each column: a time constant of about a second, and at most
+// this many dB a column, so that a burst of clicks does not lift it and a lasting change of the
+// receiver's gain is followed within seconds.
+constexpr double columnNoiseShare = 0.01;
+constexpr double columnNoiseStepDb = 0.05;
+
+// The median of the levels; `scratch` holds their copy.
+float medianOf(const std::vector<float>& levels, std::vector<float>& scratch) {
+    scratch.assign(levels.begin(), levels.end());
+    const auto middle = scratch.begin() + static_cast<std::ptrdiff_t>(scratch.size() / 2);
+    std::nth_element(scratch.begin(), middle, scratch.end());
+    return *middle;
+}
 
 QString clockOf(std::int64_t localMs) {
     const platform::LocalTime t = platform::utFields(localMs / 1000);
@@ -43,21 +63,21 @@ QString clockOf(std::int64_t localMs) {
 } // namespace
 
 QRgb Waterfall::rampColour(float aboveNoiseDb, bool night) {
-    const float t = std::clamp(aboveNoiseDb / rangeDb, 0.0F, 1.0F);
-    if (night) {
-        return qRgb(static_cast<int>(std::lround(t * nightBrightest)), 0, 0);
-    }
+    const float db = std::clamp(aboveNoiseDb, ramp.front().db, ramp.back().db);
     std::size_t i = 1;
-    while (i + 1 < dayRamp.size() && dayRamp[i].at < t) {
+    while (i + 1 < ramp.size() && ramp[i].db < db) {
         ++i;
     }
-    const Stop& a = dayRamp[i - 1];
-    const Stop& b = dayRamp[i];
-    const float f = (t - a.at) / (b.at - a.at);
+    const Stop& a = ramp[i - 1];
+    const Stop& b = ramp[i];
+    const float f = (db - a.db) / (b.db - a.db);
     const auto mix = [f](int from, int to) {
         return static_cast<int>(
             std::lround(static_cast<float>(from) + f * static_cast<float>(to - from)));
     };
+    if (night) {
+        return qRgb(mix(a.nightRed, b.nightRed), 0, 0);
+    }
     return qRgb(mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue));
 }
 
@@ -69,15 +89,18 @@ Waterfall::Waterfall(QWidget* parent) : QWidget(parent) {
 void Waterfall::start(const detect::Band& band, double hopSeconds, std::int64_t originMs,
                       std::int64_t localOffsetMs) {
     band_ = band;
-    pixelSeconds_ = hopSeconds * columnsPerPixel;
+    columnsPerPixel_ = std::max(1, static_cast<int>(std::lround(pixelSeconds / hopSeconds)));
+    pixelSeconds_ = hopSeconds * columnsPerPixel_;
     originMs_ = originMs;
     localOffsetMs_ = localOffsetMs;
     bins_ = 0;
     levels_.clear();
     merging_.clear();
     merged_ = 0;
+    soundColumns_ = 0;
     next_ = filled_ = 0;
     noiseKnown_ = false;
+    columnNoiseKnown_ = false;
     marks_.clear();
     update();
 }
@@ -89,7 +112,7 @@ void Waterfall::add(const std::vector<detect::Column>& columns) {
             firstHz_ = column.firstHz;
             binHz_ = column.binHz;
             levels_.assign(history * bins_, noLevel);
-            merging_.assign(bins_, -std::numeric_limits<float>::infinity());
+            merging_.assign(bins_, 0);
         }
         if (column.levelDb.size() != bins_) {
             continue;
@@ -101,9 +124,13 @@ void Waterfall::add(const std::vector<detect::Column>& columns) {
             std::fill(merging_.begin(), merging_.end(), noLevel);
             addPixelColumn();
         }
-        std::transform(merging_.begin(), merging_.end(), column.levelDb.begin(), merging_.begin(),
-                       [](float a, float b) { return std::max(a, b); });
-        if (++merged_ == columnsPerPixel) {
+        if (!click(column)) {
+            std::transform(merging_.begin(), merging_.end(), column.levelDb.begin(),
+                           merging_.begin(),
+                           [](float sum, float db) { return sum + std::pow(10.0F, db / 10); });
+            ++soundColumns_;
+        }
+        if (++merged_ == columnsPerPixel_) {
             lastSeconds_ = column.seconds;
             addPixelColumn();
         }
@@ -111,21 +138,42 @@ void Waterfall::add(const std::vector<detect::Column>& columns) {
     update();
 }
 
+bool Waterfall::click(const detect::Column& column) {
+    const double median = medianOf(column.levelDb, sorted_);
+    if (!columnNoiseKnown_) {
+        columnNoiseDb_ = median;
+        columnNoiseKnown_ = true;
+    }
+    const bool isClick = median > columnNoiseDb_ + detect::DetectorSettings{}.clickDb;
+    columnNoiseDb_ += std::clamp(columnNoiseShare * (median - columnNoiseDb_), -columnNoiseStepDb,
+                                 columnNoiseStepDb);
+    return isClick;
+}
+
 void Waterfall::addPixelColumn() {
+    const bool gap = std::isnan(merging_.front());
+    if (!gap && soundColumns_ > 0) {
+        const auto columns = static_cast<float>(soundColumns_);
+        for (float& level : merging_) {
+            level = 10 * std::log10(level / columns + 1e-20F);
+        }
+    } else if (!gap) {
+        // Clicks alone: the noise they stand in.
+        std::fill(merging_.begin(), merging_.end(), static_cast<float>(noiseDb_));
+    }
     std::copy(merging_.begin(), merging_.end(),
               levels_.begin() + static_cast<std::ptrdiff_t>(next_ * bins_));
     // The noise: the median level of the column, followed slowly.
-    if (!std::isnan(merging_.front())) {
-        std::vector<float> sorted = merging_;
-        const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(bins_ / 2);
-        std::nth_element(sorted.begin(), middle, sorted.end());
-        noiseDb_ = noiseKnown_ ? 0.97 * noiseDb_ + 0.03 * *middle : *middle;
+    if (!gap && soundColumns_ > 0) {
+        const double median = medianOf(merging_, sorted_);
+        noiseDb_ = noiseKnown_ ? 0.97 * noiseDb_ + 0.03 * median : median;
         noiseKnown_ = true;
     }
     next_ = (next_ + 1) % history;
     filled_ = std::min<std::size_t>(filled_ + 1, history);
-    std::fill(merging_.begin(), merging_.end(), -std::numeric_limits<float>::infinity());
+    std::fill(merging_.begin(), merging_.end(), 0.0F);
     merged_ = 0;
+    soundColumns_ = 0;
 }
 
 void Waterfall::add(const std::vector<detect::Detection>& detections) {

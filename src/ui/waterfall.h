@@ -12,18 +12,19 @@
 namespace ui {
 
 // The scrolling picture of the receiver's sound: time runs from left to right, the newest at
-// the right edge, frequency upwards; each pixel the level above the noise through a colour ramp
-// (the night view's in dim red alone). The band's edges are dashed, a time mark stands every
-// five seconds with the local clock every ten, each echo is marked above its start.
+// the right edge, frequency upwards; each pixel the level above the noise, in dB, through a
+// colour ramp (the night view's in dim red alone). A click (a broadband column, which the
+// detector passes over too) is drawn as the noise it stands in. The band's edges are dashed, a
+// time mark stands every five seconds with the local clock every ten, each echo is marked above
+// its start.
 class Waterfall : public QWidget {
     Q_OBJECT
 public:
-    // Spectrogram columns merged into one pixel column: about a sixth of a second each at
-    // 48 kHz, so the picture spans a couple of minutes.
-    static constexpr int columnsPerPixel = 4;
+    // Spectrogram columns are merged into pixel columns of about this length, so the picture
+    // spans about two minutes whatever the window's size: a pixel is the mean power of its
+    // columns, in which the noise's speckle evens out and an echo's tone does not.
+    static constexpr double pixelSeconds = 1.0 / 6;
     static constexpr int history = 720; // pixel columns kept
-    // Levels from the noise up to this far above it take the ramp's colours.
-    static constexpr float rangeDb = 30;
 
     explicit Waterfall(QWidget* parent);
 
@@ -40,7 +41,12 @@ public:
     QImage picture() const;
     int echoesMarked() const { return static_cast<int>(marks_.size()); }
 
-    // The ramp's colour for a level above the noise, by day and by night.
+    // Where a stream time and a frequency lie on the widget.
+    double xOf(double seconds) const;
+    double yOf(double hz) const;
+
+    // The ramp's colour for a level above the noise (the median of the pixel columns), by day
+    // and by night: the noise dark, 7 dB over it bright, 10 dB and more in the warm colours.
     static QRgb rampColour(float aboveNoiseDb, bool night);
 
 protected:
@@ -52,10 +58,10 @@ private:
         double hz;
     };
     void paint(QPainter& painter) const;
+    // Whether a column is a click, by its median level against the columns' noise, which it
+    // moves on.
+    bool click(const detect::Column& column);
     void addPixelColumn();
-    // Where a stream time and a frequency lie on the widget.
-    double xOf(double seconds) const;
-    double yOf(double hz) const;
 
     detect::Band band_;
     std::int64_t originMs_ = 0;
@@ -66,12 +72,17 @@ private:
     double lastSeconds_ = 0;    // the newest pixel column's time
     std::vector<float> levels_; // history × bins, one row of bins a pixel column, a ring
     std::size_t bins_ = 0;
-    std::size_t next_ = 0;   // the ring's next pixel column
-    std::size_t filled_ = 0; // pixel columns with a picture
-    std::vector<float> merging_;
-    int merged_ = 0;
-    double noiseDb_ = -100;
+    std::size_t next_ = 0;       // the ring's next pixel column
+    std::size_t filled_ = 0;     // pixel columns with a picture
+    std::vector<float> merging_; // the power summed over the pixel's columns, clicks left out
+    int columnsPerPixel_ = 1;
+    int merged_ = 0;        // columns in the pixel being merged
+    int soundColumns_ = 0;  // of them, no click
+    double noiseDb_ = -100; // the pixel columns' median level
     bool noiseKnown_ = false;
+    double columnNoiseDb_ = 0; // the columns' median level, clicks left out
+    bool columnNoiseKnown_ = false;
+    std::vector<float> sorted_;
     std::vector<Mark> marks_;
     QString notice_;
 };

@@ -12,7 +12,7 @@
 namespace ui {
 
 WaterfallWindow::WaterfallWindow(LiveAudio& audio, QWidget* parent)
-    : QWidget(parent, Qt::Window), audio_(audio), waterfall_(new Waterfall(this)),
+    : SecondaryWindow(parent, Qt::Window), audio_(audio), waterfall_(new Waterfall(this)),
       status_(new QLabel(this)) {
     setObjectName(QStringLiteral("WaterfallWindow"));
     setWindowTitle(QStringLiteral("Спектр"));

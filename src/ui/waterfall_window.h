@@ -1,9 +1,8 @@
 #pragma once
 
 #include "ui/live_audio.h"
+#include "ui/secondary_window.h"
 #include "ui/waterfall.h"
-
-#include <QWidget>
 
 class QLabel;
 
@@ -11,7 +10,7 @@ namespace ui {
 
 // Вид -> "Спектр": the receiver's sound as a waterfall beside the main window, with a line of
 // what the capture is doing. Showing it starts the capture, closing it lets it go.
-class WaterfallWindow : public QWidget {
+class WaterfallWindow : public SecondaryWindow {
     Q_OBJECT
 public:
     // A window of its own, beside its parent.

@@ -15,7 +15,6 @@ public:
     std::string delayText() const override { return "0"; }
     void setDelayText(const std::string&) override {}
     void setSamplingInterval(std::uint32_t) override {}
-    void setSamplingRunning(bool) override {}
 };
 
 } // namespace coretest

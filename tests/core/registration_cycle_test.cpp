@@ -29,13 +29,11 @@ public:
     std::string delayText() const override { return delayBox; }
     void setDelayText(const std::string& text) override { delayBox = text; }
     void setSamplingInterval(std::uint32_t ms) override { intervals.push_back(ms); }
-    void setSamplingRunning(bool running) override { sampling.push_back(running); }
 
     std::vector<std::int32_t> redrawnWithHits; // slot 0's count at each redraw
     std::string lastSignal = "00:00:00";
     std::string delayBox = "0,1";
     std::vector<std::uint32_t> intervals;
-    std::vector<bool> sampling; // each start (true) and stop of the sampling timer
 
 private:
     const core::Tally& tally_;
@@ -144,20 +142,16 @@ TEST_F(CycleTest, SamplesAreWrittenOnlyWhileTheSignalIsPresent) {
     EXPECT_EQ(readBytes(dir / "202435.vx.log"), "12:00:01\r\n12:00:01\r\n");
 }
 
-// The sampling timer runs only while the signal is present: started by the press that begins
-// it, stopped by the release that ends it; a press or release that changes nothing leaves its
-// period as it was.
-TEST_F(CycleTest, TheSamplingTimerRunsOnlyWhileTheSignalIsPresent) {
+// The sampling timer keeps the phase it has from the start: a press or a release leaves its
+// interval alone, so the first sample of a hold comes at the timer's next tick.
+TEST_F(CycleTest, PressAndReleaseLeaveTheSamplingTimerAlone) {
     start(at(2024, 3, 5, 12, 0, 1));
-    EXPECT_TRUE(window.sampling.empty()) << "nothing to sample at the start";
-    cycle.signalUp();
-    cycle.signalDown();
     cycle.signalDown();
     cycle.process();
-    cycle.signalUp();
+    cycle.checkerTimer();
     cycle.signalUp();
     cycle.signalDown();
-    EXPECT_EQ(window.sampling, (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(window.intervals.empty());
 }
 
 struct AdvanceCase {

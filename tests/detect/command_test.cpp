@@ -1,11 +1,16 @@
 #include "detect/command/options.h"
 #include "detect/command/progress_bar.h"
 #include "detect/command/run_detect.h"
+#include "detect/detector_settings.h"
+#include "platform/plain_number.h"
+#include "support/c_locale.h"
 #include "support/config_home.h"
 #include "support/echo_signal.h"
+#include "support/fault_causes.h"
 #include "support/temp_dir.h"
 #include "version/version.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <sstream>
@@ -26,6 +31,36 @@ void writeRecording(const std::filesystem::path& path, int format, int sampleRat
     const std::vector<std::int16_t> pcm = signal.pcm16(seconds);
     sf_write_short(file, pcm.data(), static_cast<sf_count_t>(pcm.size()));
     sf_close(file);
+}
+
+// A 16-bit mono WAV file made byte by byte, so that its header may say what no writer would: a
+// rate and a length of data (in bytes) of the caller's choosing.
+std::string wavBytes(std::uint32_t sampleRate, const std::vector<std::int16_t>& pcm,
+                     std::uint32_t dataBytes) {
+    std::string bytes;
+    const auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) {
+            bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+        }
+    };
+    bytes += "RIFF";
+    put(36 + dataBytes, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2); // PCM
+    put(1, 2); // one channel
+    put(sampleRate, 4);
+    put(sampleRate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    bytes += "data";
+    put(dataBytes, 4);
+    bytes.append(reinterpret_cast<const char*>(pcm.data()), pcm.size() * 2);
+    return bytes;
+}
+
+std::uint32_t bytesOf(const std::vector<std::int16_t>& pcm) {
+    return static_cast<std::uint32_t>(pcm.size() * 2);
 }
 
 testsupport::EchoSignal echoesAt(std::initializer_list<double> starts, int sampleRate = 48000) {
@@ -110,6 +145,101 @@ TEST_F(DetectCommand, TakesBandAndThresholdFromTheSettingsUnlessGiven) {
         << given.out;
 }
 
+// The live count writes from the program, where Qt has set the C library's locale from the
+// environment; the command's numbers must not follow it either.
+TEST_F(DetectCommand, WritesPointsUnderTheLocaleQtSets) {
+    writeRecording(dir_ / "r.wav", SF_FORMAT_WAV, 48000, echoesAt({3}), 6);
+    const testsupport::EnvironmentCLocale russian("ru_RU.UTF-8");
+    ASSERT_TRUE(russian.inForce())
+        << "the locale ru_RU.UTF-8 is missing (scripts/test.sh makes it)";
+    const Outcome r = run({"r.wav", "--start", "2026-10-10T00:00Z", "--threshold-db", "10.5"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Length:          6.0 s\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Threshold:       10.5 dB\n"), std::string::npos) << r.out;
+    const std::string rows = readBytes(dir_ / "Detections2026_10_10.csv");
+    const std::string row = rows.substr(rows.find('\n') + 1);
+    ASSERT_TRUE(row.starts_with("2026-10-10T00:00:0")) << rows;
+    EXPECT_EQ(std::count(row.begin(), row.end(), ','), 4) << rows;
+    EXPECT_EQ(std::count(row.begin(), row.end(), '.'), 4) << rows;
+}
+
+// --help names the defaults the command takes when neither the options nor the settings give
+// them.
+TEST_F(DetectCommand, TheHelpNamesTheDefaultsTheCommandTakes) {
+    writeRecording(dir_ / "r.wav", SF_FORMAT_WAV, 48000, echoesAt({}), 1);
+    const Outcome help = run({"--help"});
+    const Outcome used = run({"r.wav", "--start", "2026-10-10T00:00Z"});
+    ASSERT_EQ(used.status, 0) << used.err;
+    const auto after = [&used](const std::string& label) {
+        const std::size_t at = used.out.find(label);
+        return at == std::string::npos
+                   ? "<no " + label + ">"
+                   : used.out.substr(at + 17, used.out.find(' ', at + 17) - at - 17);
+    };
+    const std::string threshold = after("Threshold:");
+    const std::string band = after("Band:");
+    EXPECT_EQ(threshold, platform::shortestText(detect::DetectorSettings{}.thresholdDb));
+    EXPECT_NE(help.out.find("threshold_db\n                        of the settings, else " +
+                            threshold + ")\n"),
+              std::string::npos)
+        << help.out;
+    EXPECT_NE(help.out.find("band\n                        of the settings, else " + band + ")\n"),
+              std::string::npos)
+        << help.out;
+}
+
+// A file cut short: what is there is read and written, and the command says how much that was.
+TEST_F(DetectCommand, ARecordingCutShortIsReadAsFarAsItGoesWithAWarning) {
+    const std::vector<std::int16_t> pcm = echoesAt({3}).pcm16(6);
+    testsupport::writeBytes(dir_ / "cut.wav", wavBytes(48000, pcm, 1200 * 48000 * 2));
+    writeRecording(dir_ / "whole.flac", SF_FORMAT_FLAC, 48000, echoesAt({3}), 20);
+    const std::string flac = readBytes(dir_ / "whole.flac");
+    testsupport::writeBytes(dir_ / "cut.flac", flac.substr(0, flac.size() / 3));
+    for (const auto& [name, announced] :
+         {std::pair{"cut.wav", "1200.0"}, std::pair{"cut.flac", "20.0"}}) {
+        const Outcome r =
+            run({name, "--start", "2026-10-10T00:00Z", "--out", name + std::string("-out")});
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+        const std::string warning =
+            "radiometeor-detect: warning: the recording \"" + std::string(name) + "\" ends after ";
+        ASSERT_TRUE(r.err.starts_with(warning)) << r.err;
+        const double read = std::stod(r.err.substr(warning.size()));
+        EXPECT_NE(r.err.find(" s of the " + std::string(announced) + " s its header announces"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_TRUE(r.err.ends_with("; the echoes of what is there are written\n")) << r.err;
+        EXPECT_NE(r.out.find("Length:          " + platform::fixedText(read, 1) + " s\n"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find("Echoes:          1\n"), std::string::npos) << name << ": " << r.out;
+    }
+    // The WAV's six seconds are all there is.
+    EXPECT_NE(run({"cut.wav", "--start", "2026-10-10T00:00Z"}).err.find("ends after 6.0 s"),
+              std::string::npos);
+}
+
+// On a full disk the command says so and leaves no file: not an empty one without its header.
+TEST_F(DetectCommand, AFullDiskLeavesNothingButTheError) {
+    writeRecording(dir_ / "r.wav", SF_FORMAT_WAV, 48000, echoesAt({3}), 6);
+    if (!testsupport::canMakeHere(testsupport::FaultCause::FullDisk)) {
+        return;
+    }
+    const testsupport::TinyTmpfs disk(dir_ / "disk");
+    disk.fill();
+    const Outcome r = run({"r.wav", "--start", "2026-10-10T00:00Z", "--out", disk.path().string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "radiometeor-detect: Cannot write file \"" +
+                         (disk.path() / "Detections2026_10_10.csv").string() +
+                         "\". No space left on device\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(std::filesystem::exists(disk.path() / "Detections2026_10_10.csv"));
+    disk.empty();
+    EXPECT_EQ(run({"r.wav", "--start", "2026-10-10T00:00Z", "--out", disk.path().string()}).status,
+              0);
+    EXPECT_TRUE(readBytes(disk.path() / "Detections2026_10_10.csv")
+                    .starts_with("utc,local,seconds,peak_hz,snr_db\r\n2026-10-10T00:00:0"));
+}
+
 struct FailureCase {
     const char* what;
     std::vector<std::string> arguments;
@@ -123,7 +253,12 @@ TEST_P(DetectFailures, SayWhatIsWrong) {
     const FailureCase& c = GetParam();
     writeRecording(dir_ / "r.wav", SF_FORMAT_WAV, 48000, echoesAt({}), 1);
     writeRecording(dir_ / "slow.wav", SF_FORMAT_WAV, 2000, echoesAt({}, 2000), 1);
+    writeRecording(dir_ / "phone.wav", SF_FORMAT_WAV, 8000, echoesAt({}, 8000), 1);
     testsupport::writeBytes(dir_ / "notes.txt", "not a recording\n");
+    // Thirty seconds of samples under a header that claims two billion of them a second.
+    const std::vector<std::int16_t> pcm = echoesAt({}).pcm16(30);
+    testsupport::writeBytes(dir_ / "fast.wav", wavBytes(2'000'000'000, pcm, bytesOf(pcm)));
+    testsupport::writeBytes(dir_ / "above.wav", wavBytes(384'001, pcm, bytesOf(pcm)));
     const Outcome r = run(c.arguments);
     EXPECT_EQ(r.status, c.status) << c.what;
     EXPECT_EQ(r.err, "radiometeor-detect: " + c.message + "\n") << c.what;
@@ -191,11 +326,26 @@ INSTANTIATE_TEST_SUITE_P(
                     {"notes.txt", "--start", start},
                     1,
                     "cannot read the recording \"notes.txt\": Format not recognised."},
-        FailureCase{"a rate too low for the band",
+        FailureCase{"a rate below the lowest",
                     {"slow.wav", "--start", start},
                     1,
-                    "the band 500:1500 Hz needs a sample rate above 3000 Hz; the recording has "
-                    "2000 Hz"},
+                    "cannot read the recording \"slow.wav\": its sample rate of 2000 Hz is "
+                    "outside 8000 to 384000 Hz"},
+        FailureCase{"a rate above the highest",
+                    {"above.wav", "--start", start},
+                    1,
+                    "cannot read the recording \"above.wav\": its sample rate of 384001 Hz is "
+                    "outside 8000 to 384000 Hz"},
+        FailureCase{"a header claiming two billion samples a second",
+                    {"fast.wav", "--start", start},
+                    1,
+                    "cannot read the recording \"fast.wav\": its sample rate of 2000000000 Hz "
+                    "is outside 8000 to 384000 Hz"},
+        FailureCase{"a rate too low for the band",
+                    {"phone.wav", "--start", start, "--band", "500:4500"},
+                    1,
+                    "the band 500:4500 Hz needs a sample rate above 9000 Hz; the recording has "
+                    "8000 Hz"},
         FailureCase{"a band above half the rate",
                     {"r.wav", "--start", start, "--band", "500:30000"},
                     1,
@@ -226,18 +376,24 @@ TEST_P(StartTimes, ReadIso8601) {
     EXPECT_EQ(t.offsetSeconds, c.offsetSeconds) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, StartTimes,
-                         testing::Values(StartCase{"2026-10-10T21:03", 21, 3, 0, 0, {}},
-                                         StartCase{"2026-10-10T21:03:04Z", 21, 3, 4, 0, 0},
-                                         StartCase{"2026-10-10T21:03:04.250Z", 21, 3, 4, 250, 0},
-                                         StartCase{"2026-10-10T21:03:04+02:00", 21, 3, 4, 0, 7200},
-                                         StartCase{"2026-10-10T21:03-0330", 21, 3, 0, 0, -12600},
-                                         StartCase{"2026-10-10T00:00:00.001", 0, 0, 0, 1, {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StartTimes,
+    testing::Values(StartCase{"2026-10-10T21:03", 21, 3, 0, 0, {}},
+                    StartCase{"2026-10-10T21:03:04Z", 21, 3, 4, 0, 0},
+                    StartCase{"2026-10-10T21:03:04.250Z", 21, 3, 4, 250, 0},
+                    StartCase{"2026-10-10T21:03:04+02:00", 21, 3, 4, 0, 7200},
+                    StartCase{"2026-10-10T21:03-0330", 21, 3, 0, 0, -12600},
+                    StartCase{"2026-10-10T00:00:00.001", 0, 0, 0, 1, {}},
+                    StartCase{"2026-10-10T21:03:04.5Z", 21, 3, 4, 500, 0},
+                    StartCase{"2026-10-10T21:03:04.25Z", 21, 3, 4, 250, 0},
+                    StartCase{"2026-10-10T21:03:04.0+02:00", 21, 3, 4, 0, 7200},
+                    StartCase{"2026-10-10T21:03:04.1239999", 21, 3, 4, 123, {}}));
 
 TEST(StartTimes, RefuseWhatIsNotOfTheForm) {
     for (const char* text :
-         {"2026-10-10", "2026-02-30T00:00", "2026-10-10T24:00", "2026-10-10T21:03:04.25Z",
-          "2026-10-10T21:03+2", "2026-10-10T21:03z", "2026-10-10T21:03:04 Z"}) {
+         {"2026-10-10", "2026-02-30T00:00", "2026-10-10T24:00", "2026-10-10T21:03:04.Z",
+          "2026-10-10T21:03:04.5.5Z", "2026-10-10T21:03.5", "2026-10-10T21:03+2",
+          "2026-10-10T21:03z", "2026-10-10T21:03:04 Z"}) {
         EXPECT_THROW(detect::command::parseStartTime(text), detect::command::OptionError) << text;
     }
 }

@@ -1,8 +1,10 @@
 #include "detect/detections_file.h"
 #include "platform/ut_time.h"
+#include "support/c_locale.h"
 #include "support/fake_clock.h"
 #include "support/temp_dir.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using testsupport::at;
@@ -60,6 +62,27 @@ TEST(DetectionsFile, LocalTimeInTheLocalesForm) {
     EXPECT_EQ(readBytes(dir / "Detections2026_1_2.csv"),
               "utc,local,seconds,peak_hz,snr_db\r\n"
               "2026-01-02T21:05:07.000Z,9:05:07 pm,1.000,1000.0,10.0\r\n");
+}
+
+// The live count writes from the program, where Qt has set the C library's locale from the
+// environment: a Russian one would make printf write "0,250" and split the row's fields.
+TEST(DetectionsFile, NumbersTakeAPointUnderTheLocaleQtSets) {
+    const testsupport::EnvironmentCLocale russian("ru_RU.UTF-8");
+    ASSERT_TRUE(russian.inForce())
+        << "the locale ru_RU.UTF-8 is missing (scripts/test.sh makes it)";
+    char probe[8];
+    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+    ASSERT_STREQ(probe, "0,5") << "the C library's printf under ru_RU.UTF-8";
+    const testsupport::TempDir dir;
+    const platform::LocalZone zone("UTC");
+    const detect::DetectionsFile file(dir.path().string(), zone, twentyFourHour());
+    const std::int64_t origin = msOf(at(2026, 10, 10, 23, 29, 10));
+    file.write(origin, detect::Detection{0, 0.336, 925.04, 9.84});
+    file.write(origin, detect::Gap{2, 12.5});
+    EXPECT_EQ(readBytes(dir / "Detections2026_10_10.csv"),
+              "utc,local,seconds,peak_hz,snr_db\r\n"
+              "2026-10-10T23:29:10.000Z,23:29:10,0.336,925.0,9.8\r\n"
+              "2026-10-10T23:29:12.000Z,23:29:12,12.500,gap,\r\n");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// The viewer's reader, and the row stream beside it fed in pieces of any size, against a plain
-// model of the line rules, on arbitrary bytes and on them with their lines repeated.
+// The viewer's reader (copying the file, and over its mapping), and the row stream beside it fed
+// in pieces of any size, against a plain model of the line rules, on arbitrary bytes and on them
+// with their lines repeated.
 #include "platform/row_scanner.h"
 #include "platform/row_store.h"
 #include "platform/text_file_reader.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -76,6 +78,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows.row(i) != expected[i]) {
+            std::abort();
+        }
+    }
+    // Over the file's mapping, as a file of a megabyte or more is read: whole, and by the first
+    // bytes the list shows.
+    platform::RowStore mapped(1'000'000);
+    const int fd = ::open(scratchFile().c_str(), O_RDONLY | O_CLOEXEC);
+    if (size != 0 && !platform::detail::mapTextRows(fd, scratchFile(), size, mapped)) {
+        std::abort();
+    }
+    ::close(fd);
+    const std::size_t shown = size == 0 ? 0 : data[size - 1] % 16;
+    if (mapped.size() != expected.size()) {
+        std::abort();
+    }
+    for (std::size_t i = 0; i < mapped.size(); ++i) {
+        if (mapped.row(i) != expected[i] || mapped.row(i, shown) != expected[i].substr(0, shown)) {
             std::abort();
         }
     }

@@ -10,6 +10,7 @@
 #include "support/temp_dir.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -58,6 +59,21 @@ INSTANTIATE_TEST_SUITE_P(FileSizeLimit, AppendAtTheLimit,
                                          LimitCase{"PartStoredAndUndone", "11:00:00\r\n", 15},
                                          LimitCase{"ACutLineStaysAsItWas", "11:0", 6, "\r\n"}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A file the append creates and cannot write even its header into is not left behind empty:
+// a reader would find a file without its first line.
+TEST(AppendAtTheLimit, LeavesNoFileItCreatedButCouldNotWrite) {
+    const testsupport::TempCurrentDir dir;
+    testsupport::ChildProcess child([&](testsupport::ChildProcess&) {
+        testsupport::limitFileSize(0);
+        EXPECT_THROW(platform::appendToFile("new.csv", "1,2\r\n", "a,b\r\n"), platform::FileError);
+        EXPECT_FALSE(std::filesystem::exists(dir / "new.csv")) << "an empty file is left";
+        testsupport::liftFileSizeLimit();
+        platform::appendToFile("new.csv", "1,2\r\n", "a,b\r\n");
+    });
+    ASSERT_EQ(child.wait(), 0) << "the child's failures are printed above";
+    EXPECT_EQ(testsupport::readBytes(dir / "new.csv"), "a,b\r\n1,2\r\n");
+}
 
 // Each appends as fast as it can, so that the two meet on the lock all the time; each waits for
 // the other instead of losing its line.

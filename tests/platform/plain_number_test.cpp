@@ -4,7 +4,9 @@
 #include "platform/plain_number.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -57,5 +59,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlainDecimalTest,
                                          DecimalCase{"1e999", std::nullopt},
                                          DecimalCase{"inf", std::nullopt},
                                          DecimalCase{"nan", std::nullopt}));
+
+} // namespace
+
+namespace {
+
+struct TextCase {
+    double value;
+    int decimals;
+    std::string fixed;
+    std::string shortest;
+};
+
+class NumberTextTest : public testing::TestWithParam<TextCase> {};
+
+TEST_P(NumberTextTest, WritesAPointAndRoundsAsPrintf) {
+    const TextCase& c = GetParam();
+    EXPECT_EQ(platform::fixedText(c.value, c.decimals), c.fixed) << c.value << ", " << c.decimals;
+    EXPECT_EQ(platform::shortestText(c.value), c.shortest) << c.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NumberTextTest,
+    testing::Values(TextCase{0.25, 3, "0.250", "0.25"}, TextCase{1003.44, 1, "1003.4", "1003.44"},
+                    TextCase{12.26, 1, "12.3", "12.26"}, TextCase{11, 0, "11", "11"},
+                    TextCase{0.125, 2, "0.12", "0.125"}, // to even, as the binary value lies
+                    TextCase{-2.5, 1, "-2.5", "-2.5"}, TextCase{2e9, 0, "2000000000", "2e+09"},
+                    // The longest there is, to the last digit of its exact value.
+                    TextCase{std::numeric_limits<double>::max(), 1,
+                             "179769313486231570814527423731704356798070567525844996598917476803157"
+                             "2607800285387605895586327668781"
+                             "715404589535143824642343213268894641827684675467035375169860499105765"
+                             "5128207624549009038932894407586"
+                             "850845513394230458323690322294816580855933212334827479782620414472316"
+                             "8738177180919299881250404026184124858368.0",
+                             "1.7976931348623157e+308"}));
 
 } // namespace

@@ -106,6 +106,20 @@ TEST_P(LineRulesTest, SplitsTheBytesIntoRows) {
     EXPECT_EQ(rowsOf(rows), c.rows) << c.title;
 }
 
+// A file of a megabyte or more keeps its rows over its mapping, cut by the same rules.
+TEST_P(LineRulesTest, TheRowsOverTheFilesMappingAreTheSame) {
+    const LineCase& c = GetParam();
+    testsupport::TempDir dir;
+    writeBytes(dir / "in.log", c.bytes);
+    const int fd = ::open((dir / "in.log").c_str(), O_RDONLY | O_CLOEXEC);
+    platform::RowStore rows(unlimited);
+    if (!c.bytes.empty()) {
+        ASSERT_TRUE(platform::detail::mapTextRows(fd, "in.log", c.bytes.size(), rows)) << c.title;
+    }
+    ::close(fd);
+    EXPECT_EQ(rowsOf(rows), c.rows) << c.title;
+}
+
 const std::string longLine(readSize + 5, 'x');
 const std::string beforeBoundary(readSize - 1, 'y');
 

@@ -79,6 +79,23 @@ TEST(Colorgramme, AMonthOfNothingButZerosIsBlue) {
     EXPECT_EQ(name(image.pixelColor(ColorgrammeLayout::cell(1, 0).center())), "#0000ff");
 }
 
+// The program's month window names its hours in Russian; only the labels down the side differ
+// from the network's picture.
+TEST(Colorgramme, RussianHoursChangeOnlyTheLabelsBesideTheCells) {
+    const HourGrid grid({2026, 10});
+    const QImage network = report::colorgramme(grid, QStringLiteral("t"));
+    const QImage russian =
+        report::colorgramme(grid, QStringLiteral("t"), report::ColorgrammeColours::day,
+                            report::ColorgrammeHours::russian);
+    ASSERT_EQ(network.size(), russian.size());
+    const int left = ColorgrammeLayout::left;
+    EXPECT_EQ(network.copy(left, 0, network.width() - left, network.height()),
+              russian.copy(left, 0, russian.width() - left, russian.height()));
+    EXPECT_NE(network.copy(0, 0, left, network.height()),
+              russian.copy(0, 0, left, network.height()))
+        << "the hours are labelled otherwise";
+}
+
 struct RampCase {
     double fraction;
     const char* colour;

@@ -6,6 +6,7 @@
 #include "platform/clock_text.h"
 #include "report_run.h"
 #include "support/fake_clock.h"
+#include "version/version.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -48,7 +49,11 @@ protected:
 
 TEST_F(DecemberReport, WritesTheMonthlyFileAndTheCsvAsWorkedOutByHand) {
     ASSERT_EQ(runDecember(), 0) << err.str();
-    EXPECT_EQ(written("Kevzor-4_122026rmob.TXT"), readBytes(december / "Kevzor-4_122026rmob.TXT"));
+    // The file names the program's version, which the worked-out file leaves open.
+    std::string expected = readBytes(december / "Kevzor-4_122026rmob.TXT");
+    const std::string version = "@VERSION@";
+    expected.replace(expected.find(version), version.size(), radiometeor::version);
+    EXPECT_EQ(written("Kevzor-4_122026rmob.TXT"), expected);
     EXPECT_EQ(written("Kevzor-4_122026.csv"), readBytes(december / "Kevzor-4_122026.csv"));
 }
 
@@ -66,8 +71,9 @@ TEST_F(DecemberReport, SumsUpTheJournalsAndWhereEachDaysHoursCameFrom) {
     for (const char* line :
          {"Files read:      4\n", "Echoes:          16\n", "Hours observed:  13\n",
           "Journals read:   3\n", "Rows read:       622\n", "Rows refused:    2\n",
-          "No journal:      2026-12-10\n", "Day 2026-12-04:  5 (journal 5)\n",
-          "Day 2026-12-05:  5 (journal 5)\n", "Day 2026-12-10:  3 (inferred 3)\n"}) {
+          "No journal:      2026-12-10\n", "Day 2026-12-04:  5 hours observed (journal 5)\n",
+          "Day 2026-12-05:  5 hours observed (journal 5)\n",
+          "Day 2026-12-10:  3 hours observed (inferred 3)\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
     }
 }

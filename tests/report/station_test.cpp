@@ -12,6 +12,7 @@
 #include "support/config_home.h"
 #include "support/fake_clock.h"
 #include "support/ftp_server.h"
+#include "version/version.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -86,11 +87,71 @@ TEST_F(StationReport, TakesTheStoredStation) {
                                                 "[Receiver]R-399\n"
                                                 "[Observing Method]By ear\n"
                                                 "[Remarks]town noise\n"
-                                                "[Soft FTP]-\n"
-                                                "[E]kevzor@example.org\n");
+                                                "[Soft FTP]radiometeor " +
+                                                    std::string(radiometeor::version) +
+                                                    "\n"
+                                                    "[E]-\n");
     EXPECT_EQ(outputNames(), (std::vector<std::string>{"RU0042_102026.csv", "RU0042_102026.jpg",
                                                        "RU0042_102026rmob.TXT"}));
 }
+
+// The network publishes the file: the e-mail only when the observer asks for it, in the
+// settings or on the command line.
+struct EmailCase {
+    const char* setting; // a line of [rmob], or ""
+    Args options;
+    const char* line;
+};
+
+class EmailPublished : public StationReport, public testing::WithParamInterface<EmailCase> {};
+
+TEST_P(EmailPublished, OnlyWhenAsked) {
+    const EmailCase& c = GetParam();
+    writeBytes(dir / "observ.inf", observatory + storedStation + c.setting);
+    ASSERT_EQ(run(arguments(c.options)), 0) << err.str();
+    EXPECT_NE(trailer("RU0042_102026rmob.TXT").find(c.line), std::string::npos)
+        << c.setting << " gives " << trailer("RU0042_102026rmob.TXT");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Asking, EmailPublished,
+    testing::Values(
+        EmailCase{"", {}, "\n[E]-\n"}, EmailCase{"publish_email=0\n", {}, "\n[E]-\n"},
+        EmailCase{"publish_email=yes\n", {}, "\n[E]-\n"},
+        EmailCase{"", {"--email", "k@example.net"}, "\n[E]-\n"},
+        EmailCase{"publish_email=1\n", {}, "\n[E]kevzor@example.org\n"},
+        EmailCase{"", {"--publish-email"}, "\n[E]kevzor@example.org\n"},
+        EmailCase{"", {"--publish-email", "--email", "k@example.net"}, "\n[E]k@example.net\n"}));
+
+// The method and the software that the observer leaves open: the count's and this program.
+struct MethodCase {
+    const char* setting; // "observing_method=…" of [rmob], or ""
+    Args options;
+    const char* method;
+};
+
+class MethodNamed : public StationReport, public testing::WithParamInterface<MethodCase> {};
+
+TEST_P(MethodNamed, ByTheCountUnlessGiven) {
+    const MethodCase& c = GetParam();
+    writeBytes(dir / "observ.inf", observatory + "[rmob]\ncode=RU0042\n" + c.setting);
+    writeLog("Detections2026_10_5.csv", "utc,local,seconds,peak_hz,snr_db\n");
+    ASSERT_EQ(run(arguments(c.options)), 0) << err.str();
+    const std::string text = trailer("RU0042_102026rmob.TXT");
+    EXPECT_NE(text.find(std::string("\n[Observing Method]") + c.method + "\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n[Soft FTP]radiometeor " + std::string(radiometeor::version) + "\n"),
+              std::string::npos)
+        << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, MethodNamed,
+    testing::Values(MethodCase{"", {}, "Hand count"},
+                    MethodCase{"", {"--count", "registrations"}, "Hand count"},
+                    MethodCase{"", {"--count", "detections"}, "Automatic count (echo detector)"},
+                    MethodCase{"observing_method=By ear\n", {"--count", "detections"}, "By ear"},
+                    MethodCase{"", {"--observing-method", "Radar"}, "Radar"}));
 
 TEST_F(StationReport, OptionsOverrideIt) {
     ASSERT_EQ(run(arguments({"--observer", "RU0099", "--country", "Latvia", "--city", "Rīga",

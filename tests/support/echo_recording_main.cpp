@@ -20,15 +20,18 @@ int main(int argc, char** argv) {
     const bool paced = argc > 2 && std::strcmp(argv[2], "--paced") == 0;
     constexpr double rate = 48000;
     testsupport::EchoSignal signal(rate, 0.02, 7);
-    // An echo every four seconds from the second on, their tones a little apart, every third
-    // one long and fading.
+    // An echo every four seconds from the second on, their tones a little apart, from 10 to
+    // 19 dB, every third one long and fading; a click between two of them now and then.
     int n = 0;
     for (double start = 2; start < seconds; start += 4, ++n) {
-        testsupport::ToneEcho echo{start, 900 + 60.0 * (n % 5), 14 + 3.0 * (n % 4), 0.25};
+        testsupport::ToneEcho echo{start, 900 + 60.0 * (n % 5), 10 + 3.0 * (n % 4), 0.25};
         if (n % 3 == 2) {
             echo.length = 2.5;
         }
         signal.add(echo);
+        if (n % 3 == 0) {
+            signal.add(testsupport::Click{start + 2, 0.5});
+        }
     }
     constexpr double block = 0.1;
     const auto begun = std::chrono::steady_clock::now();

@@ -354,6 +354,34 @@ TEST_F(DialogTest, AfterAFailedLoadTheDialogShowsTheStoredTexts) {
                    }));
 }
 
+// A first start: no settings file. The header keeps the defaults it always showed; the dialog's
+// empty place, and every field the observer empties, says in grey what goes in it.
+TEST_F(DialogTest, AFirstStartShowsTheHintsOfTheEmptyFields) {
+    fs::remove(file());
+    form.startObservation();
+    EXPECT_EQ(form.Llocation->text(), QString());
+    EXPECT_EQ(form.Lobserver->text(), QStringLiteral("Кевзор-4"));
+    struct Hint {
+        QLineEdit* field;
+        const char* hint;
+    };
+    const Hint hints[] = {{form2.ComboBox1->lineEdit(), "Широта, °"},
+                          {form2.ComboBox2->lineEdit(), "Долгота, °"},
+                          {form2.Edit1, "Название места"},
+                          {form2.alt, "Высота, м"},
+                          {form2.observer, "Наблюдатель"}};
+    EXPECT_TRUE(whileModal([this] { form.N14->trigger(); },
+                           [&](QWidget*) {
+                               EXPECT_EQ(form2.Edit1->text(), QString()) << "no place yet";
+                               for (const Hint& h : hints) {
+                                   h.field->clear();
+                                   EXPECT_EQ(h.field->placeholderText(), QString::fromUtf8(h.hint))
+                                       << h.field->parentWidget()->objectName().toStdString()
+                                       << h.field->objectName().toStdString();
+                               }
+                           }));
+}
+
 // ---- Openers
 
 struct Opener {

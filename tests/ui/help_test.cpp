@@ -3,10 +3,13 @@
 #include "window_fixture.h"
 
 #include "ui/help_window.h"
+#include "ui/view_colours.h"
 
 #include <QApplication>
 #include <QKeySequence>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <fstream>
 #include <sstream>
 
@@ -44,6 +47,30 @@ TEST_F(WindowTest, HelpOpensTheGuideBesideTheWindowAndF1DoesToo) {
     EXPECT_TRUE(help->text()->toPlainText().contains(QStringLiteral("Клавиша и педаль")));
     EXPECT_TRUE(help->text()->toPlainText().contains(QStringLiteral("Ночной вид")));
     help->close();
+}
+
+// The guide readable: room around its text, its code lines on a shade of their own set in from
+// the text, in the day's colours or the night's.
+TEST_F(WindowTest, HelpSetsItsTextOffTheEdgeAndItsCodeLinesApart) {
+    for (const bool night : {false, true}) {
+        ui::applyView(night);
+        ui::HelpWindow help;
+        const QTextDocument* guide = help.text()->document();
+        EXPECT_GE(guide->documentMargin(), 8) << "night " << night;
+        const QTextBlock code = guide->find(QStringLiteral("key=F9")).block();
+        ASSERT_TRUE(code.isValid());
+        const QTextBlockFormat format = code.blockFormat();
+        EXPECT_GE(format.leftMargin(), 8) << "the code line set in, night " << night;
+        const QColor shade = format.background().color();
+        EXPECT_NE(shade, help.palette().color(QPalette::Base))
+            << "the code line on a shade of its own, night " << night;
+        if (night) {
+            EXPECT_TRUE(uitest::redOnly(shade.rgb())) << std::hex << shade.rgb();
+        }
+        const QTextBlock text = guide->find(QStringLiteral("Клавиша сигнала")).block();
+        EXPECT_EQ(text.blockFormat().leftMargin(), 0) << "the text itself not set in";
+    }
+    ui::applyView(false);
 }
 
 } // namespace

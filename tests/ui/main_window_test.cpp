@@ -141,8 +141,9 @@ const MenuItem menuItems[] = {
     {"N10", "N10sep", ""},
     {"N10", "N18", "Спектр"},
     {"N13", "N14", "Ввести данные"},
-    {"N13", "RMOB1", "Станция RMOB..."},
     {"N13", "COM1", "Настройки COM-порта"},
+    {"N13", "N13sep", ""},
+    {"N13", "RMOB1", "Станция RMOB..."},
     {"N15", "N17", "Справка"},
     {"N15", "N16", "О программе"},
 };
@@ -177,6 +178,28 @@ TEST_F(WindowTest, ExitWritesTheDaySummaryAndCloses) {
     EXPECT_EQ(testsupport::readBytes(folder / daySummary), "12:34:56 0\r\n");
 }
 
+// A run started in a minute that is a multiple of ten: the slot latch starts clear, so tenMin's
+// first tick, about a second after the start, takes the run to slot 1, and a signal held from
+// then on counts there; slot 0 keeps the start time.
+class StartedInABoundaryMinute : public WindowTest {
+protected:
+    StartedInABoundaryMinute() : WindowTest(testsupport::at(2024, 3, 5, 12, 30, 20)) {}
+};
+
+TEST_F(StartedInABoundaryMinute, PutsTheFirstRegistrationsInSlot1) {
+    clock.advance(997);
+    ticks.tick(form.tenMin);
+    ASSERT_EQ(tally.curSlot, 1);
+    clock.advance(1003);
+    QTest::mousePress(form.meteor, Qt::LeftButton, {}, QPoint(16, 16));
+    for (int i = 0; i < 3; ++i) {
+        tickTimer1();
+    }
+    QTest::mouseRelease(form.meteor, Qt::LeftButton, {}, QPoint(16, 16));
+    form.N6->trigger();
+    EXPECT_EQ(testsupport::readBytes(folder / daySummary), "12:30:20 0\r\n12:30:22 3\r\n");
+}
+
 TEST_F(WindowTest, CloseBoxWritesNoSummary) {
     form.close();
     EXPECT_FALSE(form.isVisible());
@@ -209,25 +232,28 @@ TEST_F(WindowTest, AboutBoxShowsTwoAddressesAndTheVersionOnThreeLines) {
 const QPoint onPicture(16, 16);
 const QPoint offPicture(200, 16);
 
-// The milliseconds until the sampling timer's next tick; -1 while it has none.
-int untilNextSample(const TForm1& form) {
-    const int id = form.checker->timerId();
-    return id <= 0 ? -1 : QAbstractEventDispatcher::instance()->remainingTime(id);
+// The interval the event loop holds for the timer's ticks; -1 while it holds none.
+qint64 heldInterval(ui::IntervalTimer* timer) {
+    const auto held = QAbstractEventDispatcher::instance()->registeredTimers(timer);
+    return held.isEmpty() ? -1 : held.front().interval;
 }
 
-// Without the signal the sampling timer does not wake the program; the press starts it, so the
-// first sample comes one interval (here 5 s) after the press, and the release stops it again.
-TEST_F(WindowTest, TheSamplingTimerRunsFromThePressToTheRelease) {
-    form.delayI->setText(QStringLiteral("5"));
-    QTest::mouseClick(form.UpDown1, Qt::LeftButton, {}, QPoint(8, 17));
-    ASSERT_EQ(form.checker->interval(), 5000u);
-    EXPECT_EQ(untilNextSample(form), -1);
+// The sampling timer ticks from the start (every 75 ms until the delay is first set) and keeps
+// its period through presses and releases: the first sample of a hold comes at its next tick,
+// not a whole interval after the press. Here the test's own period of a day stands for the one
+// it was started with; a press that started it anew would give it 75 ms again.
+TEST_F(WindowTest, TheSamplingTimerKeepsItsPeriodThroughPressesAndReleases) {
+    EXPECT_EQ(form.checker->interval(), 75u);
+    const qint64 period = heldInterval(form.checker);
+    ASSERT_GT(period, 75) << "the test's ticks are not in place";
+    ticks.tick(form.checker);
     QTest::mousePress(form.meteor, Qt::LeftButton, {}, onPicture);
-    EXPECT_GT(untilNextSample(form), 4000);
-    EXPECT_LE(untilNextSample(form), 5000);
+    EXPECT_EQ(heldInterval(form.checker), period) << "the press";
+    ticks.tick(form.checker);
     QTest::mouseRelease(form.meteor, Qt::LeftButton, {}, onPicture);
-    EXPECT_EQ(untilNextSample(form), -1);
-    EXPECT_TRUE(form.checker->isActive()) << "it samples again at the next press";
+    EXPECT_EQ(heldInterval(form.checker), period) << "the release";
+    ticks.tick(form.checker);
+    EXPECT_EQ(lines(samplingLog), 1) << "a sample at the tick while the signal was present";
 }
 
 TEST_F(WindowTest, HeldLeftButtonRegistersOnEveryTickAndWritesBothLogs) {

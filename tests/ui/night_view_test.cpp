@@ -99,7 +99,7 @@ TEST_F(Views, TheHeaderAndThePictureChangeTheirColoursAndComeBack) {
     const QImage dayHeader = uitest::shownOnScreen(form.Panel1);
     form.N11->trigger();
     QApplication::processEvents();
-    expectNightPixels(form.Panel1->grab().toImage(), "the header by night", 2);
+    expectNightPixels(form.Panel1->grab().toImage(), "the header by night");
     form.N12->trigger();
     QApplication::processEvents();
     EXPECT_EQ(form.Panel1->grab().toImage().convertToFormat(dayHeader.format()), dayHeader);
@@ -114,7 +114,7 @@ TEST_F(Views, TheErrorBoxByNightIsDimRedIconAndAll) {
         [&box] { box = QApplication::activeModalWidget()->grab().toImage(); });
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].stopIcon) << "still the stop icon";
-    expectNightPixels(box, "the error box by night", 40);
+    expectNightPixels(box, "the error box by night");
 }
 
 TEST_F(Views, TheMenuMarksTheViewInForceAndTheSettingsKeepIt) {

@@ -26,6 +26,7 @@ public:
     ~TestMark() override {
         if (out()) {
             comeBack();
+            QCoreApplication::processEvents();
         }
         ui::installInputMark(nullptr);
     }
@@ -55,7 +56,10 @@ protected:
     // The mark comes back; the ticks it held go out as the event loop would send them.
     void inputThrough() {
         ASSERT_TRUE(mark.out()) << "no mark was waiting";
-        ticks.letThrough([this] { mark.comeBack(); });
+        ticks.letThrough([this] {
+            mark.comeBack();
+            QCoreApplication::processEvents();
+        });
     }
 
     TestMark mark;
@@ -99,6 +103,52 @@ TEST_F(AfterPause, EveryTimerWaitsAndATimerDueTwiceTicksOnce) {
     inputThrough();
     EXPECT_EQ(tally.slotHits[0], 2);
     EXPECT_EQ(lines(samplingLog), 1);
+}
+
+// Timer1's tick comes before the others that fell due in the pause, and pauses again: the
+// sample of each pause is still written before the next registration, so a held signal has a
+// sample for each registration but the last, whose sample waits behind the release.
+TEST_F(AfterPause, TheSampleOfEachPauseComesBeforeTheNextRegistration) {
+    tickTimer1();
+    for (int registration = 2; registration <= 5; ++registration) {
+        tickTimer1();
+        ticks.tick(form.checker);
+        inputThrough();
+        EXPECT_EQ(tally.slotHits[0], registration);
+        EXPECT_EQ(lines(samplingLog), registration - 1);
+    }
+    ticks.tick(form.checker);
+    QTest::mouseRelease(form.meteor, Qt::LeftButton, {}, onPicture);
+    inputThrough();
+    EXPECT_EQ(lines(samplingLog), 4);
+}
+
+// The event loop may see the mark back before it takes the ticks that fell due in the pause:
+// they still go out together, Timer1's last, not Timer1's at once as it comes.
+TEST_F(AfterPause, TicksTakenAfterTheMarkIsBackStillGoOutTogether) {
+    tickTimer1();
+    mark.comeBack();
+    tickTimer1();
+    ticks.tick(form.checker);
+    EXPECT_EQ(tally.slotHits[0], 1) << "Timer1's tick waits for the others that are due";
+    EXPECT_EQ(lines(samplingLog), 0);
+    ticks.letThrough([] { QCoreApplication::processEvents(); });
+    EXPECT_EQ(tally.slotHits[0], 2);
+    EXPECT_EQ(lines(samplingLog), 1);
+}
+
+// The slot advance that fell due in a pause, with Timer1's tick before it, is made before the
+// next registration, which counts in the new slot.
+TEST_F(AfterPause, TheSlotAdvanceOfAPauseComesBeforeTheNextRegistration) {
+    clock.set(testsupport::at(2024, 3, 5, 12, 39, 59, 900));
+    tickTimer1();
+    ASSERT_EQ(clock.now().minute, 40) << "the pause ends in the boundary minute";
+    tickTimer1();
+    ticks.tick(form.tenMin);
+    inputThrough();
+    EXPECT_EQ(tally.curSlot, 1);
+    EXPECT_EQ(tally.slotHits[0], 1);
+    EXPECT_EQ(tally.slotHits[1], 1);
 }
 
 TEST_F(AfterPause, ASampleWaitingBehindTheReleaseIsNotWritten) {

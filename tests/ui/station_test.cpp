@@ -55,6 +55,7 @@ public:
     StationSettings& operator=(const StationSettings&) = delete;
 
     std::string settings() const { return testsupport::readBytes(config_.file()); }
+    fs::path configFile() const { return config_.file(); }
     std::string storedValue(const char* key) const {
         return platform::readProfileString({core::settingsFolderName, config_.file().string()},
                                            "rmob", key, "<absent>");
@@ -131,6 +132,8 @@ TEST_F(StationTest, TheDialogShowsTheStoredStationAndSavesWhatIsTyped) {
         EXPECT_EQ(dialog.fields.at(StationKey::city)->text(), "");
         EXPECT_EQ(dialog.fields.at(StationKey::city)->placeholderText(), "Москва")
             << "the place name stands for an empty city";
+        EXPECT_EQ(dialog.fields.at(StationKey::observingMethod)->placeholderText(), "Hand count")
+            << "the method the monthly file then names";
         EXPECT_TRUE(dialog.AutoUpload->isChecked());
         dialog.fields.at(StationKey::receiver)->setText("R-399");
         dialog.fields.at(StationKey::server)->setText("127.0.0.1:2121");
@@ -270,6 +273,34 @@ TEST_F(StationTest, TheMonthWindowShowsTheMonthAndTodayAsTheReportCountsThem) {
     EXPECT_EQ(window.picture->hourText({1, 1}), "");
 }
 
+// A station not yet entered: the month window and the station dialog say which of the
+// observatory dialog's fields are empty and where to fill them; a real station, nothing.
+TEST_F(StationTest, AStationNotYetEnteredIsNamedWhereTheMonthIsShownAndSent) {
+    const std::string expected =
+        "Данные обсерватории ещё не введены: не заполнены «Наблюдатель», «Название места». Без "
+        "них файлы для сети RMOB не составляются; введите их: «Обсерватория» → «Ввести данные».";
+    form.Month1->trigger();
+    ui::MonthWindow& window = *form.monthWindow();
+    ASSERT_TRUE(monthShown(window));
+    EXPECT_TRUE(window.gaps->isHidden()) << window.gaps->text().toStdString();
+    whileStationOpen(form,
+                     [](TStationForm& dialog) { EXPECT_TRUE(dialog.ObservatoryGaps->isHidden()); });
+
+    testsupport::writeBytes(configFile(), "[observatory]\nlong=37\nlat=55\nname=\n"
+                                          "observer=Наблюдатель\n");
+    window.refresh();
+    ASSERT_TRUE(monthShown(window));
+    EXPECT_FALSE(window.gaps->isHidden());
+    EXPECT_EQ(window.gaps->text().toStdString(), expected);
+    whileStationOpen(form, [&](TStationForm& dialog) {
+        EXPECT_FALSE(dialog.ObservatoryGaps->isHidden());
+        EXPECT_EQ(dialog.ObservatoryGaps->text().toStdString(), expected);
+        EXPECT_GT(dialog.SaveButton->y(), dialog.ObservatoryGaps->geometry().bottom())
+            << "the buttons stand below the note";
+        EXPECT_LE(dialog.SaveButton->geometry().bottom(), dialog.height());
+    });
+}
+
 TEST_F(StationTest, TheMonthWindowFollowsTheNewHour) {
     form.Month1->trigger();
     ui::MonthWindow& window = *form.monthWindow();
@@ -302,7 +333,7 @@ TEST_F(StationTest, TheMonthWindowFollowsTheNightView) {
     form.N11->trigger();
     EXPECT_EQ(pixelOf(window, nine), report::countColour(3, 3, report::ColorgrammeColours::night));
     EXPECT_EQ(pixelOf(window, {2, 2}), QColor(0, 0, 0)) << "the night's background";
-    uitest::expectNightPixels(window.grab().toImage(), "the month window by night", 2);
+    uitest::expectNightPixels(window.grab().toImage(), "the month window by night");
 
     form.N12->trigger();
     EXPECT_EQ(window.grab().toImage(), day);
@@ -312,16 +343,15 @@ TEST_F(StationTest, TheMonthWindowOpenedByNightIsNightFromItsStart) {
     form.N11->trigger();
     form.Month1->trigger();
     ASSERT_TRUE(monthShown(*form.monthWindow()));
-    uitest::expectNightPixels(form.monthWindow()->grab().toImage(), "the month window", 2);
+    uitest::expectNightPixels(form.monthWindow()->grab().toImage(), "the month window");
 }
 
 TEST_F(StationTest, TheStationDialogByNightIsDimRed) {
     form.N11->trigger();
     QImage shown;
     whileStationOpen(form, [&shown](TStationForm& dialog) { shown = dialog.grab().toImage(); });
-    // The toolkit's own controls: the style's faint line inside the frame of a field or a button
-    // is #482929 here, as in the observatory dialog by night.
-    uitest::expectNightPixels(shown, "the station dialog by night", 41);
+    // The style's faint line inside the frame of a field or a button too.
+    uitest::expectNightPixels(shown, "the station dialog by night");
 }
 
 // The hourly send over the fake clock: the first look at the clock sets the hour, the next
@@ -408,8 +438,9 @@ TEST_F(HourlySendTest, AFailureShowsOneBoxUntilASendGoesThroughAndIsTriedEachHou
     };
     const auto first = failedHour();
     ASSERT_EQ(first.size(), 1u);
-    EXPECT_TRUE(first[0].text.startsWith(QString::fromStdString(
-        "cannot send RU0042_032024rmob.TXT to ftp://" + nowhere + "/in/: no server answers")))
+    EXPECT_TRUE(first[0].text.startsWith(
+        QString::fromStdString("не удалось отправить RU0042_032024rmob.TXT на ftp://" + nowhere +
+                               "/in/: там не отвечает ни один сервер (системная причина: ")))
         << first[0].text.toStdString();
     // The rmob timer's own ticks in between complete: they do not make the failure new.
     emit form.hourlySend->rmobTimer->timeout();

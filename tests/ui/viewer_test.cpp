@@ -111,13 +111,13 @@ TEST_F(ViewerTest, ATypedNameIsReadAndTheListShownWithoutTakingTheFocus) {
 // The proposals under the name box close with the dialog: left on screen, they would take the
 // observer's next press on the signal picture.
 TEST_F(ViewerTest, TheNameBoxProposalsCloseWithTheDialog) {
-    write("notes.log", "09:05:07\r\n");
+    write("notes.vx.log", "09:05:07\r\n");
     QAbstractItemView* proposals = nullptr;
     whenDialogShows(form.OpenDialog1, [&proposals](QFileDialog& d) {
         auto* edit = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(edit, nullptr);
         edit->clear();
-        QTest::keyClicks(edit, QStringLiteral("notes.log"));
+        QTest::keyClicks(edit, QStringLiteral("notes.vx.log"));
         proposals = edit->completer()->popup();
         EXPECT_TRUE(QTest::qWaitFor([proposals] { return proposals->isVisible(); }))
             << "the dialog proposes the file";
@@ -144,13 +144,14 @@ TEST_F(ViewerTest, TheDialogLeavesTheCurrentFolder) {
     EXPECT_EQ(std::filesystem::current_path(), folder.path());
 }
 
-TEST_F(ViewerTest, TheDialogListsEveryFileAndTakesAnyName) {
+TEST_F(ViewerTest, TheDialogListsTheLogsFirstThenEveryFileAndTakesAnyName) {
     EXPECT_EQ(form.OpenDialog1->fileMode(), QFileDialog::AnyFile);
     EXPECT_EQ(form.OpenDialog1->acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_TRUE(form.OpenDialog1->defaultSuffix().isEmpty());
-    const QStringList filters = form.OpenDialog1->nameFilters();
-    ASSERT_EQ(filters.size(), 1);
-    EXPECT_TRUE(filters[0].endsWith(u"(*)")) << "the one filter lists every file";
+    EXPECT_EQ(form.OpenDialog1->nameFilters(),
+              QStringList({QStringLiteral("Журналы (*.vx.log)"), QStringLiteral("Все файлы (*)")}));
+    EXPECT_EQ(form.OpenDialog1->selectedNameFilter(), QStringLiteral("Журналы (*.vx.log)"))
+        << "the logs first";
 }
 
 struct Before {

@@ -182,7 +182,7 @@ TEST_F(Spectrum, ByNightTheWaterfallIsRedAlone) {
 TEST(Waterfall, TheNewestClockLabelIsNotCutByTheRightEdge) {
     ui::Waterfall waterfall(nullptr);
     waterfall.resize(800, 300);
-    constexpr double hop = 0.25; // one pixel column a second
+    constexpr double hop = 0.25; // four columns a second, each a pixel column of its own
     waterfall.start(detect::Band{}, hop, 0, 0);
     detect::Column column{0, 0, 10, std::vector<float>(100, -60.0f)};
     // Up to 60 s of the stream, a multiple of ten: a labelled mark at the newest column.
@@ -228,8 +228,8 @@ TEST_F(NoSound, OneBoxThenTheWindowSaysSoAndTriesAgainUntilTheSoundComes) {
         uitest::closeDialogs([&] { window = openWindow(); });
     ASSERT_EQ(boxes.size(), 1U);
     EXPECT_EQ(boxes[0].text.toStdString(),
-              "Нет звука: звуковая карта не найдена (cannot open the sound device \"default\": No "
-              "such file or directory)");
+              "Нет звука: звуковая карта не найдена (системная причина: cannot open the sound "
+              "device \"default\": No such file or directory)");
     EXPECT_TRUE(boxes[0].stopIcon);
     EXPECT_FALSE(form.liveAudio->capturing());
     EXPECT_TRUE(window->status()->text().startsWith(

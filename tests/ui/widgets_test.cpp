@@ -4,7 +4,6 @@
 #include "ui/up_down.h"
 #include "window_driver.h"
 
-#include <QAbstractEventDispatcher>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimerEvent>
@@ -61,36 +60,6 @@ INSTANTIATE_TEST_SUITE_P(
         IntervalRule{"ValueAfterZeroStartsAgain", 75, {{0, false, false}, {1, true, false}}},
         IntervalRule{"LongestInterval", 75, {{4'294'967'294u, true, false}}}),
     [](const auto& test) { return std::string(test.param.name); });
-
-// The milliseconds until the timer's next tick; -1 when it has none.
-int untilNextTick(const ui::IntervalTimer& timer) {
-    return timer.timerId() <= 0
-               ? -1
-               : QAbstractEventDispatcher::instance()->remainingTime(timer.timerId());
-}
-
-// Suspended, a timer does not tick (the event loop holds no timer for it) but keeps its interval,
-// also one set meanwhile; resumed, its next tick is a whole interval away.
-TEST(IntervalTimer, ASuspendedTimerKeepsItsIntervalAndStartsAFullPeriodWhenResumed) {
-    ui::IntervalTimer timer(75, nullptr);
-    timer.setSuspended(true);
-    EXPECT_TRUE(timer.isSuspended());
-    EXPECT_TRUE(timer.isActive());
-    EXPECT_EQ(untilNextTick(timer), -1);
-    timer.setInterval(250);
-    EXPECT_EQ(untilNextTick(timer), -1) << "a new interval does not resume it";
-    timer.setSuspended(false);
-    EXPECT_GT(untilNextTick(timer), 0);
-    EXPECT_LE(untilNextTick(timer), 250);
-    const int running = timer.timerId();
-    timer.setSuspended(false);
-    EXPECT_EQ(timer.timerId(), running) << "resuming a running timer leaves it be";
-    timer.setInterval(0);
-    timer.setSuspended(true);
-    timer.setSuspended(false);
-    EXPECT_FALSE(timer.isActive());
-    EXPECT_EQ(untilNextTick(timer), -1) << "an interval of 0 stops it, suspended or not";
-}
 
 TEST(IntervalTimer, ItsOwnTimerEventsAreTicks) {
     ui::IntervalTimer timer(55, nullptr);

@@ -42,11 +42,13 @@ private:
 };
 
 // A shown main window over a tally of its own, in a fresh current folder, on a fake clock
-// standing at 12:34:56 on 5 March 2024, with its timers ticking only when told.
+// standing at 12:34:56 on 5 March 2024 (or the start a derived fixture gives), with its timers
+// ticking only when told.
 class WindowTest : public testing::Test {
 protected:
     // The chart is drawn on the window's surface, which exists once the window is exposed.
-    WindowTest() {
+    explicit WindowTest(const platform::LocalTime& start = testsupport::at(2024, 3, 5, 12, 34, 56))
+        : clock(start) {
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
@@ -74,25 +76,23 @@ protected:
 
     RussianLocale locale;
     testsupport::TempCurrentDir folder;
-    testsupport::FakeClock clock{testsupport::at(2024, 3, 5, 12, 34, 56)};
+    testsupport::FakeClock clock;
     core::Tally tally;
     TForm1 form{tally};
     ManualTicks ticks{form};
 };
 
-inline bool redOnly(QRgb pixel, int rounding = 0) {
-    return qGreen(pixel) <= rounding && qBlue(pixel) <= rounding;
+inline bool redOnly(QRgb pixel) {
+    return qGreen(pixel) == 0 && qBlue(pixel) == 0;
 }
 
-// Red alone, and no brighter than the night's brightest text. In the toolkit's own controls, a
-// trace of green and blue: their texts blend their edges with a gamma of their own, and the style
-// lays a faint white line inside a button's frame.
-inline void expectNightPixels(const QImage& image, const char* what, int rounding = 0) {
+// Red alone, and no brighter than the night's brightest text, the toolkit's own controls too.
+inline void expectNightPixels(const QImage& image, const char* what) {
     int wrong = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb pixel = image.pixel(x, y);
-            if (!redOnly(pixel, rounding) || qRed(pixel) > 150) {
+            if (!redOnly(pixel) || qRed(pixel) > 150) {
                 if (++wrong <= 3) {
                     ADD_FAILURE() << what << " at " << x << "," << y << ": " << std::hex << pixel;
                 }

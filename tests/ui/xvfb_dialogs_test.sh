@@ -53,11 +53,12 @@ wait_for_value observatory alt 350
 echo "observatory dialog: alt=350 saved"
 stop_program
 
-# Port: Обсерватория -> "Настройки COM-порта", the last item of the fourth menu, taken from the
-# keyboard once the first menu is open. The focus starts in the port box.
+# Port: Обсерватория -> "Настройки COM-порта", the second item of the fourth menu, the one before
+# the separator and "Станция RMOB...", taken from the keyboard once the first menu is open. The
+# focus starts in the port box.
 start_program "$program"
 open_first_menu
-xdotool key Right Right Right Up Return
+xdotool key Right Right Right Up Up Return
 dialog "Настройка взаимодействия с устройством"
 port_dialog=$shown
 xdotool key Down Down Tab ctrl+a

@@ -10,6 +10,11 @@
 #                left button
 #   key-long-hold  at a delay of 0,1 s, a hold of Space for 2 s registers as a hold of the left
 #                button for 2 s does
+#   held-samples a hold of 2 to 4 s at each delay of a table, from a fresh start: the sampling
+#                timer falls due in every registration's pause, so there is a sample for each
+#                registration, give or take one at the edges
+#   short-presses at the delay of the start (0), thirty presses of 40 ms: the sampling timer
+#                ticks every 75 ms from the start, so about 40 in 75 presses hold a sample
 # Usage: xvfb_signal_test.sh PROGRAM CASE
 # The event dispatcher is the environment's: QT_NO_GLIB=1 gives Qt's own instead of glib's.
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
@@ -47,6 +52,20 @@ to_picture() {
 # The first press of the lower arrow sets the delay to what the box shows, 0,1 s.
 delay_from_box() {
   xdotool mousemove --window "$window" $((288 + 8)) $((menu_height + 56 + 16)) click 1
+  input_taken
+}
+
+# delay_typed TEXT: the delay box's text replaced by the typed one, then the first press of the
+# lower arrow, which at the start keeps the box as it is and takes its value.
+delay_typed() {
+  xdotool mousemove --window "$window" $((248 + 20)) $((menu_height + 56 + 10)) click 1
+  xdotool key ctrl+a
+  xdotool type "$1"
+  delay_from_box
+}
+# delay_raised: the first press of the upper arrow, 0,15 s.
+delay_raised() {
+  xdotool mousemove --window "$window" $((288 + 8)) $((menu_height + 56 + 5)) click 1
   input_taken
 }
 
@@ -176,6 +195,47 @@ error-box | key-error-box)
   most=$(((released - pressed) / 55000000 + 2))
   echo "registrations counted: $counted (at most $most while the button was down)"
   ((counted >= 1 && counted <= most)) || fail "$counted registrations for a hold of $most ticks"
+  ;;
+held-samples)
+  # The delay as the box then shows it, the seconds held, the fewest registrations a hold that
+  # long makes on a loaded machine (about a tenth of a second more than the delay each), and
+  # how the delay is set.
+  table=("0,1 2 5 delay_from_box" "0,15 3 5 delay_raised" "0,45 4 3 delay_typed 0,45")
+  for row in "${table[@]}"; do
+    read -r delay seconds least set_delay <<<"$row"
+    mkdir "$work/run/$delay"
+    cd "$work/run/$delay"
+    start_program "$program"
+    $set_delay
+    holds 1 "$seconds"
+    registered=$(registrations)
+    sampled=$(samples)
+    stop_program
+    echo "delay $delay s held $seconds s: $registered registrations, $sampled samples"
+    ((registered >= least)) ||
+      fail "delay $delay s: only $registered registrations in $seconds s"
+    ((sampled >= registered - 1)) ||
+      fail "delay $delay s: $sampled samples for $registered registrations (one each, ± 1)"
+  done
+  ;;
+short-presses)
+  start_program "$program"
+  to_picture
+  # The gaps between the presses run through 75 ms in steps of 23 ms, so that no press keeps the
+  # same place between two ticks of the sampling timer.
+  presses=()
+  for i in $(seq 0 29); do
+    presses+=(mousedown 1 sleep 0.04 mouseup 1 sleep "0.$((120 + i * 23 % 75))")
+  done
+  xdotool "${presses[@]}"
+  input_taken
+  registered=$(registrations)
+  sampled=$(samples)
+  echo "thirty presses of 40 ms at delay 0: $registered registrations, $sampled samples"
+  # A tick of every 75 ms falls inside a press of 40 ms 40 times in 75: 16 of 30 on the average,
+  # 2.7 either way; fewer than 6 or more than 26 would be 3.7 times that off.
+  ((sampled >= 6 && sampled <= 26)) ||
+    fail "$sampled samples for thirty presses of 40 ms, not 16 ± 10"
   ;;
 *)
   fail "no case $case_name"

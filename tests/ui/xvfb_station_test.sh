@@ -79,8 +79,8 @@ if [[ -n $keep_night ]]; then
 fi
 xdotool windowclose "$month" 2>/dev/null || xdotool key --window "$month" alt+F4
 
-# Обсерватория is the fourth entry; «Станция RMOB...» the second of its three items.
-open_menu Right Right Right Up Up Return
+# Обсерватория is the fourth entry; «Станция RMOB...» its last item, after a separator.
+open_menu Right Right Right Up Return
 window_named "Станция RMOB" >/dev/null
 sleep 0.3
 xdotool key Tab ctrl+a

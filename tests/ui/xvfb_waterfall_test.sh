@@ -5,6 +5,7 @@
 # screenshot must show the ramp's colours by day and dim red alone by night (red at most 150,
 # green and blue at most 40).
 # Usage: xvfb_waterfall_test.sh PROGRAM ECHO_RECORDING [DAY.png NIGHT.png]
+# With the screenshots' names it waits for the picture to fill, about two minutes.
 # Exits 77 (skipped) when Xvfb, xdotool or the picture tools are missing.
 set -euo pipefail
 
@@ -97,6 +98,11 @@ xdotool windowmove "$spectrum" 0 450
 # Four echoes come in the first sixteen seconds of the recording.
 wait_for "$x_wait" day_bright ||
   fail "the waterfall shows no echo in the ramp's warm colours (red up to $red, green and blue up to $green_blue)"
+# The screenshots show the picture full: about two minutes of sound.
+if [[ -n $day_shot ]]; then
+  sleep 125
+  day_bright || fail "the full waterfall shows no echo in the ramp's warm colours"
+fi
 [[ -n $day_shot ]] && pnmtopng <"$work/day.ppm" >"$day_shot"
 echo "day: $warm pixels in the ramp's warm end; red up to $red, green and blue up to $green_blue"
 view_item first

@@ -1,12 +1,15 @@
 #include "detect/command/options.h"
 
 #include "detect/audio_settings.h"
+#include "detect/detector_settings.h"
 #include "detect/errors.h"
+#include "detect/recording.h"
 #include "platform/plain_number.h"
 #include "platform/shown_text.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace detect::command {
 namespace {
@@ -69,12 +72,18 @@ std::optional<StartTime> startTime(const std::string& text) {
         start.second = *second;
         at += 3;
         if (at < text.size() && text[at] == '.') {
-            const auto ms = platform::fixedDigits(text, at + 1, 3);
-            if (!ms) {
+            // Any number of digits: the first three are the milliseconds, the rest is dropped.
+            std::size_t end = at + 1;
+            while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])) != 0) {
+                ++end;
+            }
+            if (end == at + 1) {
                 return std::nullopt;
             }
-            start.millisecond = *ms;
-            at += 4;
+            std::string ms = text.substr(at + 1, std::min<std::size_t>(end - at - 1, 3));
+            ms.resize(3, '0');
+            start.millisecond = *platform::fixedDigits(ms, 0, 3);
+            at = end;
         }
     }
     if (!readOffset(text, at, start)) {
@@ -182,20 +191,27 @@ Options parseOptions(const std::vector<std::string>& arguments) {
 }
 
 std::string usageText() {
+    const std::string band = bandText(Band{});
+    const std::string threshold = platform::shortestText(DetectorSettings{}.thresholdDb);
     return R"(Usage: radiometeor-detect RECORDING --start TIME [options]
 
 Counts the meteor echoes in a recording of the receiver's audio (WAV, FLAC and
-the other formats libsndfile reads) and writes them, a row each, to the
-detections file of their local date, Detections{year}_{month}_{day}.csv.
+the other formats libsndfile reads, at )" +
+           std::to_string(Recording::lowestRate) + " to " + std::to_string(Recording::highestRate) +
+           R"( Hz) and writes them, a row each, to
+the detections file of their local date, Detections{year}_{month}_{day}.csv.
 
   --start TIME          when the recording began, in ISO 8601: 2026-10-10T21:00:00Z
                         (UT), 2026-10-10T23:00:00+02:00, or without an offset in the
-                        zone of --tz; seconds and milliseconds may be left out
+                        zone of --tz; the seconds and their fraction
+                        (2026-10-10T21:00:00.5Z) may be left out
   --band LOW:HIGH       the band of the echoes' tone in Hz (default: [audio] band
-                        of the settings, else 500:1500)
+                        of the settings, else )" +
+           band + R"()
   --threshold-db DB     how far above the noise an echo must rise, in dB of its
                         tone over the noise in 50 Hz (default: [audio] threshold_db
-                        of the settings, else 4)
+                        of the settings, else )" +
+           threshold + R"()
   --out DIR             where the detections files go (default: the current folder)
   --tz ZONE             the local time zone, such as Europe/Berlin (default: the
                         system's)

@@ -39,9 +39,11 @@ struct Options {
 // "--name=value". Throws OptionError naming what is at fault.
 Options parseOptions(const std::vector<std::string>& arguments);
 
-// YYYY-MM-DDTHH:MM[:SS[.fff]] and optionally Z, ±HH:MM or ±HHMM. Throws OptionError.
+// YYYY-MM-DDTHH:MM[:SS[.f…]] (a fraction of any number of digits, read to the millisecond)
+// and optionally Z, ±HH:MM or ±HHMM. Throws OptionError.
 StartTime parseStartTime(const std::string& text);
 
+// --help: the defaults it names are the code's own.
 std::string usageText();
 
 } // namespace detect::command

@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/locale_values.h"
 #include "platform/shown_text.h"
+#include "platform/plain_number.h"
 #include "platform/time_zone.h"
 #include "version/version.h"
 
@@ -82,7 +83,6 @@ void detect(const Options& options, std::ostream& out, std::ostream& err, bool t
     Recording recording(options.recording);
     summary.recording = options.recording;
     summary.sampleRate = recording.sampleRate();
-    summary.seconds = recording.seconds();
     DetectorSettings settings;
     settings.band = summary.band;
     settings.thresholdDb = summary.thresholdDb;
@@ -99,6 +99,14 @@ void detect(const Options& options, std::ostream& out, std::ostream& err, bool t
     }
     analysis.finish(writer);
     progress.finish();
+    summary.seconds = recording.secondsRead();
+    if (recording.cutShort()) {
+        err << programName << ": warning: the recording \"" << options.recording << "\" ends after "
+            << platform::fixedText(recording.secondsRead(), 1) << " s of the "
+            << platform::fixedText(recording.seconds(), 1) << " s its header announces"
+            << (recording.brokenOff().empty() ? "" : " (" + recording.brokenOff() + ")")
+            << "; the echoes of what is there are written\n";
+    }
     out << summaryText(summary);
 }
 

@@ -1,6 +1,7 @@
 #include "detect/command/summary.h"
 
 #include "detect/detections_file.h"
+#include "platform/plain_number.h"
 #include "platform/ut_time.h"
 
 #include <cstdio>
@@ -12,12 +13,6 @@ std::string line(const char* label, const std::string& value) {
     std::string text = label;
     text.resize(17, ' ');
     return text + value + '\n';
-}
-
-std::string number(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
 }
 
 std::string hourText(std::int64_t hour, std::size_t echoes) {
@@ -32,12 +27,12 @@ std::string hourText(std::int64_t hour, std::size_t echoes) {
 
 std::string summaryText(const Summary& s) {
     std::string text = line("Recording:", s.recording);
-    text += line("Sample rate:", number("%.0f Hz", s.sampleRate));
-    text += line("Length:", number("%.1f s", s.seconds));
+    text += line("Sample rate:", platform::fixedText(s.sampleRate, 0) + " Hz");
+    text += line("Length:", platform::fixedText(s.seconds, 1) + " s");
     text += line("Starts:", utcText(s.startMs));
     text += line("Time zone:", s.zone);
     text += line("Band:", bandText(s.band) + " Hz");
-    text += line("Threshold:", number("%g dB", s.thresholdDb));
+    text += line("Threshold:", platform::shortestText(s.thresholdDb) + " dB");
     text += line("Echoes:", std::to_string(s.echoes));
     bool first = true;
     for (const auto& [hour, echoes] : s.byHour) {
