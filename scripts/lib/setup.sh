@@ -26,6 +26,8 @@ ensure_packages() {
 }
 
 # ensure_locales NAME...: generates the glibc locales (e.g. ru_RU.UTF-8) that are missing.
+# locale-gen makes what /etc/locale.gen lists and drops the rest, so every name asked for goes
+# there first, present or not: one made with localedef stays; --keep-existing keeps the others.
 ensure_locales() {
   local missing=()
   local name normalized
@@ -38,12 +40,12 @@ ensure_locales() {
   ((${#missing[@]} == 0)) && return 0
   ensure_packages locales
   echo "Generating locales: ${missing[*]}"
-  for name in "${missing[@]}"; do
+  for name in "$@"; do
     if ! grep -q "^${name} UTF-8" /etc/locale.gen 2>/dev/null; then
       echo "${name} UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
     fi
   done
-  as_root locale-gen
+  as_root locale-gen --keep-existing
 }
 
 # What building and running the program needs.

@@ -5,6 +5,7 @@
 #include "platform/clock_text.h"
 #include "platform/decimal_text.h"
 #include "platform/errors.h"
+#include "platform/shown_text.h"
 
 #include <cmath>
 
@@ -24,7 +25,8 @@ std::uint32_t delayMilliseconds(double seconds, const std::string& text) {
     const long double ms = roundedMilliseconds(seconds);
     // 2^32 - 1 is reserved by pauses as "forever"; such a delay is refused with the negative ones.
     if (!(seconds >= 0) || ms > 4'294'967'294.0L) {
-        throw platform::ConversionError("'" + text + "' is not a valid delay value");
+        throw platform::ConversionError("'" + platform::shownText(text) +
+                                        "' is not a valid delay value");
     }
     return static_cast<std::uint32_t>(ms);
 }

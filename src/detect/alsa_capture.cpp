@@ -1,4 +1,5 @@
 #include "detect/alsa_capture.h"
+#include "platform/shown_text.h"
 
 #include <algorithm>
 #include <alsa/asoundlib.h>
@@ -27,8 +28,8 @@ DeviceError deviceError(int alsaError, const std::string& device, const char* do
         error == ENOENT || error == ENODEV || error == ENXIO ? DeviceError::Cause::missing
         : error == EBUSY || error == EAGAIN                  ? DeviceError::Cause::busy
                                                              : DeviceError::Cause::other;
-    return {cause, std::string("cannot ") + doing + " the sound device \"" + device +
-                       "\": " + snd_strerror(-error)};
+    return {cause, std::string("cannot ") + doing + " the sound device \"" +
+                       platform::shownText(device) + "\": " + snd_strerror(-error)};
 }
 
 AlsaCapture::AlsaCapture(const std::string& device, unsigned rate) : device_(device) {

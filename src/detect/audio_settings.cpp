@@ -3,6 +3,7 @@
 #include "detect/errors.h"
 #include "platform/plain_number.h"
 #include "platform/profile_file.h"
+#include "platform/shown_text.h"
 
 #include <algorithm>
 
@@ -13,7 +14,8 @@ double parseThresholdDb(const std::string& text, const std::string& what) {
     std::replace(point.begin(), point.end(), ',', '.');
     const std::optional<double> value = platform::plainDecimal(point);
     if (!value) {
-        throw SettingError(what + " wants a number of dB, such as 4 or 6.5, not \"" + text + "\"");
+        throw SettingError(what + " wants a number of dB, such as 4 or 6.5, not \"" +
+                           platform::shownText(text) + "\"");
     }
     return *value;
 }

@@ -2,6 +2,7 @@
 
 #include "detect/errors.h"
 #include "platform/plain_number.h"
+#include "platform/shown_text.h"
 
 #include <optional>
 #include <sstream>
@@ -26,7 +27,7 @@ Band parseBand(std::string_view text) {
     if (!low || !high || *low < 0 || *high <= *low) {
         throw BandError("the band wants LOW:HIGH in Hz with LOW below HIGH, such as 500:1500, "
                         "not \"" +
-                        std::string(text) + "\"");
+                        platform::shownText(text) + "\"");
     }
     return {*low, *high};
 }

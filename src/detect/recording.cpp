@@ -1,6 +1,7 @@
 #include "detect/recording.h"
 
 #include "detect/errors.h"
+#include "platform/shown_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +11,8 @@ namespace detect {
 namespace {
 
 [[noreturn]] void fail(const std::string& path, const std::string& cause) {
-    throw RecordingError("cannot read the recording \"" + path + "\": " + cause);
+    throw RecordingError("cannot read the recording \"" + platform::shownText(path) +
+                         "\": " + cause);
 }
 
 // The bytes of one sample of uncompressed audio; 0 for the compressed kinds.

@@ -1,5 +1,7 @@
 #include "platform/atomic_file.h"
 
+#include "platform/link_rule.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -40,26 +42,6 @@ std::string folderOf(const std::string& path) {
 
 std::string nameOf(const std::string& path) {
     return std::filesystem::path(path).filename().string();
-}
-
-// The path with its symbolic links followed to the first name that is none (or is missing).
-std::string linkTarget(std::string path) {
-    for (int hops = 0;; ++hops) {
-        struct stat status {};
-        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-            return path;
-        }
-        if (hops == 40) {
-            fail(ELOOP, path);
-        }
-        std::string link(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
-        if (length < 0) {
-            failHere(path);
-        }
-        link.resize(static_cast<std::size_t>(length));
-        path = link.starts_with('/') ? link : folderOf(path) + "/" + link;
-    }
 }
 
 bool mayWrite(const std::string& path, int mode) {
@@ -213,7 +195,7 @@ void syncFolder(const std::string& folder) {
 } // namespace
 
 FileReplacement::FileReplacement(const std::string& path, std::string_view bytes)
-    : target_(linkTarget(path)), folder_(folderOf(target_)) {
+    : target_(followWritableLinks(path)), folder_(folderOf(target_)) {
     try {
         prepare(bytes);
     } catch (...) {

@@ -13,6 +13,8 @@ namespace platform {
 // The file replaced is the one the path names once symbolic links are followed (a relative
 // link from the link's own folder), so a link stays a link and the file it points to gets the
 // content; a link to a missing file creates that file, in its own folder, which must exist.
+// A link of another user in a folder that others may write is not followed (see link_rule.h):
+// UntrustedLinkError, and nothing changes.
 //
 // The usual way is a temporary file beside the target, created exclusively under a name that
 // cannot be guessed, ".<name>.<pid>-<16 hex digits>.tmp", given the mode, owner and group of

@@ -1,6 +1,7 @@
 #include "platform/decimal_text.h"
 
 #include "platform/errors.h"
+#include "platform/shown_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -11,7 +12,7 @@ namespace platform {
 namespace {
 
 [[noreturn]] void fail(std::string_view text) {
-    throw ConversionError("'" + std::string(text) + "' is not a valid floating point value");
+    throw ConversionError("'" + shownText(text) + "' is not a valid floating point value");
 }
 
 bool isDigit(char c) {

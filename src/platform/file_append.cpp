@@ -3,7 +3,9 @@
 #include "platform/atomic_file.h"
 #include "platform/descriptor.h"
 #include "platform/errors.h"
+#include "platform/link_rule.h"
 #include "platform/regular_file.h"
+#include "platform/shown_text.h"
 
 #include <cerrno>
 #include <cstring>
@@ -17,7 +19,7 @@ namespace platform {
 namespace {
 
 [[noreturn]] void fail(const char* what, const std::string& name, const std::string& cause) {
-    throw FileError(std::string(what) + " \"" + fullPath(name) + "\". " + cause);
+    throw FileError(std::string(what) + " \"" + shownText(fullPath(name)) + "\". " + cause);
 }
 
 [[noreturn]] void fail(const char* what, const std::string& name, int error) {
@@ -31,12 +33,14 @@ int openForAppend(const std::string& name, bool& created) {
     created = false;
     for (int tries = 0;; ++tries) {
         try {
-            return openRegularFile(name, O_RDWR | O_APPEND);
+            // The links followed by the writers' rule, and the file at their end opened as no
+            // link, so that a link put there meanwhile is not followed either.
+            return openRegularFile(followWritableLinks(name), O_RDWR | O_APPEND | O_NOFOLLOW);
         } catch (const NotAFileError& e) {
             fail("Cannot open file", name, e.what());
         } catch (const std::system_error& e) {
             if (e.code().value() != ENOENT) {
-                fail("Cannot open file", name, e.code().value());
+                fail("Cannot open file", name, causeOf(e));
             }
         }
         const int made =
@@ -190,7 +194,7 @@ void replaceWholeFile(const std::string& name, std::string_view bytes) {
     try {
         replaceFile(name, bytes);
     } catch (const std::system_error& e) {
-        fail("Cannot create file", name, e.code().value());
+        fail("Cannot create file", name, causeOf(e));
     }
 }
 

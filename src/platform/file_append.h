@@ -15,7 +15,8 @@ std::string fullPath(const std::string& name);
 // is undone, so the file never holds part of the bytes, and a file the call created is removed
 // again when nothing could be written into it (a full disk leaves no empty file). Only a regular file is appended to: a
 // folder, a named pipe, a device or a socket of that name (or a link to one) is refused before
-// it is opened, and a link to a missing file is not followed to create one.
+// it is opened, and a link to a missing file is not followed to create one. A link of another
+// user in a folder that others may write is not followed at all (see link_rule.h).
 // Throws FileError: "Cannot open file "<path>". <cause>" when the file exists but cannot be
 // opened or locked, or is no regular file; "Cannot create file "<path>". <cause>" when it is
 // missing and cannot be created, or is a link to a missing file; "Cannot write file "<path>".

@@ -1,6 +1,7 @@
 #include "platform/integer_text.h"
 
 #include "platform/errors.h"
+#include "platform/shown_text.h"
 
 #include <charconv>
 
@@ -8,7 +9,7 @@ namespace platform {
 namespace {
 
 [[noreturn]] void fail(std::string_view text) {
-    throw ConversionError("'" + std::string(text) + "' is not a valid integer value");
+    throw ConversionError("'" + shownText(text) + "' is not a valid integer value");
 }
 
 int hexDigit(char c) {

@@ -4,6 +4,7 @@
 #include "platform/descriptor.h"
 #include "platform/errors.h"
 #include "platform/regular_file.h"
+#include "platform/shown_text.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>
@@ -385,7 +386,7 @@ bool profileFileExists(const ProfileFile& profile) {
         return true;
     }
     if (!refusal.empty()) {
-        throw FileError("Cannot read file \"" + path + "\". " + refusal);
+        throw FileError("Cannot read file \"" + shownText(path) + "\". " + refusal);
     }
     return false;
 }

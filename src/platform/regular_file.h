@@ -14,14 +14,14 @@ public:
 };
 
 // Opens the file that the path names, symbolic links followed, with the access flags given
-// (O_RDONLY, or O_RDWR | O_APPEND), and never blocks on what it names. Anything but a regular
-// file is refused before it is opened, so that no device is ever opened and no read waits on a
-// named pipe for a writer that never comes; what may have taken its place between that look
-// and the open is opened without blocking and refused through the descriptor. The descriptor
-// returned blocks as usual and is closed on exec; the caller closes it.
-// Throws NotAFileError for a folder, a named pipe, a device or a socket, and std::system_error
-// with the system's error number when the system refuses the path (ENOENT for a missing file
-// and for a link to one).
+// (O_RDONLY, or O_RDWR | O_APPEND, with O_NOFOLLOW or not), and never blocks on what it names.
+// Anything but a regular file is refused before it is opened, so that no device is ever opened and
+// no read waits on a named pipe for a writer that never comes; what may have taken its place
+// between that look and the open is opened without blocking and refused through the descriptor. The
+// descriptor returned blocks as usual and is closed on exec; the caller closes it. Throws
+// NotAFileError for a folder, a named pipe, a device or a socket, and std::system_error with the
+// system's error number when the system refuses the path (ENOENT for a missing file and for a link
+// to one).
 int openRegularFile(const std::string& path, int accessFlags);
 
 // How long a lock held by another process is waited for. Others hold a log's lock for one write,

@@ -1,6 +1,7 @@
 #include "platform/time_zone.h"
 
 #include "platform/errors.h"
+#include "platform/shown_text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -46,7 +47,7 @@ LocalZone::LocalZone(const std::string& name) : name_(name) {
         return;
     }
     if (!isZoneFile(name)) {
-        throw ZoneError("unknown time zone \"" + name + "\"");
+        throw ZoneError("unknown time zone \"" + shownText(name) + "\"");
     }
     if (const char* tz = std::getenv("TZ")) {
         previousTz_ = tz;

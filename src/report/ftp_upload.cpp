@@ -1,5 +1,6 @@
 #include "report/ftp_upload.h"
 
+#include "platform/shown_text.h"
 #include "report/curl_library.h"
 #include "report/netrc_file.h"
 #include "report/report_errors.h"
@@ -89,10 +90,24 @@ int goOn(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return flag != nullptr && flag->load() ? 1 : 0;
 }
 
+// With required, libcurl asks AUTH TLS first and goes no further, not even to USER, when the
+// server refuses it; the files then go over TLS too.
+long sslUse(TlsUse use) {
+    switch (use) {
+    case TlsUse::required:
+        return CURLUSESSL_ALL;
+    case TlsUse::ifOffered:
+        return CURLUSESSL_TRY;
+    case TlsUse::never:
+        break;
+    }
+    return CURLUSESSL_NONE;
+}
+
 class Sender {
 public:
     Sender(const FtpTarget& target, const std::string& netrcFile, const UploadLimits& limits,
-           const std::atomic<bool>* cancel)
+           const std::atomic<bool>* cancel, const std::string& trustedCertificates)
         : target_(target), easy_(curlLibrary().easy_init()) {
         if (!easy_) {
             throw ReportError(say({"cannot send to %1: libcurl could not start",
@@ -107,7 +122,10 @@ public:
         curlLibrary().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curlLibrary().easy_setopt(e, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
         curlLibrary().easy_setopt(e, CURLOPT_NETRC_FILE, netrcFile.c_str());
-        curlLibrary().easy_setopt(e, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+        curlLibrary().easy_setopt(e, CURLOPT_USE_SSL, sslUse(target.tls));
+        if (!trustedCertificates.empty()) {
+            curlLibrary().easy_setopt(e, CURLOPT_CAINFO, trustedCertificates.c_str());
+        }
         curlLibrary().easy_setopt(e, CURLOPT_FTP_CREATE_MISSING_DIRS,
                                   static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
         curlLibrary().easy_setopt(e, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
@@ -153,8 +171,9 @@ public:
 
 private:
     [[noreturn]] void fail(const std::string& name, CURLcode result) const {
-        const std::string detail =
-            withoutElapsedTime(error_[0] != 0 ? error_ : curlLibrary().easy_strerror(result));
+        // libcurl's words may quote the server's.
+        const std::string detail = platform::shownText(
+            withoutElapsedTime(error_[0] != 0 ? error_ : curlLibrary().easy_strerror(result)));
         std::string why;
         switch (result) {
         case CURLE_LOGIN_DENIED:
@@ -162,7 +181,7 @@ private:
                        "machine and login in .netrc right?)",
                        "сервер не принял пользователя «%1» (верен ли пароль для этого сервера и "
                        "пользователя в .netrc?)"},
-                      {target_.user});
+                      {platform::shownText(target_.user)});
             break;
         case CURLE_OPERATION_TIMEDOUT:
             why = say({"the server did not answer in time (%1)",
@@ -191,6 +210,13 @@ private:
             break;
         case CURLE_ABORTED_BY_CALLBACK:
             why = say({"the send was broken off", "отправка прервана"});
+            break;
+        case CURLE_USE_SSL_FAILED:
+            why = say({"the server offers no TLS, which tls=required asks for, so nothing was "
+                       "sent, not even the login (%1)",
+                       "сервер не предлагает TLS, которого требует tls=required, поэтому ничего "
+                       "не отправлено, даже имя пользователя (системная причина: %1)"},
+                      {detail});
             break;
         case CURLE_PEER_FAILED_VERIFICATION:
             why = say({"the server's TLS certificate cannot be trusted, so nothing was sent (%1)",
@@ -229,7 +255,8 @@ List commands(const std::vector<std::string>& lines) {
 
 std::vector<std::string> uploadFiles(const FtpTarget& target, const std::vector<OutputFile>& files,
                                      const std::string& netrcFile, const UploadLimits& limits,
-                                     const std::atomic<bool>* cancel) {
+                                     const std::atomic<bool>* cancel,
+                                     const std::string& trustedCertificates) {
     const std::tuple<const std::string*, const char*, Wording> needed[] = {
         {&target.server,
          "--server",
@@ -251,7 +278,7 @@ std::vector<std::string> uploadFiles(const FtpTarget& target, const std::vector<
     }
     checkNetrc(netrcFile);
     curlLibrary(); // loaded here, before anything is sent
-    Sender sender(target, netrcFile, limits, cancel);
+    Sender sender(target, netrcFile, limits, cancel, trustedCertificates);
     std::vector<std::string> renames;
     std::vector<std::string> removals;
     for (const OutputFile& file : files) {

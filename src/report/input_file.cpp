@@ -1,6 +1,7 @@
 #include "report/input_file.h"
 
 #include "platform/regular_file.h"
+#include "platform/shown_text.h"
 #include "report/wording.h"
 
 #include <cerrno>
@@ -13,7 +14,7 @@ namespace {
 [[noreturn]] void refuse(const std::string& path, const std::string& reason) {
     throw ReportError(
         say({"cannot read \"%1\": %2", "не удаётся прочитать «%1» (системная причина: %2)"},
-            {path, reason}));
+            {platform::shownText(path), reason}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "report/log_files.h"
 
+#include "platform/shown_text.h"
 #include "report/report_errors.h"
 #include "report/wording.h"
 
@@ -25,8 +26,8 @@ std::string pathIn(const std::string& folder, const std::string& name) {
 
 void checkLogFolder(const std::string& folder) {
     if (!std::filesystem::is_directory(folder)) {
-        throw ReportError(
-            say({"the log folder \"%1\" does not exist", "папки журналов «%1» нет"}, {folder}));
+        throw ReportError(say({"the log folder \"%1\" does not exist", "папки журналов «%1» нет"},
+                              {platform::shownText(folder)}));
     }
 }
 

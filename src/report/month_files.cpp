@@ -1,6 +1,7 @@
 #include "report/month_files.h"
 
 #include "platform/locale_values.h"
+#include "platform/shown_text.h"
 #include "report/colorgramme.h"
 #include "report/csv_text.h"
 #include "report/observatory.h"
@@ -76,6 +77,7 @@ Station readStation(const Options& options) {
     takeGiven(station.ftp.server, options.ftp.server);
     takeGiven(station.ftp.folder, options.ftp.folder);
     takeGiven(station.ftp.user, options.ftp.user);
+    station.ftp.tls = options.tls.value_or(station.ftp.tls);
     station.code = !options.observerCode.empty() ? options.observerCode
                    : !stored.code.empty()        ? stored.code
                                                  : observerCode(station.observatory.observerName);
@@ -121,7 +123,7 @@ void createFolder(const std::string& folder) {
     if (error) {
         throw ReportError(say({"cannot make the folder \"%1\": %2",
                                "не удаётся создать папку «%1» (системная причина: %2)"},
-                              {folder, error.message()}));
+                              {platform::shownText(folder), error.message()}));
     }
 }
 

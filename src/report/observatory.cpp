@@ -4,6 +4,7 @@
 #include "platform/decimal_text.h"
 #include "platform/errors.h"
 #include "platform/profile_file.h"
+#include "platform/shown_text.h"
 #include "report/report_errors.h"
 #include "report/wording.h"
 
@@ -22,7 +23,7 @@ const std::string absent = "\n";
 
 std::string keyName(const std::string& path, const char* key) {
     return say({"%1, \"%2\" of \"observatory\"", "%1, ключ «%2» раздела «observatory»"},
-               {path, key});
+               {platform::shownText(path), key});
 }
 
 // The settings hold the text as typed under the main program's locale, which need not be the
@@ -66,7 +67,8 @@ std::optional<double> readDegrees(const core::ObservIni& ini, const std::string&
         throw ReportError(keyName(path, degrees.key) + ": " + e.what());
     }
     if (!std::isfinite(value) || std::fabs(value) > degrees.limit) {
-        throw ReportError(say(degrees.outside, {keyName(path, degrees.key), text}));
+        throw ReportError(
+            say(degrees.outside, {keyName(path, degrees.key), platform::shownText(text)}));
     }
     return value;
 }
@@ -79,7 +81,7 @@ std::optional<double> readDegrees(const core::ObservIni& ini, const std::string&
                            "нет файла настроек «%1»: для месячного файла нужны имя наблюдателя, "
                            "название места, его долгота и широта; введите их в radiometeor: "
                            "«Обсерватория» → «Ввести данные» или укажите --settings ФАЙЛ"},
-                          {path}));
+                          {platform::shownText(path)}));
 }
 
 struct Field {
@@ -148,7 +150,8 @@ Observatory readObservatory(const std::string& settingsFile, const platform::Loc
             noSettingsFile(path);
         }
         throw ReportError(
-            say({"the settings file \"%1\" does not exist", "файла настроек «%1» нет"}, {path}));
+            say({"the settings file \"%1\" does not exist", "файла настроек «%1» нет"},
+                {platform::shownText(path)}));
     }
     const std::optional<double> longitude = readDegrees(ini, path, longitudeKey, locale);
     const std::optional<double> latitude = readDegrees(ini, path, latitudeKey, locale);

@@ -1,5 +1,6 @@
 #include "report/observer_code.h"
 
+#include "platform/shown_text.h"
 #include "report/report_errors.h"
 #include "report/wording.h"
 
@@ -90,7 +91,7 @@ std::string observerCode(std::string_view observerName) {
                                "one with --observer",
                                "из имени наблюдателя «%1» не получается код для имён файлов; "
                                "задайте его в «Обсерватория» → «Станция RMOB...» или --observer"},
-                              {observerName}));
+                              {platform::shownText(observerName)}));
     }
     return code;
 }

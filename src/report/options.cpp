@@ -1,10 +1,12 @@
 #include "report/options.h"
 
 #include "platform/plain_number.h"
+#include "platform/shown_text.h"
 #include "report/date_time_text.h"
 #include "report/observer_code.h"
 #include "report/report_errors.h"
 #include "report/station_fields.h"
+#include "report/tls_use.h"
 #include "report/ut_time.h"
 #include "report/wording.h"
 
@@ -22,7 +24,7 @@ Month monthValue(const std::string& text) {
     if (text.size() != 7 || text[4] != '-' || !year || !month || *month < 1 || *month > 12) {
         throw OptionError(say({"--month wants YYYY-MM, such as 2026-10, not \"%1\"",
                                "--month ждёт ГГГГ-ММ, например 2026-10, а не «%1»"},
-                              {text}));
+                              {platform::shownText(text)}));
     }
     return {*year, *month};
 }
@@ -44,7 +46,7 @@ ObservedInterval observedValue(const std::string& text) {
     if (utInstant(*to) <= utInstant(*from)) {
         throw OptionError(say({"--observed %1 ends before it begins",
                                "--observed %1 кончается раньше, чем начинается"},
-                              {text}));
+                              {platform::shownText(text)}));
     }
     return {*from, *to};
 }
@@ -61,7 +63,7 @@ CountMode countValue(const std::string& text) {
     }
     throw OptionError(say({"--count wants echoes, registrations or detections, not \"%1\"",
                            "--count ждёт echoes, registrations или detections, а не «%1»"},
-                          {text}));
+                          {platform::shownText(text)}));
 }
 
 // Whole minutes from 1 to `most`.
@@ -76,7 +78,7 @@ int minutesValue(const char* option, const std::string& text, int most) {
     if (!digitsOnly || value < 1 || value > most) {
         throw OptionError(say({"%1 wants whole minutes from 1 to %2, not \"%3\"",
                                "%1 ждёт целое число минут от 1 до %2, а не «%3»"},
-                              {option, std::to_string(most), text}));
+                              {option, std::to_string(most), platform::shownText(text)}));
     }
     return value;
 }
@@ -85,8 +87,8 @@ int minutesValue(const char* option, const std::string& text, int most) {
 std::string checked(const char* option, bool (*valid)(std::string_view), const Wording& what,
                     const std::string& text) {
     if (!valid(text)) {
-        throw OptionError(
-            say({"%1 wants %2, not \"%3\"", "%1 ждёт %2, а не «%3»"}, {option, say(what), text}));
+        throw OptionError(say({"%1 wants %2, not \"%3\"", "%1 ждёт %2, а не «%3»"},
+                              {option, say(what), platform::shownText(text)}));
     }
     return text;
 }
@@ -146,6 +148,14 @@ constexpr std::array rules{
              o.ftp.user = checked(
                  "--user", isLoginName,
                  {"a login name without \":\" and \"@\"", "имя пользователя без «:» и «@»"}, v);
+         }},
+    Rule{"--tls",
+         [](Options& o, const std::string& v) {
+             o.tls = tlsUse(v);
+             if (!o.tls) {
+                 throw OptionError(say({"--tls wants %1, not \"%2\"", "--tls ждёт %1, а не «%2»"},
+                                       {tlsNames, platform::shownText(v)}));
+             }
          }},
 };
 
@@ -243,7 +253,7 @@ Options parseOptions(const std::vector<std::string>& arguments) {
         if (!known(name)) {
             throw OptionError(say(
                 {"unknown option \"%1\" (see --help)", "неизвестный параметр «%1» (см. --help)"},
-                {argument}));
+                {platform::shownText(argument)}));
         }
         if (!repeatable(name) && std::ranges::find(seen, name) != seen.end()) {
             throw OptionError(say({"%1 is given twice", "%1 задан дважды"}, {name}));
@@ -324,6 +334,11 @@ between two of them ending a stretch. Other hours are "???".
                         which no one else may read
   --server HOST[:PORT], --folder PATH, --user NAME
                         the FTP server, its folder and the login, over [rmob]
+  --tls WHEN            required: the send goes over TLS or not at all (the
+                        login is not sent to a server without it); if-offered:
+                        over TLS when the server offers it, else in the clear;
+                        never: plain FTP (default: "tls" of [rmob], else
+                        required for a new station)
   --help                this text
   --version             the program's version
 )";

@@ -43,7 +43,8 @@ struct Options {
     std::string settingsFile = "observ.inf";
     // Over the section "rmob" of the settings: what is given here wins.
     Equipment equipment;
-    FtpTarget ftp;
+    FtpTarget ftp;             // its server, folder and user
+    std::optional<TlsUse> tls; // --tls
     bool png = false;          // the colorgramme also as PNG
     bool upload = false;       // the TXT and the JPG sent by FTP
     bool publishEmail = false; // the e-mail in the monthly file's "[E]"

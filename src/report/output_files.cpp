@@ -1,6 +1,8 @@
 #include "report/output_files.h"
 
 #include "platform/atomic_file.h"
+#include "platform/link_rule.h"
+#include "platform/shown_text.h"
 #include "report/report_errors.h"
 #include "report/wording.h"
 
@@ -14,7 +16,7 @@ namespace {
 [[noreturn]] void fail(const std::string& path, const std::system_error& error) {
     throw ReportError(
         say({"cannot write \"%1\": %2", "не удаётся записать «%1» (системная причина: %2)"},
-            {path, error.code().message()}));
+            {platform::shownText(path), platform::causeOf(error)}));
 }
 
 } // namespace

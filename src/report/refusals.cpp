@@ -1,64 +1,19 @@
 #include "report/refusals.h"
 
-#include <cstdio>
+#include "platform/shown_text.h"
+
+#include <algorithm>
 
 namespace report {
 namespace {
 
 constexpr std::size_t shownBytes = 80;
 
-std::string hexByte(unsigned char byte) {
-    char text[8];
-    std::snprintf(text, sizeof text, "\\x%02x", byte);
-    return text;
-}
-
-// The length of the UTF-8 sequence of a printable character at the front, or 0.
-std::size_t printableSequence(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    const std::size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
-    if (lead >= 0xf5 || lead == 0xc0 || lead == 0xc1 || (lead >= 0x80 && lead < 0xc0) ||
-        text.size() < length) {
-        return 0;
-    }
-    const unsigned leadBits = 0x7fU >> length;
-    char32_t code = length == 1 ? char32_t{lead} : char32_t{lead & leadBits};
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xc0U) != 0x80U) {
-            return 0;
-        }
-        code = code << 6 | char32_t{byte(i) & 0x3fU};
-    }
-    constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    const bool control = code < 0x20 || (code >= 0x7f && code < 0xa0);
-    const bool surrogate = code >= 0xd800 && code < 0xe000;
-    return code < least[length] || control || surrogate || code > 0x10ffff ? 0 : length;
-}
-
 } // namespace
 
 std::string quotedText(std::string_view text, std::size_t length) {
-    std::string quoted = "\"";
-    const std::string_view shown = text.substr(0, shownBytes);
-    for (std::size_t i = 0; i < shown.size();) {
-        const std::size_t n = printableSequence(text.substr(i));
-        if (n == 0) {
-            quoted += hexByte(static_cast<unsigned char>(text[i]));
-            ++i;
-            continue;
-        }
-        if (i + n > shown.size()) {
-            break;
-        }
-        if (text[i] == '\\' || text[i] == '"') {
-            quoted += '\\';
-        }
-        quoted.append(text.substr(i, n));
-        i += n;
-    }
-    quoted += '"';
-    if (length > shown.size()) {
+    std::string quoted = "\"" + platform::shownText(text, shownBytes) + "\"";
+    if (length > std::min(text.size(), shownBytes)) {
         quoted += "... (" + std::to_string(length) + " bytes)";
     }
     return quoted;

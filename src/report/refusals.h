@@ -34,9 +34,8 @@ private:
     std::size_t count_ = 0;
 };
 
-// The text in double quotes as a terminal can show it: control bytes, bytes that are no UTF-8
-// and the C1 controls as \xHH, a backslash and a double quote with a backslash before; a text
-// longer than 80 bytes cut there, with "..." and its length in bytes after the quotes.
+// The text in double quotes as a terminal can show it (see platform::shownText); a text longer
+// than 80 bytes cut there, with "..." and its length in bytes after the quotes.
 std::string quotedText(std::string_view text, std::size_t length);
 
 } // namespace report

@@ -31,11 +31,19 @@ struct Equipment {
     bool operator==(const Equipment&) const = default;
 };
 
+// When a send goes over TLS (AUTH TLS, the server's certificate checked).
+enum class TlsUse {
+    required,  // always: a server without it gets nothing, not even the login
+    ifOffered, // when the server offers it; else the login and the files go in the clear
+    never,     // plain FTP
+};
+
 // Where the monthly pair is sent by FTP; the password is never here (see ftp_upload.h).
 struct FtpTarget {
     std::string server; // a host name or address, ":PORT" after it when not 21
     std::string folder; // on the server, "/" between its parts; empty: the login's own folder
     std::string user;
+    TlsUse tls = TlsUse::required;
 
     bool operator==(const FtpTarget&) const = default;
 };

@@ -3,13 +3,16 @@
 #include "core/settings.h"
 #include "platform/errors.h"
 #include "platform/profile_file.h"
+#include "platform/shown_text.h"
 #include "report/observer_code.h"
 #include "report/report_errors.h"
 #include "report/station_fields.h"
+#include "report/tls_use.h"
 #include "report/wording.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace report {
 namespace {
@@ -39,6 +42,7 @@ constexpr std::array<KeyRow, 15> rows{{
 }};
 
 constexpr const char* autoUploadKey = "auto_upload";
+constexpr const char* tlsKey = "tls";
 constexpr const char* publishEmailKey = "publish_email";
 
 const KeyRow& row(StationKey key) {
@@ -49,13 +53,28 @@ std::string settingsPath(const std::string& settingsFile) {
     return platform::profileFilePath(core::ObservIni(settingsFile).file());
 }
 
+// The stored "tls"; without one (or empty), "if-offered" for a station stored before the key
+// existed, which sent so, and "required" for a new one. Nothing for a text that is no name.
+std::optional<TlsUse> storedTls(const std::string& settingsFile, const StoredStation& station) {
+    const std::string text = core::ObservIni(settingsFile).readString(stationSection, tlsKey, "");
+    if (!text.empty()) {
+        return tlsUse(text);
+    }
+    const bool stored =
+        station.autoUpload || std::ranges::any_of(rows, [&station](const KeyRow& r) {
+            return !field(station, r.key).empty();
+        });
+    return stored ? TlsUse::ifOffered : TlsUse::required;
+}
+
 // The first value refused, as the command and the dialog's save report it.
 void refuseFaults(const std::string& settingsFile, const StoredStation& station) {
     for (const KeyRow& r : rows) {
         if (const StationFault fault = stationFault(r.key, field(station, r.key));
             fault != StationFault::none) {
             throw ReportError(say({"%1, \"%2\" of \"rmob\" %3", "%1, ключ «%2» раздела «rmob»: %3"},
-                                  {settingsPath(settingsFile), r.name, stationFaultText(fault)}));
+                                  {platform::shownText(settingsPath(settingsFile)), r.name,
+                                   stationFaultText(fault)}));
         }
     }
 }
@@ -159,6 +178,7 @@ StoredStation storedStationValues(const std::string& settingsFile) {
         field(station, r.key) = ini.readString(stationSection, r.name, "");
     }
     station.autoUpload = readAutoUpload(settingsFile);
+    station.ftp.tls = storedTls(settingsFile, station).value_or(TlsUse::required);
     station.publishEmail = ini.readString(stationSection, publishEmailKey, "0") == "1";
     return station;
 }
@@ -166,6 +186,11 @@ StoredStation storedStationValues(const std::string& settingsFile) {
 StoredStation readStoredStation(const std::string& settingsFile) {
     StoredStation station = storedStationValues(settingsFile);
     refuseFaults(settingsFile, station);
+    if (!storedTls(settingsFile, station)) {
+        throw ReportError(say(
+            {"%1, \"%2\" of \"rmob\" is none of %3", "%1, ключ «%2» раздела «rmob»: ни одно из %3"},
+            {platform::shownText(settingsPath(settingsFile)), tlsKey, tlsNames}));
+    }
     return station;
 }
 
@@ -187,6 +212,7 @@ void saveStoredStation(const std::string& settingsFile, const StoredStation& sta
         ini.writeString(stationSection, r.name, field(station, r.key));
     }
     ini.writeString(stationSection, autoUploadKey, station.autoUpload ? "1" : "0");
+    ini.writeString(stationSection, tlsKey, tlsName(station.ftp.tls));
 }
 
 } // namespace report

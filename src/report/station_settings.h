@@ -71,19 +71,23 @@ StationFault stationFault(StationKey key, const std::string& value);
 std::string stationFaultText(StationFault fault);
 
 // Reads the section through the profile-file service: values byte for byte, absent keys
-// empty, "auto_upload" and "publish_email" 1 for on. Throws ReportError "<file>, "<key>" of "rmob"
-// <fault>" for the first value that stationFault refuses.
+// empty, "auto_upload" and "publish_email" 1 for on, "tls" by its name (see tls_use.h); without
+// "tls", "if-offered" for a station stored before (any key of the section set), "required" for a
+// new one. Throws ReportError "<file>, "<key>" of "rmob" <fault>" for the first value that
+// stationFault refuses, and for a "tls" that names none of the three.
 StoredStation readStoredStation(const std::string& settingsFile);
 
-// The section's values as they stand, refused or not: for the dialog that shows them.
+// The section's values as they stand, refused or not (a "tls" of no name as "required"): for
+// the dialog that shows them.
 StoredStation storedStationValues(const std::string& settingsFile);
 
 // Whether the running program sends the month at each full hour: "auto_upload" is 1. Reads
 // nothing else and refuses nothing.
 bool readAutoUpload(const std::string& settingsFile);
 
-// Writes every key of the section, "auto_upload" as 1 or 0 ("publish_email" is not written). Throws
-// ReportError as readStoredStation does before anything is written when a value is refused, and
+// Writes every key of the section, "auto_upload" as 1 or 0, "tls" by its name ("publish_email" is
+// not written). Throws ReportError as readStoredStation does before anything is written when a
+// value is refused, and
 // platform::FileError "Unable to write to <file>" when the file refuses one.
 void saveStoredStation(const std::string& settingsFile, const StoredStation& station);
 

@@ -1,5 +1,6 @@
 #include "ui/signal_key.h"
 
+#include "platform/shown_text.h"
 #include "ui/key_state.h"
 
 #include <QCoreApplication>
@@ -73,7 +74,7 @@ int signalKeyNamed(const QString& name) {
     const bool oneKey = keys.count() == 1 && keys[0].key() != Qt::Key_unknown &&
                         (keys[0].keyboardModifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (!oneKey) {
-        throw std::runtime_error("Клавиша сигнала «" + name.toStdString() +
+        throw std::runtime_error("Клавиша сигнала «" + platform::shownText(name.toStdString()) +
                                  "» в observ.inf ([input] key=) неизвестна; действует Space");
     }
     return keys[0].key();

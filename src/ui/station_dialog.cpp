@@ -63,6 +63,15 @@ QString stationFieldName(StationKey key) {
     return {};
 }
 
+const std::vector<std::pair<report::TlsUse, QString>>& tlsEntries() {
+    static const std::vector<std::pair<report::TlsUse, QString>> entries{
+        {report::TlsUse::required, QStringLiteral("обязательно (без TLS не отправлять)")},
+        {report::TlsUse::ifOffered, QStringLiteral("если сервер предлагает")},
+        {report::TlsUse::never, QStringLiteral("никогда")},
+    };
+    return entries;
+}
+
 QString stationFaultMessage(StationKey key, StationFault fault) {
     return QStringLiteral("«%1»: %2")
         .arg(stationFieldName(key), fromStd(report::stationFaultText(fault)));
@@ -88,6 +97,14 @@ TStationForm::TStationForm()
     AutoUpload->setObjectName(QStringLiteral("AutoUpload"));
     AutoUpload->move(fieldLeft, top);
     AutoUpload->adjustSize();
+    top += rowHeight;
+    label(labelLeft, top + 3, QStringLiteral("TLS"));
+    Tls = new QComboBox(this);
+    Tls->setObjectName(QStringLiteral("Tls"));
+    for (const auto& [use, text] : tlsEntries()) {
+        Tls->addItem(text);
+    }
+    Tls->setGeometry(fieldLeft, top, fieldWidth, 21);
     top += rowHeight;
     // The window is as wide as its widest row, the check box's text whole.
     const int right = std::max(fieldLeft + fieldWidth, AutoUpload->geometry().right() + 1);
@@ -145,6 +162,10 @@ void TStationForm::fill(const std::string& codeDefault, const std::string& cityD
     fields[StationKey::email]->setPlaceholderText(
         QStringLiteral("в файл сети — только с publish_email=1"));
     AutoUpload->setChecked(station.autoUpload);
+    const auto& entries = tlsEntries();
+    Tls->setCurrentIndex(static_cast<int>(
+        std::ranges::find(entries, station.ftp.tls, &std::pair<report::TlsUse, QString>::first) -
+        entries.begin()));
     QString gaps;
     try {
         gaps = ui::observatoryGapsText(report::observatoryGaps(core::settingsFileName));
@@ -172,6 +193,7 @@ void TStationForm::SaveButtonClick() {
         }
     }
     station.autoUpload = AutoUpload->isChecked();
+    station.ftp.tls = tlsEntries().at(static_cast<std::size_t>(Tls->currentIndex())).first;
     if (station.autoUpload && (station.ftp.server.empty() || station.ftp.user.empty())) {
         throw std::runtime_error("Для автоматической отправки укажите FTP-сервер и пользователя");
     }

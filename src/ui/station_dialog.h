@@ -5,9 +5,12 @@
 #include "ui/push_button.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <map>
+#include <utility>
+#include <vector>
 
 // «Обсерватория» → «Станция RMOB...»: the station's details for the network's monthly file
 // and where it is sent, kept in the section "rmob" of the settings file. Every opening shows
@@ -26,6 +29,7 @@ public:
     // The field of each key, in the order of report::stationKeys().
     std::map<report::StationKey, QLineEdit*> fields;
     QCheckBox* AutoUpload;   // «Автоматическая отправка»
+    QComboBox* Tls;          // «TLS»: its entries in the order of tlsEntries()
     QLabel* ObservatoryGaps; // what the observatory still lacks for the network's files
     ui::PushButton* SaveButton;
     ui::PushButton* CancelButton;
@@ -45,6 +49,9 @@ private:
     int buttonsTop_ = 0;
     int right_ = 0; // the right edge of the widest row
 };
+
+// The uses of TLS in the order the dialog's «TLS» lists them, each with its entry's text.
+const std::vector<std::pair<report::TlsUse, QString>>& tlsEntries();
 
 // The Russian name of the field of the key, as the dialog labels it: «Код станции».
 QString stationFieldName(report::StationKey key);

@@ -269,6 +269,9 @@ class SettingsFileCase : public testing::TestWithParam<FileCase> {};
 
 TEST_P(SettingsFileCase, IsAsExpectedByteForByteAfterASave) {
     const FileCase& c = GetParam();
+    if (!testsupport::canBeOtherUser()) {
+        return; // the observer is another user, for whom the file modes hold
+    }
     const testsupport::TempDir scratch;
     const fs::path home = scratch / "home";
     fs::create_directory(home);

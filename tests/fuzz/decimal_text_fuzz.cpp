@@ -3,6 +3,7 @@
 // conversion error naming the whole text.
 #include "platform/decimal_text.h"
 #include "platform/errors.h"
+#include "platform/shown_text.h"
 
 #include <cmath>
 #include <cstdint>
@@ -24,7 +25,8 @@ void check(const std::string& text, const platform::LocaleValues& locale) {
         }
     } catch (const platform::ConversionError& e) {
         // The message is read as a C string, as the error box reads it.
-        const std::string expected = "'" + text + "' is not a valid floating point value";
+        const std::string expected =
+            "'" + platform::shownText(text) + "' is not a valid floating point value";
         if (std::strcmp(e.what(), expected.c_str()) != 0) {
             std::abort();
         }

@@ -2,6 +2,7 @@
 // the conversion error naming the whole text.
 #include "platform/errors.h"
 #include "platform/integer_text.h"
+#include "platform/shown_text.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } catch (const platform::ConversionError& e) {
         // The message is read as a C string, as the error box reads it.
-        const std::string expected = "'" + text + "' is not a valid integer value";
+        const std::string expected =
+            "'" + platform::shownText(text) + "' is not a valid integer value";
         if (std::strcmp(e.what(), expected.c_str()) != 0) {
             std::abort();
         }

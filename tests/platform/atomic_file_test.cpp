@@ -114,6 +114,9 @@ class StaleTemporaryTest : public testing::TestWithParam<StaleCase> {};
 
 TEST_P(StaleTemporaryTest, IsRemovedOnlyWhenProvablyLeftByAKilledWrite) {
     const StaleCase& c = GetParam();
+    if (c.kind == Kind::OtherUsersFile && !testsupport::canBeOtherUser()) {
+        return;
+    }
     const testsupport::TempDir dir;
     const std::string name = c.name(deadProcess());
     const fs::path stale = dir / name;
@@ -172,6 +175,9 @@ TEST(FileReplacementTest, OneNeverCommittedLeavesNothing) {
 
 // Run as root, which may give a file to anyone: a new inode with the old one's owner and mode.
 TEST(FileReplacementTest, KeepsTheModeOwnerAndGroup) {
+    if (!testsupport::canBeOtherUser()) {
+        return;
+    }
     const testsupport::TempDir dir;
     writeBytes(dir / "observ.inf", "old");
     testsupport::giveToOtherUser(dir / "observ.inf");
@@ -200,6 +206,9 @@ TEST(FileReplacementTest, AFileWithTwoNamesIsWrittenInPlace) {
 // The user may write the file but cannot give a new one its group: the old inode takes the
 // content, so the group stays.
 TEST(FileReplacementTest, AGroupTheUserCannotGiveIsKeptByWritingInPlace) {
+    if (!testsupport::canBeOtherUser()) {
+        return;
+    }
     const testsupport::TempDir dir;
     testsupport::giveToOtherUser(dir.path());
     writeBytes(dir / "observ.inf", "old");

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
 
 using platform::LocaleValues;
 
@@ -90,19 +91,35 @@ TEST_P(DecimalRejectTest, FailsWithTheWholeText) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Invalid, DecimalRejectTest,
-    testing::Values(RejectCase{"0.1", true}, RejectCase{"0,1", false}, RejectCase{"", true},
-                    RejectCase{"   ", true}, RejectCase{",", true}, RejectCase{"-", true},
-                    RejectCase{"1e", true}, RejectCase{"1e+", true}, RejectCase{"1 2", true},
-                    RejectCase{"1,2,3", true}, RejectCase{"1e400", false}, RejectCase{"inf", false},
-                    RejectCase{"nan", false}, RejectCase{"0x10", false}, RejectCase{"$10", false},
-                    RejectCase{"1.5.", false}, RejectCase{"12,5 m", true}, RejectCase{"\t1", false},
-                    RejectCase{"1d5", false}));
+INSTANTIATE_TEST_SUITE_P(Invalid, DecimalRejectTest,
+                         testing::Values(RejectCase{"0.1", true}, RejectCase{"0,1", false},
+                                         RejectCase{"", true}, RejectCase{"   ", true},
+                                         RejectCase{",", true}, RejectCase{"-", true},
+                                         RejectCase{"1e", true}, RejectCase{"1e+", true},
+                                         RejectCase{"1 2", true}, RejectCase{"1,2,3", true},
+                                         RejectCase{"1e400", false}, RejectCase{"inf", false},
+                                         RejectCase{"nan", false}, RejectCase{"0x10", false},
+                                         RejectCase{"$10", false}, RejectCase{"1.5.", false},
+                                         RejectCase{"12,5 m", true}, RejectCase{"1d5", false}));
 
 TEST(DecimalTextTest, WritesWhatItReadsBack) {
     for (const double v : {0.15, 55.5, -0.05, 5.1, 12345.678, 1e-5, 3.25e17}) {
         EXPECT_DOUBLE_EQ(platform::parseDecimal(platform::decimalText(v, comma()), comma()), v);
+    }
+}
+
+// A control character of the refused text is shown escaped, so that the message cannot drive a
+// terminal.
+TEST(DecimalText, ARefusedControlCharacterIsShownEscaped) {
+    for (const auto& [text, shown] :
+         {std::pair<const char*, const char*>{"\t1", "\\x091"}, {"1\x1b[2J", "1\\x1b[2J"}}) {
+        try {
+            platform::parseDecimal(text, point());
+            ADD_FAILURE() << "accepted " << shown;
+        } catch (const platform::ConversionError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "'" + std::string(shown) + "' is not a valid floating point value");
+        }
     }
 }
 

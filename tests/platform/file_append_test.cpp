@@ -105,6 +105,13 @@ TEST(AppendTest, AMissingFolderCannotBeCreated) {
                                               std::strerror(ENOENT));
 }
 
+TEST(AppendTest, AControlCharacterOfThePathIsShownEscaped) {
+    testsupport::TempCurrentDir dir;
+    EXPECT_EQ(messageOf("no\x1b[2Jwhere/a.log"),
+              "Cannot create file \"" + platform::fullPath("no") + "\\x1b[2Jwhere/a.log\". " +
+                  std::strerror(ENOENT));
+}
+
 TEST(AppendTest, AFileLockedByAnotherProcessCannotBeOpened) {
     testsupport::TempCurrentDir dir;
     platform::appendToFile("held.log", "before\r\n");

@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -43,14 +44,29 @@ TEST_P(IntegerRejectTest, FailsWithTheWholeText) {
 INSTANTIATE_TEST_SUITE_P(Invalid, IntegerRejectTest,
                          testing::Values("", " ", "+", "-", "12 ", "1 2", "12,5", "12.5", "abc",
                                          "2147483648", "-2147483649", "99999999999999999999999",
-                                         "$", "0x", "$100000000", "$G", "0x-1", "--1", "+-1", "\t1",
-                                         "1e3", "9600 бод"));
+                                         "$", "0x", "$100000000", "$G", "0x-1", "--1", "+-1", "1e3",
+                                         "9600 бод"));
 
 TEST(IntegerWriteTest, WritesPlainDigits) {
     EXPECT_EQ(platform::integerText(0), "0");
     EXPECT_EQ(platform::integerText(350), "350");
     EXPECT_EQ(platform::integerText(-1), "-1");
     EXPECT_EQ(platform::integerText(INT32_MIN), "-2147483648");
+}
+
+// A control character of the refused text is shown escaped, so that the message cannot drive a
+// terminal.
+TEST(IntegerText, ARefusedControlCharacterIsShownEscaped) {
+    for (const auto& [text, shown] :
+         {std::pair<const char*, const char*>{"\t1", "\\x091"}, {"1\x1b[2J", "1\\x1b[2J"}}) {
+        try {
+            platform::parseInteger(text);
+            ADD_FAILURE() << "accepted " << shown;
+        } catch (const platform::ConversionError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "'" + std::string(shown) + "' is not a valid integer value");
+        }
+    }
 }
 
 } // namespace

@@ -71,9 +71,14 @@ INSTANTIATE_TEST_SUITE_P(Files, SpecialFileTest, testing::ValuesIn(specialCases(
 // As an ordinary user, whom the file's mode stops (root reads it all the same).
 TEST_F(ReportRun, ALogThatCannotBeReadIsAnErrorWithTheSystemsReason) {
     writeLog("Log2026_10_5.vx.log", "21:05:07\r\n");
-    for (const fs::path& p :
-         {dir / "logs" / "Log2026_10_5.vx.log", dir / "logs", dir / "out", dir.path()}) {
-        testsupport::giveToOtherUser(p);
+    // The other user reads the settings from a copy of its own: the checkout may be private.
+    fs::copy_file(october / "observ.inf", dir / "observ.inf");
+    // Root reads anything: the report runs as another user, for whom the mode holds.
+    for (const fs::path& p : {dir / "logs" / "Log2026_10_5.vx.log", dir / "logs", dir / "out",
+                              dir / "observ.inf", dir.path()}) {
+        if (::geteuid() == 0) {
+            testsupport::giveToOtherUser(p);
+        }
     }
     fs::permissions(dir / "logs" / "Log2026_10_5.vx.log", fs::perms::none);
     const testsupport::FakeClock clock(at(2026, 11, 5, 12, 0));
@@ -82,7 +87,9 @@ TEST_F(ReportRun, ALogThatCannotBeReadIsAnErrorWithTheSystemsReason) {
         if (::geteuid() == 0) {
             user.emplace();
         }
-        EXPECT_EQ(run(octoberRun), 1);
+        reporttest::Args ownSettings = octoberRun;
+        ownSettings.back() = "observ.inf"; // the value of --settings
+        EXPECT_EQ(run(ownSettings), 1);
         EXPECT_EQ(err.str(), "radiometeor-report: cannot read \"logs/Log2026_10_5.vx.log\": "
                              "Permission denied\n");
     });

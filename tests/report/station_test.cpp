@@ -7,6 +7,7 @@
 #include "platform/profile_file.h"
 #include "report/report_errors.h"
 #include "report/station_settings.h"
+#include "report/tls_use.h"
 #include "report_run.h"
 #include "support/config_home.h"
 #include "support/fake_clock.h"
@@ -205,6 +206,44 @@ INSTANTIATE_TEST_SUITE_P(
         StoredFault{"user=a:b", "\"user\" of \"rmob\" is no login name (\":\" and \"@\" are not "
                                 "taken)"}));
 
+struct StoredTls {
+    const char* what;
+    std::string section; // after the observatory
+    report::TlsUse tls;
+};
+
+class StoredTlsTest : public testing::TestWithParam<StoredTls> {};
+
+// A station stored before "tls" existed went over TLS only when offered, and keeps doing so; a
+// new one requires it.
+TEST_P(StoredTlsTest, IsReadWithItsDefault) {
+    const testsupport::TempDir dir;
+    const std::string file = (dir / "observ.inf").string();
+    writeBytes(file, observatory + GetParam().section);
+    EXPECT_EQ(report::readStoredStation(file).ftp.tls, GetParam().tls) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StoredTlsTest,
+    testing::Values(StoredTls{"a new station", "", report::TlsUse::required},
+                    StoredTls{"an empty section", "[rmob]\n", report::TlsUse::required},
+                    StoredTls{"a stored station", storedStation, report::TlsUse::ifOffered},
+                    StoredTls{"a stored server alone", "[rmob]\nserver=ftp.example.org\n",
+                              report::TlsUse::ifOffered},
+                    StoredTls{"an empty key", storedStation + "tls=\n", report::TlsUse::ifOffered},
+                    StoredTls{"required", storedStation + "tls=required\n",
+                              report::TlsUse::required},
+                    StoredTls{"if offered", "[rmob]\ntls=if-offered\n", report::TlsUse::ifOffered},
+                    StoredTls{"never", storedStation + "tls=never\n", report::TlsUse::never}));
+
+TEST_F(StationReport, AStoredTlsOfNoNameIsRefused) {
+    writeBytes(dir / "observ.inf", observatory + storedStation + "tls=yes\n");
+    EXPECT_EQ(run(arguments()), 1);
+    EXPECT_EQ(err.str(), "radiometeor-report: ./observ.inf, \"tls\" of \"rmob\" is none of "
+                         "required, if-offered or never\n");
+    EXPECT_TRUE(outputNames().empty());
+}
+
 TEST(StoredStation, IsSavedAndReadBackByteForByte) {
     const testsupport::TempDir dir;
     const std::string file = (dir / "observ.inf").string();
@@ -214,10 +253,15 @@ TEST(StoredStation, IsSavedAndReadBackByteForByte) {
     station.equipment.country = "Russia";
     station.equipment.city = "Москва \\ север";
     station.equipment.remarks = " blanks at both ends ";
-    station.ftp = {"ftp.example.org:2121", "/in/RU0042", "kevzor"};
     station.autoUpload = true;
-    report::saveStoredStation(file, station);
-    EXPECT_EQ(report::readStoredStation(file), station);
+    for (const report::TlsUse tls :
+         {report::TlsUse::never, report::TlsUse::ifOffered, report::TlsUse::required}) {
+        station.ftp = {"ftp.example.org:2121", "/in/RU0042", "kevzor", tls};
+        report::saveStoredStation(file, station);
+        EXPECT_EQ(report::readStoredStation(file), station) << report::tlsName(tls);
+    }
+    EXPECT_EQ(platform::readProfileString({core::settingsFolderName, file}, "rmob", "tls", ""),
+              "required");
     EXPECT_TRUE(readBytes(file).starts_with(observatory)) << "the observatory stays";
     EXPECT_EQ(
         platform::readProfileString({core::settingsFolderName, file}, "rmob", "auto_upload", ""),
@@ -270,6 +314,20 @@ TEST_F(CommandUpload, SendsTheTxtAndTheJpg) {
                                     "                 ftp://" +
                                     server.address() + "/in/RU0042_102026.jpg\n"))
         << out.str();
+}
+
+// --tls over the stored station, which was stored before "tls" and goes over TLS when offered.
+TEST_F(CommandUpload, TlsRequiredSendsNothingToAServerWithoutIt) {
+    const testsupport::FtpServer server(root.path(), "good");
+    EXPECT_EQ(run(with(sendTo(server), {"--tls", "required"})), 1);
+    EXPECT_TRUE(err.str().starts_with("radiometeor-report: cannot send RU0042_102026rmob.TXT to "
+                                      "ftp://" +
+                                      server.address() +
+                                      "/in/: the server offers no TLS, which tls=required asks "
+                                      "for, so nothing was sent, not even the login ("))
+        << err.str();
+    EXPECT_TRUE(fs::is_empty(root / "in"));
+    EXPECT_EQ(outputNames().size(), 3u) << "the files are written all the same";
 }
 
 TEST_F(CommandUpload, AFailedSendKeepsTheFilesAndFails) {

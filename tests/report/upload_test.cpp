@@ -5,6 +5,7 @@
 #include "report/ftp_upload.h"
 #include "report/netrc_file.h"
 #include "report/report_errors.h"
+#include "report/tls_use.h"
 #include "support/environment.h"
 #include "support/ftp_server.h"
 #include "support/temp_dir.h"
@@ -49,8 +50,10 @@ protected:
         writeBytes(netrc, text);
         ::chmod(netrc.c_str(), mode);
     }
-    report::FtpTarget target(const FtpServer& server) const {
-        return {server.address(), "rmob", "obs"};
+    // TLS when the server offers it, as every server of these faults is plain but one.
+    report::FtpTarget target(const FtpServer& server,
+                             report::TlsUse tls = report::TlsUse::ifOffered) const {
+        return {server.address(), "rmob", "obs", tls};
     }
     // The message of the failed send; nothing when it did not fail.
     std::string failure(const report::FtpTarget& to,
@@ -99,8 +102,8 @@ TEST_F(Upload, PutsThePairInTheFolderUnderItsNames) {
 
 TEST_F(Upload, MakesTheFolderWhenMissing) {
     const FtpServer server(root.path(), "good");
-    report::uploadFiles({server.address(), "/stations/RU0042", "obs"}, pair, netrc.string(),
-                        limits);
+    report::uploadFiles({server.address(), "/stations/RU0042", "obs", report::TlsUse::ifOffered},
+                        pair, netrc.string(), limits);
     EXPECT_EQ(readBytes(root / "stations/RU0042/RU0042_102026rmob.TXT"), pair[0].bytes);
 }
 
@@ -186,6 +189,77 @@ TEST_F(Upload, TlsThatCannotBeTrustedStopsTheSendBeforeTheLogin) {
         << message;
     EXPECT_TRUE(namesIn(root / "rmob").empty());
 }
+
+// The names of the commands the server received, in order.
+std::vector<std::string> linesOf(const fs::path& file) {
+    std::vector<std::string> lines;
+    const std::string text = readBytes(file);
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+bool received(const std::vector<std::string>& commands, const std::string& command) {
+    return std::ranges::find(commands, command) != commands.end();
+}
+
+struct TlsCase {
+    report::TlsUse tls;
+    bool serverOffersTls; // with a certificate the client is told to trust
+    bool sent;
+    bool overTls;
+};
+
+void PrintTo(const TlsCase& c, std::ostream* os) {
+    *os << report::tlsName(c.tls)
+        << (c.serverOffersTls ? " to a server with TLS" : " to one without");
+}
+
+class TlsChoice : public Upload, public testing::WithParamInterface<TlsCase> {};
+
+// TLS required goes no further than AUTH with a server that refuses it: the login is never sent.
+TEST_P(TlsChoice, DecidesWhetherTheLoginGoesOut) {
+    const TlsCase& c = GetParam();
+    const fs::path certificate = home / "server.pem";
+    testsupport::writeSelfSignedCertificate(certificate);
+    const fs::path commands = home / "commands";
+    const FtpServer server(root.path(), c.serverOffersTls ? "tls" : "good",
+                           c.serverOffersTls ? certificate : fs::path(), commands);
+    std::string message;
+    try {
+        report::uploadFiles(target(server, c.tls), pair, netrc.string(), limits, nullptr,
+                            certificate.string() + ".crt");
+    } catch (const report::ReportError& e) {
+        message = e.what();
+    }
+    const std::vector<std::string> seen = linesOf(commands);
+    if (c.sent) {
+        EXPECT_EQ(message, "");
+        EXPECT_EQ(readBytes(root / "rmob" / pair[0].name), pair[0].bytes);
+        EXPECT_TRUE(received(seen, "USER"));
+    } else {
+        EXPECT_EQ(message, "cannot send RU0042_102026rmob.TXT to ftp://" + server.address() +
+                               "/rmob/: the server offers no TLS, which tls=required asks for, so "
+                               "nothing was sent, not even the login (" +
+                               message.substr(message.rfind('(') + 1));
+        EXPECT_FALSE(received(seen, "USER")) << "the login stays unsent";
+        EXPECT_FALSE(received(seen, "PASS"));
+        EXPECT_TRUE(namesIn(root / "rmob").empty());
+    }
+    EXPECT_EQ(received(seen, "AUTH"), c.tls != report::TlsUse::never);
+    EXPECT_EQ(received(seen, "PBSZ"), c.overTls) << "the files go over TLS";
+}
+
+INSTANTIATE_TEST_SUITE_P(Uses, TlsChoice,
+                         testing::Values(TlsCase{report::TlsUse::required, false, false, false},
+                                         TlsCase{report::TlsUse::required, true, true, true},
+                                         TlsCase{report::TlsUse::ifOffered, false, true, false},
+                                         TlsCase{report::TlsUse::ifOffered, true, true, true},
+                                         TlsCase{report::TlsUse::never, false, true, false},
+                                         TlsCase{report::TlsUse::never, true, true, false}));
 
 struct MissingCase {
     const char* what;

@@ -62,6 +62,10 @@ void liftOpenFileLimit() {
 }
 
 bool canMakeHere(FaultCause cause) {
+    if ((cause == FaultCause::ReadOnlyFile || cause == FaultCause::ReadOnlyFolder) &&
+        !canBeOtherUser()) {
+        return false; // root alone passes the modes, so the process becomes another user
+    }
     std::string reason;
 #if defined(RADIOMETEOR_SANITIZED)
     if (cause == FaultCause::TooManyOpenFiles) {
@@ -78,16 +82,25 @@ bool canMakeHere(FaultCause cause) {
     return reason.empty();
 }
 
+bool canBeOtherUser() {
+    const bool root = ::geteuid() == 0;
+    if (!root) {
+        [] { GTEST_SKIP() << "only root can give files to another user and become that user"; }();
+    }
+    return root;
+}
+
 void giveToOtherUser(const std::filesystem::path& path) {
     if (::chown(path.c_str(), otherUser, otherGroup) != 0) {
         throw std::runtime_error("chown " + path.string() + ": " + std::strerror(errno));
     }
 }
 
-AsOtherUser::AsOtherUser() : groups_(static_cast<std::size_t>(::getgroups(0, nullptr))) {
+AsOtherUser::AsOtherUser(uid_t user, gid_t group)
+    : groups_(static_cast<std::size_t>(::getgroups(0, nullptr))) {
     if (::getgroups(static_cast<int>(groups_.size()), groups_.data()) < 0 ||
-        ::setgroups(0, nullptr) != 0 || ::setresgid(otherGroup, otherGroup, 0) != 0 ||
-        ::setresuid(otherUser, otherUser, 0) != 0) {
+        ::setgroups(0, nullptr) != 0 || ::setresgid(group, group, 0) != 0 ||
+        ::setresuid(user, user, 0) != 0) {
         throw std::runtime_error(std::string("cannot become another user: ") +
                                  std::strerror(errno));
     }

@@ -29,12 +29,16 @@ inline constexpr uid_t otherUser = 65534;
 inline constexpr gid_t otherGroup = 65534;
 // Gives the file or folder to that user and group.
 void giveToOtherUser(const std::filesystem::path& path);
+// Whether this process may give files away and become another user (it is root); the test is
+// marked skipped, with that reason, when not.
+bool canBeOtherUser();
 
-// The process is that user and group, without supplementary groups, while the object lives;
-// only the saved user stays root, so that the process can clean up as root afterwards.
+// The process is that user and group (otherUser unless told), without supplementary groups,
+// while the object lives; only the saved user stays root, so that the process can clean up as
+// root afterwards.
 class AsOtherUser {
 public:
-    AsOtherUser();
+    explicit AsOtherUser(uid_t user = otherUser, gid_t group = otherGroup);
     AsOtherUser(const AsOtherUser&) = delete;
     AsOtherUser& operator=(const AsOtherUser&) = delete;
     ~AsOtherUser();

@@ -54,16 +54,19 @@ int waitFor(pid_t pid) {
 } // namespace
 
 FtpServer::FtpServer(const std::filesystem::path& root, const std::string& mode,
-                     const std::filesystem::path& certificate) {
+                     const std::filesystem::path& certificate,
+                     const std::filesystem::path& commands) {
     int pipe[2];
     if (::pipe(pipe) != 0) {
         ADD_FAILURE() << "no pipe for the FTP server";
         return;
     }
-    std::vector<std::string> arguments{python, FTP_SERVER_SCRIPT, root.string(), mode};
-    if (!certificate.empty()) {
-        arguments.push_back(certificate.string());
-    }
+    const std::vector<std::string> arguments{python,
+                                             FTP_SERVER_SCRIPT,
+                                             root.string(),
+                                             mode,
+                                             certificate.empty() ? "-" : certificate.string(),
+                                             commands.empty() ? "-" : commands.string()};
     pid_ = spawn(arguments, pipe[1]);
     ::close(pipe[1]);
     if (pid_ < 0) {
@@ -114,10 +117,10 @@ ClosedPort::~ClosedPort() {
 void writeSelfSignedCertificate(const std::filesystem::path& file) {
     const std::string key = file.string() + ".key";
     const std::string certificate = file.string() + ".crt";
-    const pid_t pid =
-        spawn({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key,
-               "-out", certificate, "-days", "2", "-subj", "/CN=127.0.0.1"},
-              -1);
+    const pid_t pid = spawn({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
+                             "-keyout", key, "-out", certificate, "-days", "2", "-subj",
+                             "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
+                            -1);
     ASSERT_GT(pid, 0) << "openssl could not be started";
     const int status = waitFor(pid);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "openssl req failed";

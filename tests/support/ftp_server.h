@@ -9,11 +9,14 @@ namespace testsupport {
 // A real FTP server on 127.0.0.1 (ftp_server.py over Debian's python3-pyftpdlib) serving the
 // folder to the login "obs" with the password "secret", with one of the script's faults
 // ("good", "norename", "vanish", "silent", "full", "tls", "slow"). Runs from the constructor until
-// the object goes, or until stop(); a failure to start fails the test that asked for it.
+// the object goes, or until stop(); a failure to start fails the test that asked for it. The
+// names of the commands it receives (USER, PASS, AUTH, ...) go to the file `commands`, a line
+// each, when one is given.
 class FtpServer {
 public:
     FtpServer(const std::filesystem::path& root, const std::string& mode,
-              const std::filesystem::path& certificate = {});
+              const std::filesystem::path& certificate = {},
+              const std::filesystem::path& commands = {});
     FtpServer(const FtpServer&) = delete;
     FtpServer& operator=(const FtpServer&) = delete;
     ~FtpServer();
@@ -47,8 +50,9 @@ private:
     int port_ = 0;
 };
 
-// A self-signed certificate with its key in one PEM file, made by openssl; for a server whose
-// TLS no client can trust.
+// A self-signed certificate for 127.0.0.1 with its key in one PEM file, made by openssl; for a
+// server whose TLS no client can trust, unless told to: the certificate alone is also in
+// "<file>.crt".
 void writeSelfSignedCertificate(const std::filesystem::path& file);
 
 } // namespace testsupport

@@ -1,14 +1,15 @@
 """An FTP server on 127.0.0.1 for the upload tests, with the faults they need.
 
-Usage: ftp_server.py ROOT MODE [CERTFILE]
+Usage: ftp_server.py ROOT MODE CERTFILE COMMANDS
 Prints the port it listens on, then serves until killed. The one login is "obs" with the
-password "secret", its folder ROOT. MODE:
+password "secret", its folder ROOT. Each command the server receives is appended by its name
+(USER, PASS, AUTH...) to the file COMMANDS, a line each; "-" for none. MODE:
   good      an ordinary server
   norename  refuses RNFR and RNTO, as some servers do
   vanish    ends the whole process once the first bytes of a file have come in
   silent    takes the connection and never says a word
   full      every file's write fails as on a full disk
-  tls       offers AUTH TLS with the certificate (and key) in CERTFILE
+  tls       offers AUTH TLS with the certificate (and key) in CERTFILE ("-" in other modes)
   slow      an ordinary server that waits a quarter of a second before each answer
 """
 import errno
@@ -88,6 +89,24 @@ def main():
         from pyftpdlib.handlers import TLS_FTPHandler
         handler = TLS_FTPHandler
         handler.certfile = sys.argv[3]
+        # libcurl shakes hands on the data connection as soon as it is made, before the
+        # transfer's command; pyftpdlib 1.5.7 takes a data connection readable that early for
+        # one the client closed and closes it, unless the handshake is let through.
+        from pyftpdlib.handlers import TLS_DTPHandler
+        idle = TLS_DTPHandler.readable
+
+        def handshaking(self):
+            return self._ssl_accepting or idle(self)
+        TLS_DTPHandler.readable = handshaking
+    commands = sys.argv[4]
+    if commands != "-":
+        take = handler.pre_process_command
+
+        def logged(self, line, command, argument):
+            with open(commands, "a") as log:
+                print(command, file=log)
+            take(self, line, command, argument)
+        handler.pre_process_command = logged
     handler.authorizer = authorizer
     handler.auth_failed_timeout = 0.1
     if mode == "norename":

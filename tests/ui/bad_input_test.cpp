@@ -59,8 +59,12 @@ TEST_P(PastedIntoTheDelayBox, ThenAnArrowGivesTheErrorBoxOrTheDelay) {
         [this] { QTest::mouseClick(form.UpDown1, Qt::LeftButton, {}, upperArrow); });
     if (p.boxAfter == nullptr) {
         ASSERT_EQ(shown.size(), 1u) << p.name;
+        // The line ends the box took are shown escaped, as every control character.
+        const QString escaped = QString(taken)
+                                    .replace(u'\r', QStringLiteral("\\x0d"))
+                                    .replace(u'\n', QStringLiteral("\\x0a"));
         EXPECT_EQ(shown[0].text,
-                  u'\'' + taken + QStringLiteral("' is not a valid floating point value."))
+                  u'\'' + escaped + QStringLiteral("' is not a valid floating point value."))
             << p.name;
         EXPECT_TRUE(shown[0].stopIcon) << p.name;
         EXPECT_EQ(form.delayI->text(), taken) << p.name;
@@ -215,15 +219,16 @@ TEST_P(StartWithSettings, GivesTheErrorBoxOrTheDefaultsAndTheWindowOpens) {
 
 INSTANTIATE_TEST_SUITE_P(
     Garbage, StartWithSettings,
-    testing::Values(
-        StartCase{"BinaryMegabyte", [] { return randomBytes(1024 * 1024, 20240305); }, nullptr,
-                  defaults},
-        // Bytes that are no UTF-8 reach the box as replacement characters.
-        StartCase{
-            "BinaryValue",
-            [] { return "[observatory]\r\nlat=\x01\xff\xfe\x7f\x80\r\n" + randomBytes(4096, 1); },
-            "'\x01\xef\xbf\xbd\xef\xbf\xbd\x7f\xef\xbf\xbd' is not a valid floating point value.",
-            designCaptions}),
+    testing::Values(StartCase{"BinaryMegabyte", [] { return randomBytes(1024 * 1024, 20240305); },
+                              nullptr, defaults},
+                    // Bytes that are no UTF-8 reach the box as replacement characters.
+                    StartCase{"BinaryValue",
+                              [] {
+                                  return "[observatory]\r\nlat=\x01\xff\xfe\x7f\x80\r\n" +
+                                         randomBytes(4096, 1);
+                              },
+                              "'\\x01\\xff\\xfe\\x7f\\x80' is not a valid floating point value.",
+                              designCaptions}),
     [](const auto& test) { return std::string(test.param.name); });
 
 std::string observatory(const std::string& name) {

@@ -180,6 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeySetting{"Two", "[input]\nkey=A,B\n", Qt::Key_Space,
                    "Клавиша сигнала «A,B» в observ.inf ([input] key=) неизвестна; действует "
                    "Space."},
+        KeySetting{"AnEscape", "[input]\nkey=\x1b[2J\n", Qt::Key_Space,
+                   "Клавиша сигнала «\\x1b[2J» в observ.inf ([input] key=) неизвестна; действует "
+                   "Space."},
         KeySetting{"Empty", "[input]\nkey=\n", Qt::Key_Space,
                    "Клавиша сигнала «» в observ.inf ([input] key=) неизвестна; действует Space."}),
     [](const auto& test) { return std::string(test.param.name); });

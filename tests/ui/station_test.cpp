@@ -60,6 +60,9 @@ public:
         return platform::readProfileString({core::settingsFolderName, config_.file().string()},
                                            "rmob", key, "<absent>");
     }
+    void storeWhole(const std::string& text) const {
+        testsupport::writeBytes(config_.file(), text);
+    }
     void store(const char* key, const std::string& value) const {
         platform::writeProfileString({core::settingsFolderName, config_.file().string()}, "rmob",
                                      key, value);
@@ -143,6 +146,33 @@ TEST_F(StationTest, TheDialogShowsTheStoredStationAndSavesWhatIsTyped) {
     EXPECT_EQ(storedValue("country"), "Russia");
     EXPECT_EQ(storedValue("auto_upload"), "0");
     EXPECT_FALSE(form.hourlySend->autoUpload()) << "the hourly send follows the dialog";
+}
+
+// The station stored before "tls" existed shows what it sends with, TLS if offered; a choice
+// is saved by its name.
+TEST_F(StationTest, TheDialogShowsAndSavesTheUseOfTls) {
+    whileStationOpen(form, [](TStationForm& dialog) {
+        EXPECT_EQ(dialog.Tls->currentText(), "если сервер предлагает");
+        dialog.AutoUpload->setChecked(false);
+        dialog.Tls->setCurrentIndex(dialog.Tls->findText("никогда"));
+        const auto shown = uitest::closeDialogs([&] { dialog.SaveButton->click(); });
+        EXPECT_TRUE(shown.empty()) << shown[0].text.toStdString();
+    });
+    EXPECT_EQ(storedValue("tls"), "never");
+    whileStationOpen(form, [](TStationForm& dialog) {
+        EXPECT_EQ(dialog.Tls->currentText(), "никогда");
+        dialog.Tls->setCurrentIndex(dialog.Tls->findText("обязательно (без TLS не отправлять)"));
+        EXPECT_TRUE(uitest::closeDialogs([&] { dialog.SaveButton->click(); }).empty());
+    });
+    EXPECT_EQ(storedValue("tls"), "required");
+}
+
+TEST_F(StationTest, ANewStationRequiresTls) {
+    storeWhole(stored.substr(0, stored.find("[rmob]")));
+    TStationForm dialog;
+    dialog.fill("", "");
+    EXPECT_EQ(dialog.Tls->currentText(), "обязательно (без TLS не отправлять)");
+    EXPECT_EQ(dialog.Tls->count(), 3);
 }
 
 TEST_F(StationTest, NoAndEscCloseWithoutSaving) {

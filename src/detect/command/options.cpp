@@ -5,6 +5,7 @@
 #include "detect/errors.h"
 #include "detect/recording.h"
 #include "platform/plain_number.h"
+#include "platform/shown_text.h"
 
 #include <algorithm>
 #include <array>
@@ -132,7 +133,7 @@ StartTime parseStartTime(const std::string& text) {
     throw OptionError("--start wants the recording's first moment in ISO 8601, such as "
                       "2026-10-10T21:00:00Z, 2026-10-10T23:00:00+02:00 or, in the zone of --tz, "
                       "2026-10-10T23:00:00; not \"" +
-                      text + "\"");
+                      platform::shownText(text) + "\"");
 }
 
 Options parseOptions(const std::vector<std::string>& arguments) {
@@ -150,8 +151,9 @@ Options parseOptions(const std::vector<std::string>& arguments) {
         }
         if (!argument.starts_with("-") || argument == "-") {
             if (!options.recording.empty()) {
-                throw OptionError("one recording at a time, not \"" + options.recording +
-                                  "\" and \"" + argument + "\"");
+                throw OptionError("one recording at a time, not \"" +
+                                  platform::shownText(options.recording) + "\" and \"" +
+                                  platform::shownText(argument) + "\"");
             }
             options.recording = argument;
             continue;
@@ -160,7 +162,8 @@ Options parseOptions(const std::vector<std::string>& arguments) {
         const std::string name = argument.substr(0, equals);
         const auto* rule = std::ranges::find(rules, name, &Rule::name);
         if (rule == rules.end()) {
-            throw OptionError("unknown option \"" + argument + "\" (see --help)");
+            throw OptionError("unknown option \"" + platform::shownText(argument) +
+                              "\" (see --help)");
         }
         if (std::ranges::find(seen, name) != seen.end()) {
             throw OptionError(name + " is given twice");

@@ -9,6 +9,7 @@
 #include "detect/recording.h"
 #include "platform/errors.h"
 #include "platform/locale_values.h"
+#include "platform/shown_text.h"
 #include "platform/plain_number.h"
 #include "platform/time_zone.h"
 #include "version/version.h"
@@ -65,7 +66,8 @@ void makeFolder(const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        throw platform::FileError("Cannot create folder \"" + folder + "\". " + error.message());
+        throw platform::FileError("Cannot create folder \"" + platform::shownText(folder) + "\". " +
+                                  error.message());
     }
 }
 

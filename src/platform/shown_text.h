@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A value from outside (a file's line, a path, an option, a server's words) as a message shows
+// it, so that it can never drive the terminal or the box that shows it: control bytes (C0 and
+// DEL), the C1 controls and bytes that are no UTF-8 as \xHH, and a backslash and a double quote
+// with a backslash before, so that the text between the message's quotes reads as it stands.
+// Only the whole characters within the first `most` bytes of the text.
+std::string shownText(std::string_view text, std::size_t most = std::string_view::npos);
+
+} // namespace platform
