@@ -199,7 +199,7 @@ private:
     void followAutoCount();
     void writeDetections(const detect::LiveBatch& batch, std::int64_t originMs);
     void noteNoSound();
-    void endNoSound();
+    void endNoSound(std::int64_t untilMs);
     detect::DetectionsFile detectionsFile() const;
 
     void redrawChart() override;
@@ -223,6 +223,8 @@ private:
     // Since when the automatic count has had no sound, by UT in milliseconds: a gap of the
     // detections file once the sound is back or the count stops.
     std::optional<std::int64_t> noSoundSinceMs_;
+    // Whether the automatic count writes what the sound gives.
+    bool counting_ = false;
 };
 
 // The main window, from its creation to its destruction.

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "detect/detections_file.h"
 #include "platform/locale_values.h"
+#include "platform/ut_time.h"
 #include "ui/waterfall_window.h"
 
 #include <QAction>
@@ -27,15 +28,18 @@ void TForm1::N19Click() {
 
 void TForm1::followAutoCount() {
     const bool counting = N19->isChecked() && cycle_.listening();
-    if (!counting) {
-        // The count stops while there is no sound: the gap ends here.
-        endNoSound();
+    if (!counting && counting_) {
+        // What the sound gave until now is still the count's (a gap it had open ends here),
+        // and so is the time it had no sound.
+        liveAudio->want(ui::LiveAudio::autoCount, false);
+        endNoSound(platform::utNowMs());
     }
+    counting_ = counting;
     liveAudio->want(ui::LiveAudio::autoCount, counting);
 }
 
 void TForm1::writeDetections(const detect::LiveBatch& batch, std::int64_t originMs) {
-    if (!N19->isChecked() || !cycle_.listening()) {
+    if (!counting_) {
         return;
     }
     const detect::DetectionsFile file = detectionsFile();
@@ -48,27 +52,27 @@ void TForm1::writeDetections(const detect::LiveBatch& batch, std::int64_t origin
 }
 
 // While the automatic count has no sound, nothing is known of echoes: that time is a gap of the
-// detections file, written once the sound is back.
+// detections file, written once the sound is back (until the capture opened again) or the count
+// stops.
 void TForm1::noteNoSound() {
-    if (!N19->isChecked() || !cycle_.listening()) {
+    if (!counting_) {
         return;
     }
     if (!liveAudio->failure().isEmpty()) {
         if (!noSoundSinceMs_) {
-            noSoundSinceMs_ = ui::utcNowMs();
+            noSoundSinceMs_ = platform::utNowMs();
         }
         return;
     }
     if (liveAudio->capturing()) {
-        endNoSound();
+        endNoSound(liveAudio->originMs());
     }
 }
 
-void TForm1::endNoSound() {
+void TForm1::endNoSound(std::int64_t untilMs) {
     if (noSoundSinceMs_) {
         const std::int64_t since = *std::exchange(noSoundSinceMs_, std::nullopt);
-        detectionsFile().write(since,
-                               detect::Gap{0, static_cast<double>(ui::utcNowMs() - since) / 1000});
+        detectionsFile().write(since, detect::Gap{0, static_cast<double>(untilMs - since) / 1000});
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "detect/audio_settings.h"
 #include "detect/errors.h"
-#include "platform/clock.h"
 #include "platform/ut_time.h"
 #include "ui/error_box.h"
 #include "ui/handlers.h"
@@ -22,19 +21,12 @@ LiveAudio::Opener& opener() {
     return installed;
 }
 
-std::int64_t milliseconds(const platform::LocalTime& fields) {
-    return platform::utInstant(fields) * 1000 + fields.millisecond;
-}
-
 } // namespace
 
-std::int64_t utcNowMs() {
-    return milliseconds(platform::clock().reading().utc);
-}
-
-std::int64_t localOffsetNowMs() {
-    const platform::ClockReading reading = platform::clock().reading();
-    return milliseconds(reading.local) - milliseconds(reading.utc);
+QString fasterText() {
+    return QStringLiteral("Звуковое устройство отдаёт звук быстрее реального времени: звук берётся "
+                          "по часам программы, а время, когда нового звука нет, записывается как "
+                          "пропуск (gap)");
 }
 
 QString noSoundText(const std::exception& error) {
@@ -85,6 +77,8 @@ void LiveAudio::want(Want who, bool wanted) {
     }
 }
 
+// The device itself opens on the source's thread: a device that answers late holds up no
+// window, and its failure to open comes with a poll.
 void LiveAudio::open() {
     try {
         Opened opened = opener() ? opener()() : openSettingsDevice();
@@ -94,23 +88,32 @@ void LiveAudio::open() {
         fail(noSoundText(e));
         return;
     }
-    originMs_ = utcNowMs();
-    localOffsetMs_ = localOffsetNowMs();
+    originMs_ = source_->originMs();
+    localOffsetMs_ = platform::localOffsetNowMs();
     failure_.clear();
     failedAtMs_.reset();
     reported_ = false;
+    saidFast_ = false;
     emit stateChanged();
 }
 
+// What the source gave last, a gap it had open included, still goes to the windows.
 void LiveAudio::close() {
-    source_.reset();
+    if (!source_) {
+        return;
+    }
+    const detect::LiveBatch last = source_->stop();
+    const std::unique_ptr<detect::LiveSource> closed = std::move(source_);
+    if (!last.gaps.empty() || !last.detections.empty()) {
+        emit batch(last, originMs_, localOffsetMs_);
+    }
 }
 
 // One box for a failure and the retries that fail after it; a capture that runs again ends it.
 void LiveAudio::fail(const QString& message) {
     close();
     failure_ = message;
-    failedAtMs_ = utcNowMs();
+    failedAtMs_ = platform::utNowMs();
     if (!reported_) {
         reported_ = true;
         reportFailure(this, QEvent::None, message);
@@ -123,7 +126,7 @@ void LiveAudio::poll() {
         return;
     }
     if (!source_) {
-        if (failedAtMs_ && utcNowMs() - *failedAtMs_ >= retryMilliseconds) {
+        if (failedAtMs_ && platform::utNowMs() - *failedAtMs_ >= retryMilliseconds) {
             open();
         }
         return;
@@ -134,11 +137,17 @@ void LiveAudio::poll() {
     const detect::LiveBatch got = source_->poll();
     const auto settle = [&] {
         if (got.failure) {
-            fail(noSoundText(detect::DeviceError(detect::DeviceError::Cause::other, *got.failure)));
+            fail(noSoundText(*got.failure));
         } else if (ended) {
             timer_->setInterval(0);
         }
     };
+    if (got.fasterThanRealTime && !saidFast_) {
+        // Said once for the source; the capture goes on at the clock's pace.
+        saidFast_ = true;
+        emit stateChanged();
+        reportFailure(this, QEvent::None, fasterText());
+    }
     // A handler of the batch that fails (the detections file not written) fails this tick, one
     // box however often it repeats; the source's end or failure is taken all the same.
     try {

@@ -1,8 +1,11 @@
 #include "detect/alsa_capture.h"
 #include "detect/errors.h"
 #include "detect/live_source.h"
+#include "detect/stream_clock.h"
+#include "platform/ut_time.h"
 #include "support/config_home.h"
 #include "support/echo_signal.h"
+#include "support/fake_clock.h"
 #include "support/scripted_source.h"
 #include "support/temp_dir.h"
 
@@ -15,6 +18,7 @@
 using detect::LiveBatch;
 using detect::LiveSource;
 using testsupport::EchoSignal;
+using testsupport::FakeClock;
 using testsupport::ToneEcho;
 
 namespace {
@@ -46,6 +50,7 @@ LiveBatch collect(LiveSource& source, const std::function<bool(const LiveBatch&)
         all.gaps.insert(all.gaps.end(), batch.gaps.begin(), batch.gaps.end());
         all.overruns = batch.overruns;
         all.droppedColumns = batch.droppedColumns;
+        all.fasterThanRealTime = batch.fasterThanRealTime;
         all.failure = batch.failure;
         if (enough(all) || all.failure) {
             break;
@@ -63,7 +68,8 @@ LiveBatch untilStopped(LiveSource& source) {
 
 // The real ALSA library, reading a raw file through its "file" plugin in place of a sound card:
 // a private configuration in a HOME of the tests' own names the device. ALSA reads its
-// configuration once a process, so the suite sets it up once.
+// configuration once a process, so the suite sets it up once. The file is read faster than
+// real time: the capture holds it to the pace of the fake clock, which its pauses move on.
 class AlsaFileDevice : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -89,12 +95,22 @@ protected:
 };
 
 TEST_F(AlsaFileDevice, HandsOverColumnsAndTheEchoesAtTheirTimes) {
+    FakeClock clock(testsupport::at(2024, 3, 5, 23, 59, 50));
     detect::AudioSettings settings;
     settings.device = "radiometeor_test";
     LiveSource source(settings);
+    EXPECT_EQ(source.originMs(), platform::utNowMs());
     const LiveBatch got =
         collect(source, [](const LiveBatch& b) { return b.detections.size() >= 3; });
-    ASSERT_FALSE(got.failure) << *got.failure;
+    ASSERT_FALSE(got.failure) << got.failure->what();
+    // Said so, and held to the clock: a pause of about a block's length a block, no spinning.
+    EXPECT_TRUE(got.fasterThanRealTime);
+    source.stop();
+    ASSERT_GT(clock.pauses.size(), 90U);
+    for (const std::uint32_t pause : clock.pauses) {
+        ASSERT_GE(pause, 50U);
+        ASSERT_LE(pause, 101U);
+    }
     ASSERT_GE(got.detections.size(), 3U);
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_NEAR(got.detections[i].startSeconds, 3.0 * static_cast<double>(i + 1), 0.05) << i;
@@ -110,26 +126,53 @@ TEST_F(AlsaFileDevice, HandsOverColumnsAndTheEchoesAtTheirTimes) {
 }
 
 TEST_F(AlsaFileDevice, CountsTheColumnsAConsumerWasTooSlowFor) {
+    FakeClock clock(testsupport::at(2024, 3, 5, 12, 0));
     detect::AudioSettings settings;
     settings.device = "radiometeor_test";
     LiveSource source(settings, {0, 0, 10, 1000});
-    // The file is read faster than real time: ten columns are there at once, the rest wait.
+    // The consumer does not poll: ten columns are there at once, the rest wait.
     const LiveBatch got = collect(source, [](const LiveBatch& b) { return b.droppedColumns > 0; });
     EXPECT_GT(got.droppedColumns, 0U);
     EXPECT_LE(source.poll().columns.size(), 10U);
 }
 
+// The device is opened on the capture's thread: its failure comes with the first batch.
 TEST(AlsaDevice, AMissingDeviceSaysSo) {
     detect::AudioSettings settings;
     settings.device = "radiometeor_no_such_device";
-    try {
-        LiveSource source(settings);
-        FAIL() << "a device that is not there was opened";
-    } catch (const detect::DeviceError& e) {
-        EXPECT_EQ(e.cause(), detect::DeviceError::Cause::missing);
-        EXPECT_STREQ(e.what(), "cannot open the sound device \"radiometeor_no_such_device\": No "
-                               "such file or directory");
+    LiveSource source(settings);
+    const LiveBatch got = untilStopped(source);
+    ASSERT_TRUE(got.failure) << "a device that is not there was opened";
+    EXPECT_EQ(got.failure->cause(), detect::DeviceError::Cause::missing);
+    EXPECT_STREQ(got.failure->what(),
+                 "cannot open the sound device \"radiometeor_no_such_device\": "
+                 "No such file or directory");
+}
+
+// ALSA's null device gives silence as fast as it is read: held to the clock's pace (a pause of
+// a block's length a read), said so, and its silence one gap until the capture stops.
+TEST(AlsaDevice, TheNullDeviceIsPacedAndAGap) {
+    FakeClock clock(testsupport::at(2024, 3, 5, 12, 0));
+    detect::AudioSettings settings;
+    settings.device = "null";
+    LiveSource source(settings);
+    const std::int64_t start = platform::utNowMs();
+    const auto until = std::chrono::steady_clock::now() + hangGuard;
+    while (platform::utNowMs() - start < 20'000 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    const LiveBatch got = source.stop();
+    const double heard = static_cast<double>(platform::utNowMs() - start) / 1000;
+    ASSERT_FALSE(got.failure) << got.failure->what();
+    EXPECT_TRUE(got.fasterThanRealTime);
+    ASSERT_GE(heard, 20);
+    // Ten reads a second of the clock, every one of them held back.
+    EXPECT_NEAR(static_cast<double>(clock.pauses.size()), heard * 10, 2);
+    // The first block is heard; all that repeats it is the gap.
+    ASSERT_EQ(got.gaps.size(), 1U);
+    EXPECT_NEAR(got.gaps[0].startSeconds, 0.1, 0.01);
+    EXPECT_NEAR(got.gaps[0].startSeconds + got.gaps[0].seconds, heard, 0.11);
+    EXPECT_TRUE(got.detections.empty());
 }
 
 TEST(AlsaDevice, ErrorsTellTheirCause) {
@@ -144,32 +187,176 @@ TEST(AlsaDevice, ErrorsTellTheirCause) {
                  "cannot open the sound device \"hw:0\": Device or resource busy");
 }
 
-// A sound card of the test's making at the tests' rate unless told.
+// A sound card of the test's making at the tests' rate unless told; with a clock, it waits for
+// its samples on it as a card does.
 std::unique_ptr<testsupport::ScriptedSource> scriptedCard(EchoSignal signal, double seconds,
-                                                          double sampleRate = rate) {
-    return std::make_unique<testsupport::ScriptedSource>(std::move(signal), seconds, sampleRate);
+                                                          double sampleRate = rate,
+                                                          FakeClock* clock = nullptr) {
+    return std::make_unique<testsupport::ScriptedSource>(std::move(signal), seconds, sampleRate,
+                                                         clock);
 }
 
-TEST(LiveSource, AnOverrunIsAGapAndTimesRunOnAcrossIt) {
-    auto scripted = scriptedCard(threeEchoes(), 12);
-    scripted->lossAt = static_cast<std::size_t>(4.5 * rate);
-    scripted->lostFrames = static_cast<std::uint64_t>(rate); // a second lost after 4.5 s
-    LiveSource source(std::move(scripted), {});
+// What the card of three echoes gave, with something gone wrong at 4.5 s.
+struct Trouble {
+    const char* name;
+    std::function<void(testsupport::ScriptedSource&)> script;
+    double gapSeconds;       // from 4.5 s, by the clock
+    bool fasterThanRealTime; // the source was held back
+    std::uint64_t overruns;
+};
+
+// Whatever stops the sound for a while, the stretch is one gap of its true length by the clock
+// and the echoes after it lie where the clock says: their samples' count would put them earlier.
+TEST(LiveSource, AStretchWithoutSoundIsOneGapOfItsTrueLength) {
+    const auto at = [](double seconds) { return static_cast<std::size_t>(seconds * rate); };
+    const std::vector<Trouble> troubles{
+        {"the card's buffer ran over for a second",
+         [&](auto& card) {
+             card.lossAt = at(4.5);
+             card.lostFrames = at(1);
+         },
+         1, false, 1},
+        {"the device stalled for 10 s",
+         [&](auto& card) {
+             card.stallAt = at(4.5);
+             card.stallMs = 10'000;
+         },
+         10, false, 0},
+        {"the writer behind the device restarted 10 s later (its last block given again and "
+         "again meanwhile, at once)",
+         [&](auto& card) {
+             card.restartAt = at(4.5);
+             card.repeats = 100;
+         },
+         10, true, 0},
+        {"a stall too short to lose sound (within the card's buffer)",
+         [&](auto& card) {
+             card.stallAt = at(4.5);
+             card.stallMs = detect::StreamClock::lateMs - 50;
+         },
+         0, false, 0},
+    };
+    for (const Trouble& trouble : troubles) {
+        FakeClock clock(testsupport::at(2024, 3, 5, 12, 0));
+        auto card = scriptedCard(threeEchoes(), 12, rate, &clock);
+        trouble.script(*card);
+        LiveSource source(std::move(card), {});
+        const LiveBatch got = untilStopped(source);
+        EXPECT_FALSE(got.failure) << trouble.name;
+        EXPECT_EQ(got.overruns, trouble.overruns) << trouble.name;
+        EXPECT_EQ(got.fasterThanRealTime, trouble.fasterThanRealTime) << trouble.name;
+        const double gap = trouble.gapSeconds;
+        if (gap > 0) {
+            ASSERT_EQ(got.gaps.size(), 1U) << trouble.name;
+            EXPECT_NEAR(got.gaps[0].startSeconds, 4.5, 0.11) << trouble.name;
+            EXPECT_NEAR(got.gaps[0].seconds, gap, 0.001) << trouble.name;
+        } else {
+            EXPECT_TRUE(got.gaps.empty()) << trouble.name;
+        }
+        ASSERT_EQ(got.detections.size(), 3U) << trouble.name;
+        const double shift = gap > 0 ? gap : 0;
+        EXPECT_NEAR(got.detections[0].startSeconds, 3, 0.05) << trouble.name;
+        EXPECT_NEAR(got.detections[1].startSeconds, 6 + shift, 0.06) << trouble.name;
+        EXPECT_NEAR(got.detections[2].startSeconds, 9 + shift, 0.06) << trouble.name;
+        // The columns' times are the clock's too: the last one near the clock's reading (a
+        // short stall's lateness is followed slowly, as a card's drift).
+        ASSERT_FALSE(got.columns.empty());
+        const double now = static_cast<double>(platform::utNowMs() - source.originMs()) / 1000;
+        EXPECT_NEAR(got.columns.back().seconds, now,
+                    static_cast<double>(detect::StreamClock::lateMs) / 1000)
+            << trouble.name;
+    }
+}
+
+// A device that answers late starts the stream late: the wait is the stream's first gap.
+TEST(LiveSource, ADeviceThatOpensLateBeginsWithTheWaitAsAGap) {
+    FakeClock clock(testsupport::at(2024, 3, 5, 12, 0));
+    LiveSource source(
+        [&clock] {
+            clock.advance(30'000);
+            return scriptedCard(threeEchoes(), 12, rate, &clock);
+        },
+        rate, {});
     const LiveBatch got = untilStopped(source);
-    EXPECT_FALSE(got.failure);
-    EXPECT_EQ(got.overruns, 1U);
+    ASSERT_FALSE(got.failure) << got.failure->what();
     ASSERT_EQ(got.gaps.size(), 1U);
-    EXPECT_NEAR(got.gaps[0].startSeconds, 4.5, 0.11);
-    EXPECT_DOUBLE_EQ(got.gaps[0].seconds, 1.0);
-    // The audio after the gap is a second later than its samples' count says.
+    EXPECT_NEAR(got.gaps[0].startSeconds, 0, 1e-9);
+    EXPECT_NEAR(got.gaps[0].seconds, 30, 0.001);
     ASSERT_EQ(got.detections.size(), 3U);
-    EXPECT_NEAR(got.detections[0].startSeconds, 3, 0.05);
-    EXPECT_NEAR(got.detections[1].startSeconds, 7, 0.05);
-    EXPECT_NEAR(got.detections[2].startSeconds, 10, 0.05);
+    EXPECT_NEAR(got.detections[0].startSeconds, 33, 0.05);
+    EXPECT_NEAR(got.detections[2].startSeconds, 39, 0.05);
+}
+
+// Stopped while the sound is missing: the gap still open ends at the stop and is given.
+TEST(LiveSource, StoppingEndsTheOpenGap) {
+    FakeClock clock(testsupport::at(2024, 3, 5, 12, 0));
+    auto card = scriptedCard(threeEchoes(), 12, rate, &clock);
+    card->restartAt = static_cast<std::size_t>(2 * rate);
+    card->repeats = 1'000'000;
+    LiveSource source(std::move(card), {});
+    LiveBatch got = collect(
+        source, [&](const LiveBatch&) { return platform::utNowMs() - source.originMs() >= 8000; });
+    const LiveBatch last = source.stop();
+    const double stoppedAt = static_cast<double>(platform::utNowMs() - source.originMs()) / 1000;
+    got.gaps.insert(got.gaps.end(), last.gaps.begin(), last.gaps.end());
+    ASSERT_EQ(got.gaps.size(), 1U);
+    EXPECT_NEAR(got.gaps[0].startSeconds, 2, 0.11);
+    EXPECT_NEAR(got.gaps[0].startSeconds + got.gaps[0].seconds, stoppedAt, 0.11);
+}
+
+// Where blocks lie on the clock, one table row a sequence of blocks of 0.1 s at 48 kHz.
+TEST(StreamClock, PlacesEachBlockByItsArrival) {
+    struct Row {
+        const char* name;
+        std::int64_t arrivalMs; // of the third block; the first two come on time
+        std::uint64_t lostFrames;
+        std::uint64_t missingFrames;
+        std::uint32_t waitMs;
+    };
+    constexpr std::int64_t onTime = 300;
+    const std::vector<Row> rows{
+        {"on time", onTime, 0, 0, 0},
+        {"late within the card's buffer", onTime + 200, 0, 0, 0},
+        {"late beyond it: the lateness is missing", onTime + 400, 0, 19'200, 0},
+        {"a little early: jitter", onTime - 40, 0, 0, 0},
+        {"early: held back", onTime - 100, 0, 0, 100},
+        {"lost frames reported, the clock saying as much", onTime + 100, 4800, 4800, 0},
+        {"lost frames reported, the clock saying more", onTime + 1000, 4800, 48'000, 0},
+        {"lost frames reported but not yet their time: held back", onTime, 4800, 4800, 100},
+    };
+    for (const Row& row : rows) {
+        detect::StreamClock timing(rate, 0);
+        timing.place(4800, 0, 100);
+        timing.place(4800, 0, 200);
+        const detect::StreamClock::Placement placed =
+            timing.place(4800, row.lostFrames, row.arrivalMs);
+        EXPECT_EQ(placed.missingFrames, row.missingFrames) << row.name;
+        EXPECT_EQ(placed.waitMs, row.waitMs) << row.name;
+    }
+}
+
+// A card's crystal a little off the clock, either way, for a day: followed, never a gap, never
+// held back, and the stream's times stay within a few milliseconds of the clock's.
+TEST(StreamClock, FollowsACardsDrift) {
+    for (const double partsPerMillion : {-100.0, 100.0}) {
+        detect::StreamClock timing(rate, 0);
+        const double blockMs = 100 * (1 + partsPerMillion * 1e-6);
+        for (int block = 1; block <= 864'000; ++block) {
+            const auto arrival = static_cast<std::int64_t>(std::llround(block * blockMs));
+            const detect::StreamClock::Placement placed = timing.place(4800, 0, arrival);
+            ASSERT_EQ(placed.missingFrames, 0U) << partsPerMillion << " ppm, block " << block;
+            ASSERT_EQ(placed.waitMs, 0U) << partsPerMillion << " ppm, block " << block;
+        }
+        // The stream's end against the clock's time of the last arrival.
+        EXPECT_NEAR(86'400 * (1 + partsPerMillion * 1e-6) - 86'400 - timing.shiftSeconds(), 0,
+                    0.006)
+            << partsPerMillion << " ppm";
+    }
 }
 
 TEST(LiveSource, EchoesBeyondTheQueueBecomeAGap) {
-    LiveSource source(scriptedCard(threeEchoes(), 12), {}, {0, 0, 3000, 1});
+    FakeClock clock(testsupport::at(2024, 3, 5, 12, 0));
+    LiveSource source(scriptedCard(threeEchoes(), 12, rate, &clock), {}, {0, 0, 3000, 1});
     // Nobody polls until the recording is through.
     const LiveBatch got = untilStopped(source);
     ASSERT_EQ(got.detections.size(), 1U);
@@ -180,12 +367,14 @@ TEST(LiveSource, EchoesBeyondTheQueueBecomeAGap) {
 }
 
 TEST(LiveSource, ADeviceThatFailsStopsWithItsMessage) {
-    auto scripted = scriptedCard(threeEchoes(), 12);
+    FakeClock clock(testsupport::at(2024, 3, 5, 12, 0));
+    auto scripted = scriptedCard(threeEchoes(), 12, rate, &clock);
     scripted->failAt = static_cast<std::size_t>(rate);
     LiveSource source(std::move(scripted), {});
     const LiveBatch got = untilStopped(source);
     ASSERT_TRUE(got.failure);
-    EXPECT_EQ(*got.failure, "unplugged");
+    EXPECT_STREQ(got.failure->what(), "unplugged");
+    EXPECT_EQ(got.failure->cause(), detect::DeviceError::Cause::missing);
 }
 
 TEST(LiveSource, RefusesABandAboveHalfTheRate) {

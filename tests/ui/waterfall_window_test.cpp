@@ -60,10 +60,13 @@ public:
         ASSERT_TRUE(last->waitUntilStopped(std::chrono::seconds(30)));
     }
 
+    // A card that waits for its samples on the window's fake clock, as a sound card does.
     static Outcome recording(Openings& openings) {
         return [&openings] {
+            auto* clock = dynamic_cast<testsupport::FakeClock*>(&platform::clock());
+            EXPECT_NE(clock, nullptr);
             auto source = std::make_unique<detect::LiveSource>(
-                std::make_unique<testsupport::ScriptedSource>(threeEchoes(), rate),
+                std::make_unique<testsupport::ScriptedSource>(threeEchoes(), rate, clock),
                 detect::DetectorSettings{});
             openings.last = source.get();
             return ui::LiveAudio::Opened{std::move(source), detect::Band{}};
