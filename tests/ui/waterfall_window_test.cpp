@@ -7,6 +7,7 @@
 #include "detect/errors.h"
 #include "platform/profile_file.h"
 #include "support/echo_signal.h"
+#include "support/fresh_process.h"
 #include "support/scripted_source.h"
 #include "ui/error_box.h"
 #include "ui/view_colours.h"
@@ -19,7 +20,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -344,6 +347,56 @@ TEST_F(CountWithoutSound, TheTimeWithoutSoundIsAGapOfTheFile) {
     ASSERT_EQ(rows(written), 2) << written;
     EXPECT_NE(written.find("2024-03-05T12:34:56.000Z,12:34:56,10.200,gap,\r\n"), std::string::npos)
         << written;
+}
+
+// Whether a library whose file name holds `name` is mapped into this process.
+bool mapped(const std::string& name) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find(name) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The program's own opener and ALSA's null device, which gives silence as fast as it is read.
+class SoundLibraries : public uitest::SettingsBefore, public uitest::WindowTest {
+protected:
+    SoundLibraries() : SettingsBefore("[audio]\r\ndevice=null\r\n") {}
+};
+
+// A night that never opens the sound never carries ALSA's library nor kissfft: the spectrum
+// window loads them. The null device then runs faster than real time: said in one box, however
+// often the window polls.
+TEST_F(SoundLibraries, AreLoadedWhenTheSpectrumWindowOpensTheSound) {
+    if (!testsupport::continueInFreshProcess()) {
+        return;
+    }
+    EXPECT_FALSE(mapped("libasound.so"));
+    EXPECT_FALSE(mapped("libkissfft"));
+    form.N18->trigger();
+    ASSERT_TRUE(form.liveAudio->capturing());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(mapped("libasound.so") && mapped("libkissfft")) &&
+           std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(mapped("libasound.so"));
+    EXPECT_TRUE(mapped("libkissfft"));
+    const std::vector<uitest::ShownDialog> boxes = uitest::closeDialogs([&] {
+        for (int i = 0; i < 20; ++i) {
+            clock.advance(ui::LiveAudio::pollMilliseconds);
+            form.liveAudio->poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    ASSERT_EQ(boxes.size(), 1U);
+    // It ends in ")": the box adds no period.
+    EXPECT_EQ(boxes[0].text.toStdString(), ui::fasterText().toStdString());
+    EXPECT_TRUE(form.liveAudio->fasterThanRealTime());
+    EXPECT_TRUE(form.liveAudio->failure().isEmpty());
 }
 
 } // namespace
