@@ -191,42 +191,63 @@ void LiveSource::Capture::capture() {
     StreamClock timing(rate, originMs);
     std::vector<float> block(static_cast<std::size_t>(rate * blockSeconds));
     std::vector<float> before;
-    std::uint64_t silentFrames = 0; // of the gap still open
-    const auto endGap = [&] {
-        if (silentFrames > 0) {
-            analysis.skip(std::exchange(silentFrames, 0), queue);
+    // Since when, by the clock, no sound has come; what the source said it lost meanwhile.
+    bool silent = false;
+    double silentSinceMs = 0;
+    std::uint64_t lostFrames = 0;
+    // The stretch without sound is as long as the clock says, at least what the source lost.
+    const auto endSilence = [&](double untilMs) {
+        if (!silent) {
+            return;
         }
+        const double ms =
+            std::max(untilMs - silentSinceMs, static_cast<double>(lostFrames) / rate * 1000);
+        queue.shift((silentSinceMs - static_cast<double>(originMs)) / 1000 - analysis.seconds());
+        analysis.skip(static_cast<std::uint64_t>(std::llround(ms / 1000 * rate)), queue);
+        silent = false;
+        lostFrames = 0;
     };
     while (!stopping) {
         const FrameSource::Read read = source->read(block);
         if (read.frames == 0 && read.lostFrames == 0) {
             break;
         }
+        const double heardUntilMs = timing.endMs();
         const StreamClock::Placement placed =
             timing.place(read.frames, read.lostFrames, platform::utNowMs());
         if (read.lostFrames > 0) {
             queue.overrun();
         }
-        if (placed.waitMs > 0) {
+        if (placed.fasterThanRealTime) {
             queue.early();
+        }
+        if (placed.waitMs > 0) {
             platform::clock().pause(placed.waitMs);
         }
         const std::span<const float> got = std::span(block).first(read.frames);
         const bool repeated = !before.empty() && std::ranges::equal(got, before);
-        const std::uint64_t silent = placed.missingFrames + (repeated ? read.frames : 0);
-        if (silentFrames == 0 && silent > 0) {
+        if ((repeated || placed.missingFrames > 0) && !silent) {
             // An echo in progress ends where the sound stops, not when it comes back.
             analysis.finish(queue);
+            silent = true;
+            silentSinceMs = heardUntilMs;
         }
-        silentFrames += silent;
-        if (!repeated) {
-            queue.shift(timing.shiftSeconds());
-            endGap();
-            analysis.feed(got, queue);
-            before.assign(got.begin(), got.end());
+        lostFrames += read.lostFrames;
+        if (repeated) {
+            continue;
         }
+        if (silent) {
+            const std::int64_t now = platform::utNowMs();
+            endSilence(static_cast<double>(now) - static_cast<double>(read.frames) / rate * 1000);
+            timing.anchor(static_cast<std::uint64_t>(std::llround(analysis.seconds() * rate)) +
+                              read.frames,
+                          now);
+        }
+        queue.shift(timing.shiftSeconds());
+        analysis.feed(got, queue);
+        before.assign(got.begin(), got.end());
     }
-    endGap();
+    endSilence(static_cast<double>(platform::utNowMs()));
     analysis.finish(queue);
 }
 

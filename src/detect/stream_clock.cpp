@@ -10,6 +10,9 @@ namespace {
 // 10⁻⁴ stays within about 5 ms of the clock, and a block's jitter or a short stall the card's
 // buffer bridged moves the stream's times by less than a millisecond a block.
 constexpr double followed = 1.0 / 512;
+// The waits are averaged over the last 16 blocks or so: a source faster than real time is found
+// within a second or two, a card's odd early block never.
+constexpr double averaged = 1.0 / 16;
 
 } // namespace
 
@@ -30,11 +33,25 @@ StreamClock::Placement StreamClock::place(std::size_t frames, std::uint64_t lost
     }
     frames_ += placement.missingFrames + frames;
     if (lateBy < -earlyMs) {
-        placement.waitMs = static_cast<std::uint32_t>(std::llround(-lateBy));
+        // Followed as far as a source may run ahead, held back for the rest.
+        const double followedAhead = std::max(lateBy, std::min(0.0, -aheadMs - shiftMs_));
+        shiftMs_ += followedAhead;
+        placement.waitMs = static_cast<std::uint32_t>(std::llround(followedAhead - lateBy));
     } else {
         shiftMs_ += lateBy * followed;
     }
+    averageWaitMs_ += (placement.waitMs - averageWaitMs_) * averaged;
+    placement.fasterThanRealTime = averageWaitMs_ > fasterAverageWaitMs;
     return placement;
+}
+
+double StreamClock::endMs() const {
+    return static_cast<double>(originMs_) + shiftMs_ + static_cast<double>(frames_) / rate_ * 1000;
+}
+
+void StreamClock::anchor(std::uint64_t frames, std::int64_t nowMs) {
+    frames_ = frames;
+    shiftMs_ = static_cast<double>(nowMs - originMs_) - static_cast<double>(frames) / rate_ * 1000;
 }
 
 } // namespace detect

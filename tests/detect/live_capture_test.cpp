@@ -106,14 +106,17 @@ TEST_F(AlsaFileDevice, HandsOverColumnsAndTheEchoesAtTheirTimes) {
     // Said so, and held to the clock: a pause of about a block's length a block, no spinning.
     EXPECT_TRUE(got.fasterThanRealTime);
     source.stop();
-    ASSERT_GT(clock.pauses.size(), 90U);
+    ASSERT_GT(clock.pauses.size(), 80U);
     for (const std::uint32_t pause : clock.pauses) {
-        ASSERT_GE(pause, 50U);
+        ASSERT_GE(pause, 1U);
         ASSERT_LE(pause, 101U);
     }
     ASSERT_GE(got.detections.size(), 3U);
+    // The file's first second came at once and is taken as running ahead of the clock.
+    const double ahead = static_cast<double>(detect::StreamClock::aheadMs) / 1000;
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_NEAR(got.detections[i].startSeconds, 3.0 * static_cast<double>(i + 1), 0.05) << i;
+        EXPECT_NEAR(got.detections[i].startSeconds, 3.0 * static_cast<double>(i + 1) - ahead, 0.05)
+            << i;
         EXPECT_NEAR(got.detections[i].peakHz, 1000, 10) << i;
     }
     ASSERT_FALSE(got.columns.empty());
@@ -166,12 +169,14 @@ TEST(AlsaDevice, TheNullDeviceIsPacedAndAGap) {
     ASSERT_FALSE(got.failure) << got.failure->what();
     EXPECT_TRUE(got.fasterThanRealTime);
     ASSERT_GE(heard, 20);
-    // Ten reads a second of the clock, every one of them held back.
+    // The clock moved on by the pauses alone: a pause of a block's length a read, never a read
+    // without one but those that came as far as a source may run ahead.
     EXPECT_NEAR(static_cast<double>(clock.pauses.size()), heard * 10, 2);
-    // The first block is heard; all that repeats it is the gap.
+    // The first block is heard (at once, taken as running ahead); all that repeats it is the
+    // gap, until the stop.
     ASSERT_EQ(got.gaps.size(), 1U);
-    EXPECT_NEAR(got.gaps[0].startSeconds, 0.1, 0.01);
-    EXPECT_NEAR(got.gaps[0].startSeconds + got.gaps[0].seconds, heard, 0.11);
+    EXPECT_NEAR(got.gaps[0].startSeconds, 0, 0.01);
+    EXPECT_NEAR(got.gaps[0].startSeconds + got.gaps[0].seconds, heard, 0.01);
     EXPECT_TRUE(got.detections.empty());
 }
 
@@ -222,13 +227,13 @@ TEST(LiveSource, AStretchWithoutSoundIsOneGapOfItsTrueLength) {
              card.stallMs = 10'000;
          },
          10, false, 0},
-        {"the writer behind the device restarted 10 s later (its last block given again and "
-         "again meanwhile, at once)",
+        {"the writer behind the device restarted after 100 of its last blocks given again at "
+         "once (held to the clock's pace but for the second a source may run ahead)",
          [&](auto& card) {
              card.restartAt = at(4.5);
              card.repeats = 100;
          },
-         10, true, 0},
+         10 - static_cast<double>(detect::StreamClock::aheadMs) / 1000, true, 0},
         {"a stall too short to lose sound (within the card's buffer)",
          [&](auto& card) {
              card.stallAt = at(4.5);
@@ -319,10 +324,11 @@ TEST(StreamClock, PlacesEachBlockByItsArrival) {
         {"late within the card's buffer", onTime + 200, 0, 0, 0},
         {"late beyond it: the lateness is missing", onTime + 400, 0, 19'200, 0},
         {"a little early: jitter", onTime - 40, 0, 0, 0},
-        {"early: held back", onTime - 100, 0, 0, 100},
+        {"early, as far as a source may run ahead: followed", onTime - 200, 0, 0, 0},
+        {"early beyond that: held back for the rest", onTime - 1150, 0, 0, 150},
         {"lost frames reported, the clock saying as much", onTime + 100, 4800, 4800, 0},
         {"lost frames reported, the clock saying more", onTime + 1000, 4800, 48'000, 0},
-        {"lost frames reported but not yet their time: held back", onTime, 4800, 4800, 100},
+        {"lost frames reported but not yet their time: the clock followed", onTime, 4800, 4800, 0},
     };
     for (const Row& row : rows) {
         detect::StreamClock timing(rate, 0);
@@ -332,7 +338,46 @@ TEST(StreamClock, PlacesEachBlockByItsArrival) {
             timing.place(4800, row.lostFrames, row.arrivalMs);
         EXPECT_EQ(placed.missingFrames, row.missingFrames) << row.name;
         EXPECT_EQ(placed.waitMs, row.waitMs) << row.name;
+        // One odd block says nothing of the source's pace.
+        EXPECT_FALSE(placed.fasterThanRealTime) << row.name;
     }
+}
+
+// A source that gives each block at once, however long it was held back, is found faster than
+// real time within a second or two; one held back now and then, never.
+TEST(StreamClock, FindsASourceFasterThanRealTime) {
+    detect::StreamClock fast(rate, 0);
+    std::int64_t now = 0;
+    int found = 0;
+    for (int block = 1; block <= 40 && found == 0; ++block) {
+        const detect::StreamClock::Placement placed = fast.place(4800, 0, now);
+        now += placed.waitMs;
+        found = placed.fasterThanRealTime ? block : 0;
+    }
+    // Followed as far as a source may run ahead, then found within a few blocks.
+    const int followed = static_cast<int>(detect::StreamClock::aheadMs / 100);
+    EXPECT_GT(found, followed);
+    EXPECT_LE(found, followed + 10);
+    // A card whose blocks come up to 45 ms early or late: never held back, and its times
+    // stay with the clock's.
+    detect::StreamClock card(rate, 0);
+    for (int block = 1; block <= 1000; ++block) {
+        const std::int64_t arrival = block * 100 + (block % 7 - 3) * 15;
+        const detect::StreamClock::Placement placed = card.place(4800, 0, arrival);
+        ASSERT_EQ(placed.waitMs, 0U) << block;
+        ASSERT_FALSE(placed.fasterThanRealTime) << block;
+    }
+    EXPECT_NEAR(card.shiftSeconds(), 0, 0.01);
+    // The clock set back by 200 ms under a card (or a pipe's writer two blocks ahead): followed
+    // at once, nothing held back.
+    detect::StreamClock setBack(rate, 0);
+    for (int block = 1; block <= 1000; ++block) {
+        const std::int64_t arrival = block * 100 - (block > 500 ? 200 : 0);
+        const detect::StreamClock::Placement placed = setBack.place(4800, 0, arrival);
+        ASSERT_EQ(placed.waitMs, 0U) << block;
+        ASSERT_FALSE(placed.fasterThanRealTime) << block;
+    }
+    EXPECT_NEAR(setBack.shiftSeconds(), -0.2, 0.01);
 }
 
 // A card's crystal a little off the clock, either way, for a day: followed, never a gap, never
