@@ -42,12 +42,17 @@ void TForm1::writeDetections(const detect::LiveBatch& batch, std::int64_t origin
     if (!counting_) {
         return;
     }
+    // In the order of their times: an echo cut short by a gap comes with it.
     const detect::DetectionsFile file = detectionsFile();
-    for (const detect::Gap& gap : batch.gaps) {
-        file.write(originMs, gap);
-    }
+    auto gap = batch.gaps.begin();
     for (const detect::Detection& detection : batch.detections) {
+        for (; gap != batch.gaps.end() && gap->startSeconds < detection.startSeconds; ++gap) {
+            file.write(originMs, *gap);
+        }
         file.write(originMs, detection);
+    }
+    for (; gap != batch.gaps.end(); ++gap) {
+        file.write(originMs, *gap);
     }
 }
 

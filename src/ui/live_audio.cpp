@@ -6,6 +6,8 @@
 #include "ui/error_box.h"
 #include "ui/handlers.h"
 
+#include <QLocale>
+#include <algorithm>
 #include <chrono>
 
 namespace ui {
@@ -22,6 +24,12 @@ LiveAudio::Opener& opener() {
 }
 
 } // namespace
+
+QString gapText(double seconds) {
+    return QStringLiteral("Звука не было %1 с: это время записывается как пропуск (gap); о "
+                          "следующих перерывах этого звука окно ошибки не появится")
+        .arg(QLocale(QLocale::Russian, QLocale::Russia).toString(seconds, 'f', 1));
+}
 
 QString fasterText() {
     return QStringLiteral("Звуковое устройство отдаёт звук быстрее реального времени: звук берётся "
@@ -93,7 +101,8 @@ void LiveAudio::open() {
     failure_.clear();
     failedAtMs_.reset();
     reported_ = false;
-    saidFast_ = false;
+    fast_ = false;
+    said_ = false;
     emit stateChanged();
 }
 
@@ -142,12 +151,6 @@ void LiveAudio::poll() {
             timer_->setInterval(0);
         }
     };
-    if (got.fasterThanRealTime && !saidFast_) {
-        // Said once for the source; the capture goes on at the clock's pace.
-        saidFast_ = true;
-        emit stateChanged();
-        reportFailure(this, QEvent::None, fasterText());
-    }
     // A handler of the batch that fails (the detections file not written) fails this tick, one
     // box however often it repeats; the source's end or failure is taken all the same.
     try {
@@ -157,6 +160,31 @@ void LiveAudio::poll() {
         throw;
     }
     settle();
+    sayOnce(got);
+}
+
+// The source's trouble, once its rows are written: faster than real time, or a stretch without
+// sound after the sound had come (the wait for a device that answers late is no trouble). One
+// box for the source; what follows is only written.
+void LiveAudio::sayOnce(const detect::LiveBatch& got) {
+    fast_ = fast_ || got.fasterThanRealTime;
+    if (!source_ || said_) {
+        return;
+    }
+    QString text;
+    if (got.fasterThanRealTime) {
+        text = fasterText();
+    } else if (const auto gap = std::ranges::find_if(
+                   got.gaps, [](const detect::Gap& g) { return g.startSeconds > 0; });
+               gap != got.gaps.end()) {
+        text = gapText(gap->seconds);
+    }
+    if (text.isEmpty()) {
+        return;
+    }
+    said_ = true;
+    emit stateChanged();
+    reportFailure(this, QEvent::None, text);
 }
 
 } // namespace ui

@@ -18,7 +18,7 @@ namespace ui {
 // is taken, a tenth of a second at a time, so the observation's timers are never held up. A
 // sound card that is missing, busy or fails shows one error box; the capture is then tried
 // again every few seconds by the program's clock, silently, until it opens. A source that
-// delivers faster than real time is said so once.
+// delivers faster than real time, or whose sound stops for a while, is said so once.
 class LiveAudio : public QObject {
     Q_OBJECT
 public:
@@ -44,7 +44,7 @@ public:
     // clock; the batches' times count from it.
     std::int64_t originMs() const { return originMs_; }
     // Whether the source running now has delivered sound faster than real time.
-    bool fasterThanRealTime() const { return saidFast_; }
+    bool fasterThanRealTime() const { return fast_; }
     // Why there is no sound now; empty while capture runs or nobody wants it.
     const QString& failure() const { return failure_; }
     const detect::Band& band() const { return band_; }
@@ -68,6 +68,7 @@ private:
     void open();
     void close();
     void fail(const QString& message);
+    void sayOnce(const detect::LiveBatch& got);
 
     unsigned wanted_ = 0;
     IntervalTimer* timer_;
@@ -79,11 +80,14 @@ private:
     // When the last opening failed, by the program's clock; none while capture runs.
     std::optional<std::int64_t> failedAtMs_;
     bool reported_ = false;
-    bool saidFast_ = false;
+    bool fast_ = false;
+    bool said_ = false;
 };
 
-// The observer's words for a source that runs faster than real time.
+// The observer's words for a source that runs faster than real time, and for a stretch of that
+// many seconds without sound.
 QString fasterText();
+QString gapText(double seconds);
 
 // The observer's words for a failure of the sound card.
 QString noSoundText(const std::exception& error);

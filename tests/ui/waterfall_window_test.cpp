@@ -63,14 +63,19 @@ public:
         ASSERT_TRUE(last->waitUntilStopped(std::chrono::seconds(30)));
     }
 
-    // A card that waits for its samples on the window's fake clock, as a sound card does.
-    static Outcome recording(Openings& openings) {
-        return [&openings] {
+    // A card that waits for its samples on the window's fake clock, as a sound card does;
+    // `script` makes something go wrong with it.
+    static Outcome recording(Openings& openings,
+                             std::function<void(testsupport::ScriptedSource&)> script = {}) {
+        return [&openings, script] {
             auto* clock = dynamic_cast<testsupport::FakeClock*>(&platform::clock());
             EXPECT_NE(clock, nullptr);
-            auto source = std::make_unique<detect::LiveSource>(
-                std::make_unique<testsupport::ScriptedSource>(threeEchoes(), rate, clock),
-                detect::DetectorSettings{});
+            auto card = std::make_unique<testsupport::ScriptedSource>(threeEchoes(), rate, clock);
+            if (script) {
+                script(*card);
+            }
+            auto source =
+                std::make_unique<detect::LiveSource>(std::move(card), detect::DetectorSettings{});
             openings.last = source.get();
             return ui::LiveAudio::Opened{std::move(source), detect::Band{}};
         };
@@ -135,6 +140,16 @@ protected:
     }
     static int rows(const std::string& text) {
         return static_cast<int>(std::ranges::count(text, '\n'));
+    }
+    // The lines of a file, without their CR LF.
+    static std::vector<std::string> lines(const std::string& text) {
+        std::vector<std::string> found;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = text.find("\r\n", at);
+            found.push_back(text.substr(at, end - at));
+            at = end == std::string::npos ? text.size() : end + 2;
+        }
+        return found;
     }
 };
 
@@ -321,6 +336,41 @@ TEST_F(Spectrum, AnUnwritableDetectionsFileShowsABoxAndTheWindowGoesOn) {
         << boxes[0].text.toStdString();
     EXPECT_EQ(window->waterfall()->echoesMarked(), 3);
     EXPECT_TRUE(form.liveAudio->capturing());
+}
+
+// The time of a row is the clock's, and its file that of its own date: a card that stalls for
+// 10 s just before midnight gives one gap of 10 s (and one box) in the day's file, and the
+// echoes after it, 10 s later than their samples' count, in the next day's.
+TEST_F(Spectrum, AStallIsOneGapAndTheRowsGoIntoTheFilesOfTheirDates) {
+    clock.set(testsupport::at(2024, 3, 5, 23, 59, 55));
+    Openings stalled({Openings::recording(stalled, [](testsupport::ScriptedSource& card) {
+        card.stallAt = static_cast<std::size_t>(4.5 * rate);
+        card.stallMs = 10'000;
+    })});
+    form.N19->trigger();
+    stalled.waitForCapture();
+    const std::vector<uitest::ShownDialog> boxes = uitest::closeDialogs([&] { poll(); });
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].text.toStdString(), ui::gapText(10).toStdString() + ".");
+    const std::string today = detections();
+    const auto nextPath = folder / "Detections2024_3_6.csv";
+    ASSERT_TRUE(std::filesystem::exists(nextPath)) << today;
+    const std::string tomorrow = testsupport::readBytes(nextPath);
+    // The rows in the order of their times: the echo the stall cut short, then the gap.
+    const std::vector<std::string> before = lines(today);
+    ASSERT_EQ(before.size(), 3U) << today;
+    EXPECT_EQ(before[1].substr(0, 17), "2024-03-05T23:59:") << today;
+    EXPECT_NEAR(std::stod(before[1].substr(17, 6)), 58, 0.05) << today;
+    EXPECT_EQ(before[2], "2024-03-05T23:59:59.500Z,23:59:59,10.000,gap,");
+    const std::vector<std::string> after = lines(tomorrow);
+    ASSERT_EQ(after.size(), 3U) << tomorrow;
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(after[i].substr(0, 17), "2024-03-06T00:00:") << tomorrow;
+        EXPECT_NEAR(std::stod(after[i].substr(17, 6)), 11 + 3 * static_cast<double>(i - 1), 0.05)
+            << tomorrow;
+    }
+    // Polled again and again: no second box for the same source.
+    EXPECT_TRUE(uitest::closeDialogs([&] { poll(); }).empty());
 }
 
 class StoredAutoCount : public Spectrum {
