@@ -153,10 +153,10 @@ constexpr double blockSeconds = 0.1;
 // What the capture's thread works on: its own, so that a thread left to finish an opening on
 // its own outlives the LiveSource safely.
 struct LiveSource::Capture {
-    Capture(LiveSource::Opener opener, std::unique_ptr<FrameSource> opened, double sampleRate,
+    Capture(LiveSource::Opener opener, std::unique_ptr<FrameSource> given, double sampleRate,
             const DetectorSettings& detector, const SpectrumLayout& layout,
             const LiveOptions& options, std::int64_t origin)
-        : open(std::move(opener)), source(std::move(opened)), rate(sampleRate), settings(detector),
+        : open(std::move(opener)), source(std::move(given)), rate(sampleRate), settings(detector),
           originMs(origin), queue(layout, detector.band, options) {}
 
     void run();
@@ -169,6 +169,7 @@ struct LiveSource::Capture {
     std::int64_t originMs;
     Queue queue;
     std::atomic<bool> stopping = false;
+    std::atomic<bool> opened = false;
     std::thread thread;
 };
 
@@ -177,6 +178,7 @@ void LiveSource::Capture::run() {
         if (!source) {
             source = open();
         }
+        opened = true;
         capture();
     } catch (const DeviceError& e) {
         queue.fail(e);
@@ -296,7 +298,7 @@ LiveBatch LiveSource::stop() {
         capture_->stopping = true;
         // A device still opening (a pipe without a writer) may never answer: its thread ends
         // on its own when it does, or with the program.
-        if (capture_->queue.waitUntilStopped(stopWait)) {
+        if (capture_->opened && capture_->queue.waitUntilStopped(stopWait)) {
             capture_->thread.join();
         } else {
             capture_->thread.detach();

@@ -51,8 +51,9 @@ struct LiveOptions {
 class LiveSource {
 public:
     inline static constexpr unsigned captureRate = 48000;
-    // How long the consumer waits for the capture to stop before leaving a device that is still
-    // opening to finish on its own.
+    // How long the consumer waits for a capture to stop (a read of a tenth of a second, and the
+    // analysis of it) before leaving it to finish on its own; a device still opening is left at
+    // once.
     inline static constexpr std::chrono::milliseconds stopWait{2000};
 
     using Opener = std::function<std::unique_ptr<FrameSource>()>;
@@ -82,7 +83,7 @@ public:
     // queued, or until the timeout; true when it has stopped.
     bool waitUntilStopped(std::chrono::milliseconds timeout);
     // Stops the capture: a gap still open ends now. Waits up to stopWait for the capture's
-    // thread and gives what it queued last.
+    // thread (not for a device still opening) and gives what it queued last.
     LiveBatch stop();
 
 private:

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -290,6 +291,33 @@ TEST(LiveSource, ADeviceThatOpensLateBeginsWithTheWaitAsAGap) {
     ASSERT_EQ(got.detections.size(), 3U);
     EXPECT_NEAR(got.detections[0].startSeconds, 33, 0.05);
     EXPECT_NEAR(got.detections[2].startSeconds, 39, 0.05);
+}
+
+// A device that has not answered yet holds up no one who stops the capture (the window that
+// closes, the program that ends): its thread is left to end once the device answers.
+TEST(LiveSource, AStopDoesNotWaitForADeviceStillOpening) {
+    auto answer = std::make_shared<std::promise<void>>();
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    std::shared_future<void> answers = answer->get_future().share();
+    {
+        LiveSource source(
+            [answers, answered] {
+                answers.wait_for(hangGuard);
+                *answered = true;
+                return scriptedCard(threeEchoes(), 1);
+            },
+            rate, {});
+        const LiveBatch last = source.stop();
+        EXPECT_FALSE(*answered);
+        EXPECT_FALSE(last.failure);
+        EXPECT_TRUE(last.detections.empty());
+    }
+    answer->set_value();
+    const auto until = std::chrono::steady_clock::now() + hangGuard;
+    while (!*answered && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(*answered);
 }
 
 // Stopped while the sound is missing: the gap still open ends at the stop and is given.
