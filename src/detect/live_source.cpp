@@ -82,6 +82,11 @@ public:
         batch_.fasterThanRealTime = true;
     }
 
+    void silentSince(std::optional<double> seconds) {
+        const std::scoped_lock lock(mutex_);
+        batch_.silentSinceSeconds = seconds;
+    }
+
     void fail(const DeviceError& error) {
         const std::scoped_lock lock(mutex_);
         batch_.failure = error;
@@ -111,6 +116,7 @@ public:
         batch_.overruns = taken.overruns;
         batch_.droppedColumns = taken.droppedColumns;
         batch_.fasterThanRealTime = taken.fasterThanRealTime;
+        batch_.silentSinceSeconds = taken.silentSinceSeconds;
         batch_.failure = taken.failure;
         return taken;
     }
@@ -206,6 +212,7 @@ void LiveSource::Capture::capture() {
             std::max(untilMs - silentSinceMs, static_cast<double>(lostFrames) / rate * 1000);
         queue.shift((silentSinceMs - static_cast<double>(originMs)) / 1000 - analysis.seconds());
         analysis.skip(static_cast<std::uint64_t>(std::llround(ms / 1000 * rate)), queue);
+        queue.silentSince(std::nullopt);
         silent = false;
         lostFrames = 0;
     };
@@ -233,6 +240,7 @@ void LiveSource::Capture::capture() {
             analysis.finish(queue);
             silent = true;
             silentSinceMs = heardUntilMs;
+            queue.silentSince((silentSinceMs - static_cast<double>(originMs)) / 1000);
         }
         lostFrames += read.lostFrames;
         if (repeated) {

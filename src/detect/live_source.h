@@ -28,6 +28,9 @@ struct LiveBatch {
     // The source has delivered samples before their time since the start: they are taken at
     // the clock's pace, never as fast as they come.
     bool fasterThanRealTime = false;
+    // Since when no sound has come, while that lasts: the gap it will be once sound comes again
+    // or the capture stops.
+    std::optional<double> silentSinceSeconds;
     std::optional<DeviceError> failure; // the device failed or did not open; capture has stopped
 };
 

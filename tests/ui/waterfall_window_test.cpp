@@ -6,6 +6,7 @@
 
 #include "detect/errors.h"
 #include "platform/profile_file.h"
+#include "platform/ut_time.h"
 #include "support/echo_signal.h"
 #include "support/fresh_process.h"
 #include "support/scripted_source.h"
@@ -371,6 +372,49 @@ TEST_F(Spectrum, AStallIsOneGapAndTheRowsGoIntoTheFilesOfTheirDates) {
     }
     // Polled again and again: no second box for the same source.
     EXPECT_TRUE(uitest::closeDialogs([&] { poll(); }).empty());
+}
+
+// The count's gaps lie within the count: the spectrum window keeps a source that has gone
+// silent; the count turned on and off meanwhile writes one gap, from its start to its stop.
+TEST_F(Spectrum, TheCountsGapsLieWithinTheCount) {
+    Openings silent({Openings::recording(silent, [](testsupport::ScriptedSource& card) {
+        card.restartAt = static_cast<std::size_t>(2 * rate);
+        card.repeats = 1'000'000'000;
+    })});
+    openWindow();
+    const auto clockAfter = [&](std::int64_t ms) {
+        const std::int64_t from = platform::utNowMs();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (platform::utNowMs() - from < ms && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    clockAfter(5000);
+    // The repeats come faster than real time: said once.
+    EXPECT_EQ(uitest::closeDialogs([&] { poll(); }).size(), 1U);
+    const std::int64_t onFrom = platform::utNowMs();
+    form.N19->trigger();
+    const std::int64_t onUntil = platform::utNowMs();
+    clockAfter(3000);
+    poll();
+    const std::int64_t offFrom = platform::utNowMs();
+    form.N19->trigger();
+    const std::int64_t offUntil = platform::utNowMs();
+    const std::vector<std::string> written = lines(detections());
+    ASSERT_EQ(written.size(), 2U) << detections();
+    const std::string& gap = written[1];
+    ASSERT_EQ(gap.substr(gap.size() - 5), ",gap,") << gap;
+    // utc,local,seconds,gap, — the start within the turning on, the end within the turning off.
+    const std::int64_t day = platform::utInstant(testsupport::at(2024, 3, 5, 0, 0)) * 1000;
+    const std::int64_t startMs =
+        day + 1000 * (3600 * std::stoll(gap.substr(11, 2)) + 60 * std::stoll(gap.substr(14, 2))) +
+        std::llround(1000 * std::stod(gap.substr(17, 6)));
+    const std::size_t seconds = gap.find(',', gap.find(',') + 1) + 1;
+    const std::int64_t endMs = startMs + std::llround(1000 * std::stod(gap.substr(seconds)));
+    EXPECT_GE(startMs, onFrom) << gap;
+    EXPECT_LE(startMs, onUntil) << gap;
+    EXPECT_GE(endMs, offFrom) << gap;
+    EXPECT_LE(endMs, offUntil) << gap;
 }
 
 class StoredAutoCount : public Spectrum {
