@@ -129,7 +129,7 @@ double liveCpuShare(const testsupport::TempDir& dir, double audioSeconds) {
             captured = batch.columns.back().seconds;
         }
         if (batch.failure) {
-            std::fprintf(stderr, "detect_speed: %s\n", batch.failure->c_str());
+            std::fprintf(stderr, "detect_speed: %s\n", batch.failure->what());
             std::exit(1);
         }
     }

@@ -34,10 +34,10 @@ check_contents() {
   for field in Maintainer Description Version Architecture; do
     [[ -n $(dpkg-deb --field "$deb" "$field") ]] || fail "$deb: no $field"
   done
-  # The libraries come from dpkg-shlibdeps, the platform plugins and the font are declared by
-  # hand.
+  # The libraries come from dpkg-shlibdeps; the platform plugins, the font and the libraries
+  # loaded at run time (the sound's) are declared by hand.
   for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins \
-    fonts-dejavu-extra; do
+    fonts-dejavu-extra libasound2 libkissfft-float131; do
     declares "$deb" Depends "$dep"
   done
   declares "$deb" Recommends qt6-translations-l10n

@@ -1,10 +1,10 @@
 #include "detect/alsa_capture.h"
 #include "platform/shown_text.h"
 
-#include <algorithm>
+#include "detect/shared_library.h"
+
 #include <alsa/asoundlib.h>
 #include <cerrno>
-#include <mutex>
 
 namespace detect {
 namespace {
@@ -15,9 +15,39 @@ void quiet(const char* /*file*/, int /*line*/, const char* /*function*/, int /*e
 
 constexpr unsigned latencyMicroseconds = 200'000;
 
-double since(const snd_htimestamp_t& from, const snd_htimestamp_t& to) {
-    return static_cast<double>(to.tv_sec - from.tv_sec) +
-           static_cast<double>(to.tv_nsec - from.tv_nsec) / 1e9;
+// The part of ALSA's library a capture uses, loaded when the first device is opened.
+struct Alsa {
+    decltype(&snd_pcm_open) open;
+    decltype(&snd_pcm_set_params) setParams;
+    decltype(&snd_pcm_get_params) getParams;
+    decltype(&snd_pcm_readi) readi;
+    decltype(&snd_pcm_recover) recover;
+    decltype(&snd_pcm_close) close;
+    decltype(&snd_strerror) strerror;
+};
+
+Alsa load() {
+    // The name of the library the build was made against (Debian's libasound2).
+    const SharedLibrary library("libasound.so.2", "open the sound device");
+    Alsa alsa{};
+    library.bind("snd_pcm_open", alsa.open);
+    library.bind("snd_pcm_set_params", alsa.setParams);
+    library.bind("snd_pcm_get_params", alsa.getParams);
+    library.bind("snd_pcm_readi", alsa.readi);
+    library.bind("snd_pcm_recover", alsa.recover);
+    library.bind("snd_pcm_close", alsa.close);
+    library.bind("snd_strerror", alsa.strerror);
+    decltype(&snd_lib_error_set_handler) setErrorHandler = nullptr;
+    library.bind("snd_lib_error_set_handler", setErrorHandler);
+    setErrorHandler(quiet);
+    return alsa;
+}
+
+// Loaded once for the process (safe from any thread); a failure is thrown again at the next
+// opening, which tries again.
+const Alsa& alsa() {
+    static const Alsa loaded = load();
+    return loaded;
 }
 
 } // namespace
@@ -29,25 +59,24 @@ DeviceError deviceError(int alsaError, const std::string& device, const char* do
         : error == EBUSY || error == EAGAIN                  ? DeviceError::Cause::busy
                                                              : DeviceError::Cause::other;
     return {cause, std::string("cannot ") + doing + " the sound device \"" +
-                       platform::shownText(device) + "\": " + snd_strerror(-error)};
+                       platform::shownText(device) + "\": " + alsa().strerror(-error)};
 }
 
 AlsaCapture::AlsaCapture(const std::string& device, unsigned rate) : device_(device) {
-    static std::once_flag quieted;
-    std::call_once(quieted, [] { snd_lib_error_set_handler(quiet); });
-    if (const int error = snd_pcm_open(&pcm_, device.c_str(), SND_PCM_STREAM_CAPTURE, 0);
+    const Alsa& library = alsa();
+    if (const int error = library.open(&pcm_, device.c_str(), SND_PCM_STREAM_CAPTURE, 0);
         error < 0) {
         throw deviceError(error, device, "open");
     }
-    int error = snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, rate,
-                                   1, latencyMicroseconds);
+    int error = library.setParams(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, rate,
+                                  1, latencyMicroseconds);
     snd_pcm_uframes_t buffer = 0;
     snd_pcm_uframes_t period = 0;
     if (error >= 0) {
-        error = snd_pcm_get_params(pcm_, &buffer, &period);
+        error = library.getParams(pcm_, &buffer, &period);
     }
     if (error < 0) {
-        snd_pcm_close(pcm_);
+        library.close(pcm_);
         throw deviceError(error, device, "set up");
     }
     rate_ = rate;
@@ -55,41 +84,25 @@ AlsaCapture::AlsaCapture(const std::string& device, unsigned rate) : device_(dev
 }
 
 AlsaCapture::~AlsaCapture() {
-    snd_pcm_close(pcm_);
-}
-
-std::uint64_t AlsaCapture::lostInOverrun() {
-    // The card stopped when its buffer was full; what it heard from then until the restart
-    // is gone, and so is the buffer's content.
-    snd_pcm_status_t* status = nullptr;
-    snd_pcm_status_alloca(&status);
-    double stopped = 0;
-    if (snd_pcm_status(pcm_, status) == 0) {
-        snd_htimestamp_t trigger{};
-        snd_htimestamp_t now{};
-        snd_pcm_status_get_trigger_htstamp(status, &trigger);
-        snd_pcm_status_get_htstamp(status, &now);
-        if (trigger.tv_sec != 0 && now.tv_sec != 0) {
-            stopped = std::max(0.0, since(trigger, now));
-        }
-    }
-    return bufferFrames_ + static_cast<std::uint64_t>(stopped * rate_);
+    alsa().close(pcm_);
 }
 
 FrameSource::Read AlsaCapture::read(std::span<float> samples) {
     pcm16_.resize(samples.size());
     Read result;
     for (;;) {
-        const snd_pcm_sframes_t got = snd_pcm_readi(pcm_, pcm16_.data(), samples.size());
+        const snd_pcm_sframes_t got = alsa().readi(pcm_, pcm16_.data(), samples.size());
         if (got >= 0) {
             result.frames = static_cast<std::size_t>(got);
             break;
         }
         const int error = static_cast<int>(got);
         if (error == -EPIPE) {
-            result.lostFrames += lostInOverrun();
+            // The card stopped when its buffer was full: at least the buffer's content is gone;
+            // how long the card then stood, the clock tells.
+            result.lostFrames += bufferFrames_;
         }
-        if (const int recovered = snd_pcm_recover(pcm_, error, 1); recovered < 0) {
+        if (const int recovered = alsa().recover(pcm_, error, 1); recovered < 0) {
             throw deviceError(recovered, device_, "read");
         }
     }

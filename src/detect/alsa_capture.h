@@ -11,7 +11,7 @@ typedef struct _snd_pcm snd_pcm_t; // NOLINT: ALSA's own declaration
 namespace detect {
 
 // Capture from an ALSA device, mono 16-bit at the rate asked for (resampled by ALSA's plug
-// layer where the device itself cannot).
+// layer where the device itself cannot). ALSA's library is loaded at the first opening.
 class AlsaCapture final : public FrameSource {
 public:
     // Throws DeviceError: missing when there is no such device or card, busy when another
@@ -25,8 +25,6 @@ public:
     Read read(std::span<float> samples) override;
 
 private:
-    std::uint64_t lostInOverrun();
-
     std::string device_;
     snd_pcm_t* pcm_ = nullptr;
     double rate_ = 0;

@@ -3,6 +3,13 @@
 #include <ctime>
 
 namespace platform {
+namespace {
+
+std::int64_t milliseconds(const LocalTime& fields) {
+    return utInstant(fields) * 1000 + fields.millisecond;
+}
+
+} // namespace
 
 UtInstant utInstant(const LocalTime& t) {
     std::tm parts{};
@@ -30,6 +37,15 @@ LocalTime calendarFields(const std::tm& parts) {
             parts.tm_min,
             parts.tm_sec,
             0};
+}
+
+std::int64_t utNowMs() {
+    return milliseconds(clock().reading().utc);
+}
+
+std::int64_t localOffsetNowMs() {
+    const ClockReading reading = clock().reading();
+    return milliseconds(reading.local) - milliseconds(reading.utc);
 }
 
 } // namespace platform

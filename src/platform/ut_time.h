@@ -19,4 +19,9 @@ LocalTime utFields(UtInstant instant);
 // The calendar fields of a broken-down time of the C library (milliseconds 0).
 LocalTime calendarFields(const std::tm& parts);
 
+// The clock in force now, in milliseconds since 1970-01-01 00:00:00 UT; and its local time less
+// UT, in milliseconds.
+std::int64_t utNowMs();
+std::int64_t localOffsetNowMs();
+
 } // namespace platform

@@ -199,7 +199,8 @@ private:
     void followAutoCount();
     void writeDetections(const detect::LiveBatch& batch, std::int64_t originMs);
     void noteNoSound();
-    void endNoSound();
+    void endNoSound(std::int64_t untilMs);
+    void writeGap(std::int64_t fromMs, std::int64_t untilMs);
     detect::DetectionsFile detectionsFile() const;
 
     void redrawChart() override;
@@ -222,6 +223,11 @@ private:
     // Since when the automatic count has had no sound, by UT in milliseconds: a gap of the
     // detections file once the sound is back or the count stops.
     std::optional<std::int64_t> noSoundSinceMs_;
+    // Whether the automatic count writes what the sound gives, since when (UT in milliseconds),
+    // and since when the sound has given nothing, while it gives nothing.
+    bool counting_ = false;
+    std::int64_t countingSinceMs_ = 0;
+    std::optional<std::int64_t> silentSinceMs_;
 };
 
 // The main window, from its creation to its destruction.

@@ -2,11 +2,12 @@
 
 #include "detect/audio_settings.h"
 #include "detect/errors.h"
-#include "platform/clock.h"
 #include "platform/ut_time.h"
 #include "ui/error_box.h"
 #include "ui/handlers.h"
 
+#include <QLocale>
+#include <algorithm>
 #include <chrono>
 
 namespace ui {
@@ -22,19 +23,18 @@ LiveAudio::Opener& opener() {
     return installed;
 }
 
-std::int64_t milliseconds(const platform::LocalTime& fields) {
-    return platform::utInstant(fields) * 1000 + fields.millisecond;
-}
-
 } // namespace
 
-std::int64_t utcNowMs() {
-    return milliseconds(platform::clock().reading().utc);
+QString gapText(double seconds) {
+    return QStringLiteral("Звука не было %1 с: это время записывается как пропуск (gap); о "
+                          "следующих перерывах этого звука окно ошибки не появится")
+        .arg(QLocale(QLocale::Russian, QLocale::Russia).toString(seconds, 'f', 1));
 }
 
-std::int64_t localOffsetNowMs() {
-    const platform::ClockReading reading = platform::clock().reading();
-    return milliseconds(reading.local) - milliseconds(reading.utc);
+QString fasterText() {
+    return QStringLiteral("Звуковое устройство отдаёт звук быстрее реального времени: звук берётся "
+                          "по часам программы, а время, когда нового звука нет, записывается как "
+                          "пропуск (gap)");
 }
 
 QString noSoundText(const std::exception& error) {
@@ -87,6 +87,8 @@ void LiveAudio::want(Want who, bool wanted) {
     }
 }
 
+// The device itself opens on the source's thread: a device that answers late holds up no
+// window, and its failure to open comes with a poll.
 void LiveAudio::open() {
     try {
         Opened opened = opener() ? opener()() : openSettingsDevice();
@@ -96,23 +98,33 @@ void LiveAudio::open() {
         fail(noSoundText(e));
         return;
     }
-    originMs_ = utcNowMs();
-    localOffsetMs_ = localOffsetNowMs();
+    originMs_ = source_->originMs();
+    localOffsetMs_ = platform::localOffsetNowMs();
     failure_.clear();
     failedAtMs_.reset();
     reported_ = false;
+    fast_ = false;
+    said_ = false;
     emit stateChanged();
 }
 
+// What the source gave last, a gap it had open included, still goes to the windows.
 void LiveAudio::close() {
-    source_.reset();
+    if (!source_) {
+        return;
+    }
+    const detect::LiveBatch last = source_->stop();
+    const std::unique_ptr<detect::LiveSource> closed = std::move(source_);
+    if (!last.gaps.empty() || !last.detections.empty()) {
+        emit batch(last, originMs_, localOffsetMs_);
+    }
 }
 
 // One box for a failure and the retries that fail after it; a capture that runs again ends it.
 void LiveAudio::fail(const QString& message) {
     close();
     failure_ = message;
-    failedAtMs_ = utcNowMs();
+    failedAtMs_ = platform::utNowMs();
     if (!reported_) {
         reported_ = true;
         reportFailure(this, QEvent::None, message);
@@ -125,7 +137,7 @@ void LiveAudio::poll() {
         return;
     }
     if (!source_) {
-        if (failedAtMs_ && utcNowMs() - *failedAtMs_ >= retryMilliseconds) {
+        if (failedAtMs_ && platform::utNowMs() - *failedAtMs_ >= retryMilliseconds) {
             open();
         }
         return;
@@ -136,7 +148,7 @@ void LiveAudio::poll() {
     const detect::LiveBatch got = source_->poll();
     const auto settle = [&] {
         if (got.failure) {
-            fail(noSoundText(detect::DeviceError(detect::DeviceError::Cause::other, *got.failure)));
+            fail(noSoundText(*got.failure));
         } else if (ended) {
             timer_->setInterval(0);
         }
@@ -150,6 +162,31 @@ void LiveAudio::poll() {
         throw;
     }
     settle();
+    sayOnce(got);
+}
+
+// The source's trouble, once its rows are written: faster than real time, or a stretch without
+// sound after the sound had come (the wait for a device that answers late is no trouble). One
+// box for the source; what follows is only written.
+void LiveAudio::sayOnce(const detect::LiveBatch& got) {
+    fast_ = fast_ || got.fasterThanRealTime;
+    if (!source_ || said_) {
+        return;
+    }
+    QString text;
+    if (got.fasterThanRealTime) {
+        text = fasterText();
+    } else if (const auto gap = std::ranges::find_if(
+                   got.gaps, [](const detect::Gap& g) { return g.startSeconds > 0; });
+               gap != got.gaps.end()) {
+        text = gapText(gap->seconds);
+    }
+    if (text.isEmpty()) {
+        return;
+    }
+    said_ = true;
+    emit stateChanged();
+    reportFailure(this, QEvent::None, text);
 }
 
 } // namespace ui

@@ -17,7 +17,8 @@ namespace ui {
 // on the event loop. Capture and analysis run on the source's own thread; here only its queue
 // is taken, a tenth of a second at a time, so the observation's timers are never held up. A
 // sound card that is missing, busy or fails shows one error box; the capture is then tried
-// again every few seconds by the program's clock, silently, until it opens.
+// again every few seconds by the program's clock, silently, until it opens. A source that
+// delivers faster than real time, or whose sound stops for a while, is said so once.
 class LiveAudio : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +40,11 @@ public:
     enum Want : unsigned { spectrum = 1, autoCount = 2 };
     void want(Want who, bool wanted);
     bool capturing() const { return source_ != nullptr; }
+    // When the capture running now was opened, in milliseconds since 1970 UT by the program's
+    // clock; the batches' times count from it.
+    std::int64_t originMs() const { return originMs_; }
+    // Whether the source running now has delivered sound faster than real time.
+    bool fasterThanRealTime() const { return fast_; }
     // Why there is no sound now; empty while capture runs or nobody wants it.
     const QString& failure() const { return failure_; }
     const detect::Band& band() const { return band_; }
@@ -62,6 +68,7 @@ private:
     void open();
     void close();
     void fail(const QString& message);
+    void sayOnce(const detect::LiveBatch& got);
 
     unsigned wanted_ = 0;
     IntervalTimer* timer_;
@@ -73,11 +80,14 @@ private:
     // When the last opening failed, by the program's clock; none while capture runs.
     std::optional<std::int64_t> failedAtMs_;
     bool reported_ = false;
+    bool fast_ = false;
+    bool said_ = false;
 };
 
-// The program's clock now, in milliseconds since 1970 UT, and its local time less UT.
-std::int64_t utcNowMs();
-std::int64_t localOffsetNowMs();
+// The observer's words for a source that runs faster than real time, and for a stretch of that
+// many seconds without sound.
+QString fasterText();
+QString gapText(double seconds);
 
 // The observer's words for a failure of the sound card.
 QString noSoundText(const std::exception& error);

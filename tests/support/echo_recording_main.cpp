@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -37,12 +38,15 @@ int main(int argc, char** argv) {
     const auto begun = std::chrono::steady_clock::now();
     for (double done = 0; done < seconds; done += block) {
         const std::vector<std::int16_t> pcm = signal.pcm16(block);
-        if (std::fwrite(pcm.data(), sizeof pcm[0], pcm.size(), stdout) != pcm.size() ||
-            std::fflush(stdout) != 0) {
-            return 1; // the reader has gone
-        }
+        // A block is there once it has been heard, as from a sound card; never before.
         if (paced) {
             std::this_thread::sleep_until(begun + std::chrono::duration<double>(done + block));
+        }
+        // In one write, so that a reader never wakes to part of a block: ALSA's file plugin
+        // would take what it has not read as samples all the same.
+        const auto bytes = static_cast<ssize_t>(pcm.size() * sizeof pcm[0]);
+        if (::write(STDOUT_FILENO, pcm.data(), static_cast<std::size_t>(bytes)) != bytes) {
+            return 1; // the reader has gone
         }
     }
     return 0;

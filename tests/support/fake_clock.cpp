@@ -14,19 +14,21 @@ FakeClock::~FakeClock() {
 }
 
 platform::LocalTime FakeClock::now() const {
-    const platform::LocalTime reading =
-        platform::decodeDateValue(static_cast<double>(ms_) / 86'400'000.0);
-    ms_ += step_;
-    return reading;
+    return platform::decodeDateValue(static_cast<double>(ms_.fetch_add(step_)) / 86'400'000.0);
 }
 
 platform::ClockReading FakeClock::reading() const {
-    const std::int64_t utc = ms_ - std::int64_t{utcOffsetMinutes_} * 60'000;
-    return {now(), platform::decodeDateValue(static_cast<double>(utc) / 86'400'000.0)};
+    const std::int64_t local = ms_.fetch_add(step_);
+    const std::int64_t utc = local - std::int64_t{utcOffsetMinutes_} * 60'000;
+    return {platform::decodeDateValue(static_cast<double>(local) / 86'400'000.0),
+            platform::decodeDateValue(static_cast<double>(utc) / 86'400'000.0)};
 }
 
 void FakeClock::pause(std::uint32_t milliseconds) {
-    pauses.push_back(milliseconds);
+    {
+        const std::scoped_lock lock(pausing_);
+        pauses.push_back(milliseconds);
+    }
     advance(milliseconds);
 }
 

@@ -2,13 +2,16 @@
 
 #include "platform/clock.h"
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace testsupport {
 
 // A clock that stands still until told to move; its pause moves it by the pause's length and
-// records it. Installed for the life of the object.
+// records it. Installed for the life of the object. A live source's capture thread may read,
+// pause and move it while the test's thread does: each of those is whole.
 class FakeClock final : public platform::Clock {
 public:
     explicit FakeClock(const platform::LocalTime& start);
@@ -28,12 +31,14 @@ public:
     // real clock moves between two readings; 0 stands it still again.
     void stepOnEveryReading(std::int64_t milliseconds);
 
+    // Read by the test once no other thread pauses.
     std::vector<std::uint32_t> pauses;
 
 private:
-    mutable std::int64_t ms_; // milliseconds since 30 December 1899
-    int utcOffsetMinutes_ = 0;
-    std::int64_t step_ = 0;
+    mutable std::atomic<std::int64_t> ms_; // milliseconds since 30 December 1899
+    std::atomic<int> utcOffsetMinutes_ = 0;
+    std::atomic<std::int64_t> step_ = 0;
+    std::mutex pausing_;
 };
 
 platform::LocalTime at(int year, int month, int day, int hour, int minute, int second = 0,

@@ -4,6 +4,7 @@
 
 #include "detect/live_source.h"
 #include "support/echo_signal.h"
+#include "support/fake_clock.h"
 #include "support/scripted_source.h"
 #include "ui/view_colours.h"
 #include "ui/waterfall.h"
@@ -68,11 +69,14 @@ protected:
     ~WaterfallPicture() override { ui::applyView(false); }
 
     // The sound analysed by the live source, its columns all drawn.
+    // The sound comes as a card gives it, each block when its samples have taken their time on
+    // the clock the live source places them by.
     void show(testsupport::EchoSignal signal, double seconds) {
+        testsupport::FakeClock clock(testsupport::at(2027, 1, 4, 21, 0));
         detect::LiveOptions options;
         options.maxColumns = 1 << 20;
         detect::LiveSource source(
-            std::make_unique<testsupport::ScriptedSource>(std::move(signal), seconds, rate),
+            std::make_unique<testsupport::ScriptedSource>(std::move(signal), seconds, rate, &clock),
             detect::DetectorSettings{}, options);
         ASSERT_TRUE(source.waitUntilStopped(std::chrono::seconds(60)));
         const detect::LiveBatch batch = source.poll();

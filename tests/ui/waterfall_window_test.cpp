@@ -6,7 +6,9 @@
 
 #include "detect/errors.h"
 #include "platform/profile_file.h"
+#include "platform/ut_time.h"
 #include "support/echo_signal.h"
+#include "support/fresh_process.h"
 #include "support/scripted_source.h"
 #include "ui/error_box.h"
 #include "ui/view_colours.h"
@@ -19,7 +21,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -60,11 +64,19 @@ public:
         ASSERT_TRUE(last->waitUntilStopped(std::chrono::seconds(30)));
     }
 
-    static Outcome recording(Openings& openings) {
-        return [&openings] {
-            auto source = std::make_unique<detect::LiveSource>(
-                std::make_unique<testsupport::ScriptedSource>(threeEchoes(), rate),
-                detect::DetectorSettings{});
+    // A card that waits for its samples on the window's fake clock, as a sound card does;
+    // `script` makes something go wrong with it.
+    static Outcome recording(Openings& openings,
+                             std::function<void(testsupport::ScriptedSource&)> script = {}) {
+        return [&openings, script] {
+            auto* clock = dynamic_cast<testsupport::FakeClock*>(&platform::clock());
+            EXPECT_NE(clock, nullptr);
+            auto card = std::make_unique<testsupport::ScriptedSource>(threeEchoes(), rate, clock);
+            if (script) {
+                script(*card);
+            }
+            auto source =
+                std::make_unique<detect::LiveSource>(std::move(card), detect::DetectorSettings{});
             openings.last = source.get();
             return ui::LiveAudio::Opened{std::move(source), detect::Band{}};
         };
@@ -129,6 +141,16 @@ protected:
     }
     static int rows(const std::string& text) {
         return static_cast<int>(std::ranges::count(text, '\n'));
+    }
+    // The lines of a file, without their CR LF.
+    static std::vector<std::string> lines(const std::string& text) {
+        std::vector<std::string> found;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = text.find("\r\n", at);
+            found.push_back(text.substr(at, end - at));
+            at = end == std::string::npos ? text.size() : end + 2;
+        }
+        return found;
     }
 };
 
@@ -317,6 +339,84 @@ TEST_F(Spectrum, AnUnwritableDetectionsFileShowsABoxAndTheWindowGoesOn) {
     EXPECT_TRUE(form.liveAudio->capturing());
 }
 
+// The time of a row is the clock's, and its file that of its own date: a card that stalls for
+// 10 s just before midnight gives one gap of 10 s (and one box) in the day's file, and the
+// echoes after it, 10 s later than their samples' count, in the next day's.
+TEST_F(Spectrum, AStallIsOneGapAndTheRowsGoIntoTheFilesOfTheirDates) {
+    clock.set(testsupport::at(2024, 3, 5, 23, 59, 55));
+    Openings stalled({Openings::recording(stalled, [](testsupport::ScriptedSource& card) {
+        card.stallAt = static_cast<std::size_t>(4.5 * rate);
+        card.stallMs = 10'000;
+    })});
+    form.N19->trigger();
+    stalled.waitForCapture();
+    const std::vector<uitest::ShownDialog> boxes = uitest::closeDialogs([&] { poll(); });
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].text.toStdString(), ui::gapText(10).toStdString() + ".");
+    const std::string today = detections();
+    const auto nextPath = folder / "Detections2024_3_6.csv";
+    ASSERT_TRUE(std::filesystem::exists(nextPath)) << today;
+    const std::string tomorrow = testsupport::readBytes(nextPath);
+    // The rows in the order of their times: the echo the stall cut short, then the gap.
+    const std::vector<std::string> before = lines(today);
+    ASSERT_EQ(before.size(), 3U) << today;
+    EXPECT_EQ(before[1].substr(0, 17), "2024-03-05T23:59:") << today;
+    EXPECT_NEAR(std::stod(before[1].substr(17, 6)), 58, 0.05) << today;
+    EXPECT_EQ(before[2], "2024-03-05T23:59:59.500Z,23:59:59,10.000,gap,");
+    const std::vector<std::string> after = lines(tomorrow);
+    ASSERT_EQ(after.size(), 3U) << tomorrow;
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(after[i].substr(0, 17), "2024-03-06T00:00:") << tomorrow;
+        EXPECT_NEAR(std::stod(after[i].substr(17, 6)), 11 + 3 * static_cast<double>(i - 1), 0.05)
+            << tomorrow;
+    }
+    // Polled again and again: no second box for the same source.
+    EXPECT_TRUE(uitest::closeDialogs([&] { poll(); }).empty());
+}
+
+// The count's gaps lie within the count: the spectrum window keeps a source that has gone
+// silent; the count turned on and off meanwhile writes one gap, from its start to its stop.
+TEST_F(Spectrum, TheCountsGapsLieWithinTheCount) {
+    Openings silent({Openings::recording(silent, [](testsupport::ScriptedSource& card) {
+        card.restartAt = static_cast<std::size_t>(2 * rate);
+        card.repeats = 1'000'000'000;
+    })});
+    openWindow();
+    const auto clockAfter = [&](std::int64_t ms) {
+        const std::int64_t from = platform::utNowMs();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (platform::utNowMs() - from < ms && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    clockAfter(5000);
+    // The repeats come faster than real time: said once.
+    EXPECT_EQ(uitest::closeDialogs([&] { poll(); }).size(), 1U);
+    const std::int64_t onFrom = platform::utNowMs();
+    form.N19->trigger();
+    const std::int64_t onUntil = platform::utNowMs();
+    clockAfter(3000);
+    poll();
+    const std::int64_t offFrom = platform::utNowMs();
+    form.N19->trigger();
+    const std::int64_t offUntil = platform::utNowMs();
+    const std::vector<std::string> written = lines(detections());
+    ASSERT_EQ(written.size(), 2U) << detections();
+    const std::string& gap = written[1];
+    ASSERT_EQ(gap.substr(gap.size() - 5), ",gap,") << gap;
+    // utc,local,seconds,gap, — the start within the turning on, the end within the turning off.
+    const std::int64_t day = platform::utInstant(testsupport::at(2024, 3, 5, 0, 0)) * 1000;
+    const std::int64_t startMs =
+        day + 1000 * (3600 * std::stoll(gap.substr(11, 2)) + 60 * std::stoll(gap.substr(14, 2))) +
+        std::llround(1000 * std::stod(gap.substr(17, 6)));
+    const std::size_t seconds = gap.find(',', gap.find(',') + 1) + 1;
+    const std::int64_t endMs = startMs + std::llround(1000 * std::stod(gap.substr(seconds)));
+    EXPECT_GE(startMs, onFrom) << gap;
+    EXPECT_LE(startMs, onUntil) << gap;
+    EXPECT_GE(endMs, offFrom) << gap;
+    EXPECT_LE(endMs, offUntil) << gap;
+}
+
 class StoredAutoCount : public Spectrum {
 protected:
     StoredAutoCount() : Spectrum("[audio]\r\nauto_count=1\r\n") {}
@@ -341,6 +441,56 @@ TEST_F(CountWithoutSound, TheTimeWithoutSoundIsAGapOfTheFile) {
     ASSERT_EQ(rows(written), 2) << written;
     EXPECT_NE(written.find("2024-03-05T12:34:56.000Z,12:34:56,10.200,gap,\r\n"), std::string::npos)
         << written;
+}
+
+// Whether a library whose file name holds `name` is mapped into this process.
+bool mapped(const std::string& name) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find(name) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The program's own opener and ALSA's null device, which gives silence as fast as it is read.
+class SoundLibraries : public uitest::SettingsBefore, public uitest::WindowTest {
+protected:
+    SoundLibraries() : SettingsBefore("[audio]\r\ndevice=null\r\n") {}
+};
+
+// A night that never opens the sound never carries ALSA's library nor kissfft: the spectrum
+// window loads them. The null device then runs faster than real time: said in one box, however
+// often the window polls.
+TEST_F(SoundLibraries, AreLoadedWhenTheSpectrumWindowOpensTheSound) {
+    if (!testsupport::continueInFreshProcess()) {
+        return;
+    }
+    EXPECT_FALSE(mapped("libasound.so"));
+    EXPECT_FALSE(mapped("libkissfft"));
+    form.N18->trigger();
+    ASSERT_TRUE(form.liveAudio->capturing());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(mapped("libasound.so") && mapped("libkissfft")) &&
+           std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(mapped("libasound.so"));
+    EXPECT_TRUE(mapped("libkissfft"));
+    const std::vector<uitest::ShownDialog> boxes = uitest::closeDialogs([&] {
+        for (int i = 0; i < 20; ++i) {
+            clock.advance(ui::LiveAudio::pollMilliseconds);
+            form.liveAudio->poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    ASSERT_EQ(boxes.size(), 1U);
+    // It ends in ")": the box adds no period.
+    EXPECT_EQ(boxes[0].text.toStdString(), ui::fasterText().toStdString());
+    EXPECT_TRUE(form.liveAudio->fasterThanRealTime());
+    EXPECT_TRUE(form.liveAudio->failure().isEmpty());
 }
 
 } // namespace
