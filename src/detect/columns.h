@@ -13,8 +13,11 @@ struct SpectrumLayout {
     std::size_t fftSize = 2048;
     std::size_t hop = 512;
 
-    // About 40 ms a window, whatever the rate (a power of two samples), four columns a window:
-    // short enough for the fastest echoes, narrow enough in frequency for their tone.
+    // About 43 ms a window at every rate (2048 samples at 48 kHz; elsewhere to a sample or two),
+    // four columns a window: short enough for the fastest echoes, narrow enough in frequency for
+    // their tone. The same length in seconds keeps the bins' width, the columns' rate and so the
+    // noise's peaks over the threshold the same at every rate.
+    static constexpr double windowSeconds = 2048 / 48000.0;
     static SpectrumLayout forRate(double sampleRate);
 
     double binHz() const { return sampleRate / static_cast<double>(fftSize); }

@@ -1,0 +1,39 @@
+#include "detect/front_end.h"
+
+#include <algorithm>
+
+namespace detect {
+namespace {
+
+constexpr std::size_t blockFrames = 4096;
+
+} // namespace
+
+FrontEnd::FrontEnd(const SpectrumLayout& layout, const Band& band)
+    : clicks_(layout.sampleRate), hum_(layout.sampleRate), spectrogram_(layout),
+      level_(layout, band), samples_(blockFrames), power_(layout.bins()) {}
+
+void FrontEnd::feed(std::span<const float> samples,
+                    const std::function<void(const Spectrum&)>& onColumn) {
+    const auto levelled = [&](const Spectrum& column) {
+        std::copy(column.power.begin(), column.power.end(), power_.begin());
+        level_.level(power_);
+        onColumn({column.seconds, power_});
+    };
+    while (!samples.empty()) {
+        const std::size_t take = std::min(samples.size(), samples_.size());
+        const std::span<float> block(samples_.data(), take);
+        std::copy_n(samples.begin(), take, block.begin());
+        samples = samples.subspan(take);
+        clicks_.clean(block);
+        hum_.clean(block);
+        spectrogram_.feed(block, levelled);
+    }
+}
+
+void FrontEnd::skip(std::uint64_t frames) {
+    hum_.skip(frames);
+    spectrogram_.skip(frames);
+}
+
+} // namespace detect

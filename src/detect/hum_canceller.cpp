@@ -1,0 +1,96 @@
+#include "detect/hum_canceller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace detect {
+namespace {
+
+constexpr double averageSeconds = 1.0;
+// How far the waveform's power must stand over what white noise leaves in the average.
+constexpr double foundRatio = 8;
+constexpr int mostPeriods = 12;
+// Hum stays: a waveform found for this long without a break is the mains, not an echo whose tone
+// happens to lie on a harmonic.
+constexpr double steadySeconds = 5;
+// The waveform is taken out, or no longer, gradually: a line cut off within a window would
+// splash over the bins around it.
+constexpr double fadeSeconds = 0.5;
+
+} // namespace
+
+HumCanceller::Comb HumCanceller::combFor(double hz, double sampleRate) {
+    const double period = sampleRate / hz;
+    int periods = 1;
+    for (int n = 1; n <= mostPeriods; ++n) {
+        if (std::abs(period * n - std::round(period * n)) < 1e-6 * n) {
+            periods = n;
+            break;
+        }
+    }
+    Comb comb;
+    comb.hz = hz;
+    comb.shape.resize(static_cast<std::size_t>(std::max(1.0, std::round(period * periods))));
+    comb.pull = static_cast<float>(std::min(1.0, periods / (hz * averageSeconds)));
+    return comb;
+}
+
+HumCanceller::HumCanceller(double sampleRate)
+    : combs_{combFor(50, sampleRate), combFor(60, sampleRate)},
+      inputPull_(1 / (averageSeconds * sampleRate)),
+      steadyFrames_(static_cast<std::size_t>(steadySeconds * sampleRate)),
+      fadeStep_(static_cast<float>(1 / (fadeSeconds * sampleRate))) {}
+
+double HumCanceller::mainsHz() const {
+    return chosen_ == nullptr ? 0 : chosen_->hz;
+}
+
+void HumCanceller::choose(std::size_t frames) {
+    chosen_ = nullptr;
+    double best = 0;
+    for (Comb& comb : combs_) {
+        // An average of white noise over 1 / pull passes keeps pull / (2 - pull) of its power.
+        const double noise = inputPower_ * comb.pull / (2 - comb.pull);
+        const double power = comb.energy / static_cast<double>(comb.shape.size());
+        comb.steadyFrames = power > foundRatio * noise ? comb.steadyFrames + frames : 0;
+        if (comb.steadyFrames >= steadyFrames_ && power > best) {
+            best = power;
+            chosen_ = &comb;
+        }
+    }
+}
+
+void HumCanceller::clean(std::span<float> samples) {
+    choose(samples.size());
+    for (float& sample : samples) {
+        const float x = sample;
+        inputPower_ += inputPull_ * (static_cast<double>(x) * x - inputPower_);
+        float hum = 0;
+        for (Comb& comb : combs_) {
+            float& point = comb.shape[comb.at];
+            comb.share = &comb == chosen_ ? std::min(1.0F, comb.share + fadeStep_)
+                                          : std::max(0.0F, comb.share - fadeStep_);
+            hum += comb.share * point;
+            const float before = point;
+            point += comb.pull * (x - point);
+            comb.energy +=
+                static_cast<double>(point) * point - static_cast<double>(before) * before;
+            if (++comb.at == comb.shape.size()) {
+                // Once a pass, the energy afresh, so that rounding never builds up in it.
+                comb.at = 0;
+                comb.energy = std::inner_product(comb.shape.begin(), comb.shape.end(),
+                                                 comb.shape.begin(), 0.0);
+            }
+        }
+        sample = x - hum;
+    }
+}
+
+void HumCanceller::skip(std::uint64_t frames) {
+    for (Comb& comb : combs_) {
+        comb.at = static_cast<std::size_t>((comb.at + frames) % comb.shape.size());
+    }
+}
+
+} // namespace detect

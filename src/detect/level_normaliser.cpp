@@ -1,0 +1,71 @@
+#include "detect/level_normaliser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace detect {
+namespace {
+
+// Below this, the mains and the receiver's low cut; this far either side of the band, an echo's
+// tone and its window's leakage.
+constexpr double lowestHz = 150;
+constexpr double bandMarginHz = 200;
+// Fewer bins outside the band than this, and the band's own are taken: a band that fills the
+// spectrum still gets a gain.
+constexpr std::size_t fewestBins = 32;
+// A bin's mean follows the noise's colour over 10 s; the gain is smoothed over three columns.
+constexpr double meanSeconds = 10;
+constexpr double gainColumns = 3;
+// The median of a column's power over its mean, in noise alone: the exponential's, ln 2.
+constexpr float noiseMedian = std::numbers::ln2_v<float>;
+// How far a column's power moves a bin's mean (a line, or an echo beside the band).
+constexpr float meanLimit = 10;
+
+} // namespace
+
+LevelNormaliser::LevelNormaliser(const SpectrumLayout& layout, const Band& band)
+    : mean_(layout.bins()),
+      learning_(static_cast<std::size_t>(std::round(1.0 / layout.hopSeconds()))),
+      pull_(static_cast<float>(layout.hopSeconds() / meanSeconds)), gainPull_(1 / gainColumns) {
+    const std::size_t low = layout.binOf(band.lowHz - bandMarginHz);
+    const std::size_t high = layout.binOf(band.highHz + bandMarginHz);
+    for (std::size_t k = layout.binOf(lowestHz); k + 1 < layout.bins(); ++k) {
+        if (k < low || k > high) {
+            bins_.push_back(k);
+        }
+    }
+    if (bins_.size() < fewestBins) {
+        bins_.clear();
+        for (std::size_t k = 1; k + 1 < layout.bins(); ++k) {
+            bins_.push_back(k);
+        }
+    }
+    ratios_.resize(bins_.size());
+}
+
+void LevelNormaliser::level(std::span<float> power) {
+    if (seen_ < learning_) {
+        const float share = 1.0F / static_cast<float>(++seen_);
+        for (std::size_t k = 0; k < power.size(); ++k) {
+            mean_[k] += share * (power[k] - mean_[k]);
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < bins_.size(); ++i) {
+        const std::size_t k = bins_[i];
+        ratios_[i] = power[k] / std::max(mean_[k], 1e-30F);
+    }
+    const auto middle = ratios_.begin() + static_cast<std::ptrdiff_t>(ratios_.size() / 2);
+    std::nth_element(ratios_.begin(), middle, ratios_.end());
+    const double lift = std::max(*middle / noiseMedian, 1e-12F);
+    logGain_ += gainPull_ * (std::log(lift) - logGain_);
+    const auto scale = static_cast<float>(std::exp(-logGain_));
+    for (std::size_t k = 0; k < power.size(); ++k) {
+        power[k] *= scale;
+        const float taken = std::clamp(power[k], mean_[k] / meanLimit, mean_[k] * meanLimit);
+        mean_[k] += pull_ * (taken - mean_[k]);
+    }
+}
+
+} // namespace detect
