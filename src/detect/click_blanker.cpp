@@ -1,5 +1,6 @@
 #include "detect/click_blanker.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace detect {
@@ -14,6 +15,10 @@ constexpr double meanSeconds = 1.0;
 constexpr double powerSeconds = 0.2;
 // A click rings on in the receiver's filters a little after its peaks.
 constexpr double marginSeconds = 0.002;
+// What one sample adds to the deviation is taken at most this many times the deviation's
+// square: a click hardly moves it, noise that grew (a burst, a storm) raises it within a
+// fraction of a second, and is not silenced for long.
+constexpr double mostPowers = 4;
 
 } // namespace
 
@@ -22,10 +27,12 @@ ClickBlanker::ClickBlanker(double sampleRate)
       margin_(static_cast<std::size_t>(std::ceil(marginSeconds * sampleRate))),
       learning_(static_cast<std::size_t>(powerSeconds * sampleRate)) {}
 
-void ClickBlanker::clean(std::span<float> samples) {
+void ClickBlanker::clean(std::span<float> samples, std::span<std::uint8_t> silenced) {
     const double limit = clickSigmas * clickSigmas;
-    for (float& sample : samples) {
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        float& sample = samples[i];
         const double x = sample;
+        silenced[i] = 0;
         if (seen_ < learning_) {
             // The first samples set the mean and the level at once.
             ++seen_;
@@ -36,16 +43,18 @@ void ClickBlanker::clean(std::span<float> samples) {
             continue;
         }
         const double centred = x - mean_;
-        if (centred * centred > limit * power_) {
+        const double square = centred * centred;
+        if (square > limit * power_) {
             blanking_ = margin_;
         }
+        power_ += powerPull_ * (std::min(square, mostPowers * power_) - power_);
         if (blanking_ > 0) {
             --blanking_;
             sample = 0;
+            silenced[i] = 1;
             continue;
         }
         mean_ += meanPull_ * centred;
-        power_ += powerPull_ * (centred * centred - power_);
         sample = static_cast<float>(centred);
     }
 }

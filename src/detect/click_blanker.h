@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 namespace detect {
@@ -8,14 +9,14 @@ namespace detect {
 // Takes out what a receiver adds to the audio's level without being sound: its DC offset, and
 // clicks (static, a switch), which are silenced. A click is a sample further from the mean than
 // clickSigmas times the audio's deviation of the last fraction of a second; the samples from it
-// to a margin after the last such sample become silence. The deviation ignores what was
-// silenced, so a train of clicks does not raise it.
+// to a margin after the last such sample become silence. A sample's share in the deviation is
+// bounded, so that a train of clicks hardly raises it while noise that grew soon does.
 class ClickBlanker {
 public:
     explicit ClickBlanker(double sampleRate);
 
-    // Cleans the samples in place.
-    void clean(std::span<float> samples);
+    // Cleans the samples in place, and marks in `silenced` (of the same size) those it silenced.
+    void clean(std::span<float> samples, std::span<std::uint8_t> silenced);
 
 private:
     double meanPull_;

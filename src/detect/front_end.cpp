@@ -11,22 +11,23 @@ constexpr std::size_t blockFrames = 4096;
 
 FrontEnd::FrontEnd(const SpectrumLayout& layout, const Band& band)
     : clicks_(layout.sampleRate), hum_(layout.sampleRate), spectrogram_(layout),
-      level_(layout, band), samples_(blockFrames), power_(layout.bins()) {}
+      level_(layout, band), samples_(blockFrames), silenced_(blockFrames), power_(layout.bins()) {}
 
 void FrontEnd::feed(std::span<const float> samples,
                     const std::function<void(const Spectrum&)>& onColumn) {
     const auto levelled = [&](const Spectrum& column) {
         std::copy(column.power.begin(), column.power.end(), power_.begin());
-        level_.level(power_);
-        onColumn({column.seconds, power_});
+        const bool steady = level_.level(power_);
+        onColumn({column.seconds, power_, steady});
     };
     while (!samples.empty()) {
         const std::size_t take = std::min(samples.size(), samples_.size());
         const std::span<float> block(samples_.data(), take);
         std::copy_n(samples.begin(), take, block.begin());
         samples = samples.subspan(take);
-        clicks_.clean(block);
-        hum_.clean(block);
+        const std::span<std::uint8_t> silenced(silenced_.data(), take);
+        clicks_.clean(block, silenced);
+        hum_.clean(block, silenced);
         spectrogram_.feed(block, levelled);
     }
 }

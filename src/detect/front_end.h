@@ -38,6 +38,7 @@ private:
     Spectrogram spectrogram_;
     LevelNormaliser level_;
     std::vector<float> samples_;
+    std::vector<std::uint8_t> silenced_;
     std::vector<float> power_;
 };
 

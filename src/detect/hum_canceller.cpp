@@ -7,13 +7,14 @@
 namespace detect {
 namespace {
 
-constexpr double averageSeconds = 1.0;
+constexpr double averageSeconds = 2.0;
 // How far the waveform's power must stand over what white noise leaves in the average.
 constexpr double foundRatio = 8;
 constexpr int mostPeriods = 12;
-// Hum stays: a waveform found for this long without a break is the mains, not an echo whose tone
-// happens to lie on a harmonic.
-constexpr double steadySeconds = 5;
+// Hum stays: a waveform found for this long without a break is the mains, not an echo (even a
+// long overdense one) whose tone happens to lie on a harmonic. Hum is taken out from half a
+// minute after the audio begins.
+constexpr double steadySeconds = 30;
 // The waveform is taken out, or no longer, gradually: a line cut off within a window would
 // splash over the bins around it.
 constexpr double fadeSeconds = 0.5;
@@ -61,9 +62,14 @@ void HumCanceller::choose(std::size_t frames) {
     }
 }
 
-void HumCanceller::clean(std::span<float> samples) {
+void HumCanceller::clean(std::span<float> samples, std::span<const std::uint8_t> silenced) {
     choose(samples.size());
-    for (float& sample : samples) {
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        float& sample = samples[i];
+        if (!silenced.empty() && silenced[i] != 0) {
+            skip(1);
+            continue;
+        }
         const float x = sample;
         inputPower_ += inputPull_ * (static_cast<double>(x) * x - inputPower_);
         float hum = 0;

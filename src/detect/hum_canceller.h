@@ -12,14 +12,15 @@ namespace detect {
 // all its harmonics at once. Each candidate's waveform is learnt as the average of about the last
 // second of its periods (a comb whose teeth are a third of a hertz wide, so a tone between the
 // harmonics passes whole). The mains is the candidate whose waveform holds clearly more power
-// than the noise leaves in such an average, for seconds on end, and more than the other's; its
-// waveform is taken from every sample. With neither, the audio passes as it came.
+// than the noise leaves in such an average, for half a minute on end, and more than the other's;
+// its waveform is taken from every sample. With neither, the audio passes as it came.
 class HumCanceller {
 public:
     explicit HumCanceller(double sampleRate);
 
-    // Cleans the samples in place.
-    void clean(std::span<float> samples);
+    // Cleans the samples in place. Those marked in `silenced` (a click's), when given, stay
+    // silent and teach the waveform nothing.
+    void clean(std::span<float> samples, std::span<const std::uint8_t> silenced = {});
     // Frames that never arrived: the mains went on through them.
     void skip(std::uint64_t frames);
     // The mains frequency found (50 or 60 Hz), or 0 while none is.

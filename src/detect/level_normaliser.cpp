@@ -14,9 +14,11 @@ constexpr double bandMarginHz = 200;
 // Fewer bins outside the band than this, and the band's own are taken: a band that fills the
 // spectrum still gets a gain.
 constexpr std::size_t fewestBins = 32;
-// A bin's mean follows the noise's colour over 10 s; the gain is smoothed over three columns.
+// A bin's mean follows the noise's colour over 10 s.
 constexpr double meanSeconds = 10;
-constexpr double gainColumns = 3;
+// The median of hundreds of bins moves by a few per cent from one column to the next in noise
+// alone (a quarter of a decibel at 8 kHz's fewer bins); a step of the gain moves it by more.
+constexpr double stepDb = 1.5;
 // The median of a column's power over its mean, in noise alone: the exponential's, ln 2.
 constexpr float noiseMedian = std::numbers::ln2_v<float>;
 // How far a column's power moves a bin's mean (a line, or an echo beside the band).
@@ -27,7 +29,7 @@ constexpr float meanLimit = 10;
 LevelNormaliser::LevelNormaliser(const SpectrumLayout& layout, const Band& band)
     : mean_(layout.bins()),
       learning_(static_cast<std::size_t>(std::round(1.0 / layout.hopSeconds()))),
-      pull_(static_cast<float>(layout.hopSeconds() / meanSeconds)), gainPull_(1 / gainColumns) {
+      pull_(static_cast<float>(layout.hopSeconds() / meanSeconds)) {
     const std::size_t low = layout.binOf(band.lowHz - bandMarginHz);
     const std::size_t high = layout.binOf(band.highHz + bandMarginHz);
     for (std::size_t k = layout.binOf(lowestHz); k + 1 < layout.bins(); ++k) {
@@ -44,13 +46,13 @@ LevelNormaliser::LevelNormaliser(const SpectrumLayout& layout, const Band& band)
     ratios_.resize(bins_.size());
 }
 
-void LevelNormaliser::level(std::span<float> power) {
+bool LevelNormaliser::level(std::span<float> power) {
     if (seen_ < learning_) {
         const float share = 1.0F / static_cast<float>(++seen_);
         for (std::size_t k = 0; k < power.size(); ++k) {
             mean_[k] += share * (power[k] - mean_[k]);
         }
-        return;
+        return true;
     }
     for (std::size_t i = 0; i < bins_.size(); ++i) {
         const std::size_t k = bins_[i];
@@ -58,14 +60,19 @@ void LevelNormaliser::level(std::span<float> power) {
     }
     const auto middle = ratios_.begin() + static_cast<std::ptrdiff_t>(ratios_.size() / 2);
     std::nth_element(ratios_.begin(), middle, ratios_.end());
-    const double lift = std::max(*middle / noiseMedian, 1e-12F);
-    logGain_ += gainPull_ * (std::log(lift) - logGain_);
-    const auto scale = static_cast<float>(std::exp(-logGain_));
+    const double logGain = std::log(std::max(*middle / noiseMedian, 1e-12F));
+    // Noise over its usual level (a burst, a storm) rose before the gain control and buries
+    // what it covers: levelled, a tone in it would seem to fade and return.
+    const double step = stepDb * std::log(10.0) / 10;
+    const bool steady = std::abs(logGain - lastLogGain_) <= step && logGain <= step;
+    lastLogGain_ = logGain;
+    const auto scale = static_cast<float>(std::exp(-logGain));
     for (std::size_t k = 0; k < power.size(); ++k) {
         power[k] *= scale;
         const float taken = std::clamp(power[k], mean_[k] / meanLimit, mean_[k] * meanLimit);
         mean_[k] += pull_ * (taken - mean_[k]);
     }
+    return steady;
 }
 
 } // namespace detect

@@ -19,8 +19,11 @@ class LevelNormaliser {
 public:
     LevelNormaliser(const SpectrumLayout& layout, const Band& band);
 
-    // Levels one column's power per bin in place.
-    void level(std::span<float> power);
+    // Levels one column's power per bin in place. False when the gain stepped within the
+    // column's window (its level moved further from the last column's than noise moves it: a
+    // tone's leakage there is the step's, and stands over the noise it was levelled to), or when
+    // the noise stands over its usual level, which no gain control does.
+    bool level(std::span<float> power);
 
 private:
     std::vector<std::size_t> bins_; // outside the band, where the gain is read
@@ -29,8 +32,7 @@ private:
     std::size_t learning_;
     std::size_t seen_ = 0;
     float pull_;
-    double gainPull_;
-    double logGain_ = 0;
+    double lastLogGain_ = 0;
 };
 
 } // namespace detect
