@@ -495,7 +495,8 @@ int main(int argc, char** argv) {
                 std::printf(" |");
             }
             std::printf(" %.3f s\n", found.startError95());
-            if (quietEnough) {
+            // Below the lowest threshold the detector is the same as at it.
+            if (quietEnough && ourThresholds[t] >= detect::lowestThresholdDb) {
                 chosen = t;
             }
         }

@@ -16,9 +16,12 @@ constexpr double bandMarginHz = 200;
 constexpr std::size_t fewestBins = 32;
 // A bin's mean follows the noise's colour over 10 s.
 constexpr double meanSeconds = 10;
-// The median of hundreds of bins moves by a few per cent from one column to the next in noise
-// alone (a quarter of a decibel at 8 kHz's fewer bins); a step of the gain moves it by more.
+// In noise alone the logarithm of the median of n bins over their means wavers by about 1.44 / √n
+// (the exponential's median ln 2, its density there 1/2): a step of the gain is one that moves
+// it by more than five times that from one column to the next, and at least by 1.5 dB.
 constexpr double stepDb = 1.5;
+constexpr double stepWavers = 5 * 1.44 * std::numbers::sqrt2;
+constexpr double gainPull = 1.0 / 8;
 // The median of a column's power over its mean, in noise alone: the exponential's, ln 2.
 constexpr float noiseMedian = std::numbers::ln2_v<float>;
 // How far a column's power moves a bin's mean (a line, or an echo beside the band).
@@ -63,10 +66,15 @@ bool LevelNormaliser::level(std::span<float> power) {
     const double logGain = std::log(std::max(*middle / noiseMedian, 1e-12F));
     // Noise over its usual level (a burst, a storm) rose before the gain control and buries
     // what it covers: levelled, a tone in it would seem to fade and return.
-    const double step = stepDb * std::log(10.0) / 10;
+    const double step = std::max(stepDb * std::log(10.0) / 10,
+                                 stepWavers / std::sqrt(static_cast<double>(ratios_.size())));
     const bool steady = std::abs(logGain - lastLogGain_) <= step && logGain <= step;
     lastLogGain_ = logGain;
-    const auto scale = static_cast<float>(std::exp(-logGain));
+    // A column's own median wavers by a few per cent, and at the noise's rarest peaks, where
+    // the threshold lies, that is felt: the gain is smoothed while it holds, and taken at once
+    // when it steps.
+    smoothLogGain_ = steady ? smoothLogGain_ + gainPull * (logGain - smoothLogGain_) : logGain;
+    const auto scale = static_cast<float>(std::exp(-smoothLogGain_));
     for (std::size_t k = 0; k < power.size(); ++k) {
         power[k] *= scale;
         const float taken = std::clamp(power[k], mean_[k] / meanLimit, mean_[k] * meanLimit);

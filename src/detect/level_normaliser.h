@@ -33,6 +33,7 @@ private:
     std::size_t seen_ = 0;
     float pull_;
     double lastLogGain_ = 0;
+    double smoothLogGain_ = 0;
 };
 
 } // namespace detect
