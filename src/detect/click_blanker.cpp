@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace detect {
 namespace {
@@ -28,35 +29,47 @@ ClickBlanker::ClickBlanker(double sampleRate)
       learning_(static_cast<std::size_t>(powerSeconds * sampleRate)) {}
 
 void ClickBlanker::clean(std::span<float> samples, std::span<std::uint8_t> silenced) {
-    const double limit = clickSigmas * clickSigmas;
+    // The mean and the deviation move over a fraction of a second: each block is judged by those
+    // of the blocks before it, and moves them once.
+    const bool learnt = seen_ >= learning_;
+    const auto mean = static_cast<float>(mean_);
+    const auto limit = static_cast<float>(clickSigmas * clickSigmas * power_);
+    const auto most =
+        learnt ? static_cast<float>(mostPowers * power_) : std::numeric_limits<float>::max();
+    double sum = 0;
+    double squares = 0;
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        float& sample = samples[i];
-        const double x = sample;
-        silenced[i] = 0;
-        if (seen_ < learning_) {
-            // The first samples set the mean and the level at once.
-            ++seen_;
-            const double share = 1 / static_cast<double>(seen_);
-            mean_ += share * (x - mean_);
-            power_ += share * ((x - mean_) * (x - mean_) - power_);
-            sample = static_cast<float>(x - mean_);
-            continue;
-        }
-        const double centred = x - mean_;
-        const double square = centred * centred;
-        if (square > limit * power_) {
+        const float centred = samples[i] - mean;
+        const float square = centred * centred;
+        if (learnt && square > limit) {
             blanking_ = margin_;
         }
-        power_ += powerPull_ * (std::min(square, mostPowers * power_) - power_);
+        squares += std::min(square, most);
+        silenced[i] = blanking_ > 0 ? 1 : 0;
         if (blanking_ > 0) {
             --blanking_;
-            sample = 0;
-            silenced[i] = 1;
+            samples[i] = 0;
             continue;
         }
-        mean_ += meanPull_ * centred;
-        sample = static_cast<float>(centred);
+        sum += centred;
+        ++kept;
+        samples[i] = centred;
     }
+    const auto frames = static_cast<double>(samples.size());
+    if (samples.empty()) {
+        return;
+    }
+    // The first blocks set the mean and the level at once, as their average.
+    seen_ += samples.size();
+    const double meanShare = learnt ? 1 - std::pow(1 - meanPull_, static_cast<double>(kept))
+                                    : frames / static_cast<double>(seen_);
+    const double powerShare =
+        learnt ? 1 - std::pow(1 - powerPull_, frames) : frames / static_cast<double>(seen_);
+    if (kept > 0) {
+        mean_ += meanShare * sum / static_cast<double>(kept);
+    }
+    power_ += powerShare * (squares / frames - power_);
 }
 
 } // namespace detect

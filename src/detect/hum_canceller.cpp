@@ -51,9 +51,11 @@ void HumCanceller::choose(std::size_t frames) {
     chosen_ = nullptr;
     double best = 0;
     for (Comb& comb : combs_) {
+        const double energy =
+            std::inner_product(comb.shape.begin(), comb.shape.end(), comb.shape.begin(), 0.0);
         // An average of white noise over 1 / pull passes keeps pull / (2 - pull) of its power.
         const double noise = inputPower_ * comb.pull / (2 - comb.pull);
-        const double power = comb.energy / static_cast<double>(comb.shape.size());
+        const double power = energy / static_cast<double>(comb.shape.size());
         comb.steadyFrames = power > foundRatio * noise ? comb.steadyFrames + frames : 0;
         if (comb.steadyFrames >= steadyFrames_ && power > best) {
             best = power;
@@ -63,33 +65,34 @@ void HumCanceller::choose(std::size_t frames) {
 }
 
 void HumCanceller::clean(std::span<float> samples, std::span<const std::uint8_t> silenced) {
+    // The mains and the input's power once a block: both change over seconds.
+    double power = 0;
+    for (const float x : samples) {
+        power += static_cast<double>(x) * x;
+    }
+    const double frames = static_cast<double>(samples.size());
+    if (!samples.empty()) {
+        inputPower_ += (1 - std::pow(1 - inputPull_, frames)) * (power / frames - inputPower_);
+    }
     choose(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        float& sample = samples[i];
         if (!silenced.empty() && silenced[i] != 0) {
             skip(1);
             continue;
         }
-        const float x = sample;
-        inputPower_ += inputPull_ * (static_cast<double>(x) * x - inputPower_);
+        const float x = samples[i];
         float hum = 0;
         for (Comb& comb : combs_) {
             float& point = comb.shape[comb.at];
-            comb.share = &comb == chosen_ ? std::min(1.0F, comb.share + fadeStep_)
-                                          : std::max(0.0F, comb.share - fadeStep_);
-            hum += comb.share * point;
-            const float before = point;
-            point += comb.pull * (x - point);
-            comb.energy +=
-                static_cast<double>(point) * point - static_cast<double>(before) * before;
-            if (++comb.at == comb.shape.size()) {
-                // Once a pass, the energy afresh, so that rounding never builds up in it.
-                comb.at = 0;
-                comb.energy = std::inner_product(comb.shape.begin(), comb.shape.end(),
-                                                 comb.shape.begin(), 0.0);
+            if (&comb == chosen_ ? comb.share < 1 : comb.share > 0) {
+                comb.share = &comb == chosen_ ? std::min(1.0F, comb.share + fadeStep_)
+                                              : std::max(0.0F, comb.share - fadeStep_);
             }
+            hum += comb.share * point;
+            point += comb.pull * (x - point);
+            comb.at = comb.at + 1 == comb.shape.size() ? 0 : comb.at + 1;
         }
-        sample = x - hum;
+        samples[i] = x - hum;
     }
 }
 

@@ -34,13 +34,12 @@ private:
         std::vector<float> shape;
         float pull = 0; // one pass's share of the average
         std::size_t at = 0;
-        double energy = 0;            // Σ shape², kept as the shape changes
         std::size_t steadyFrames = 0; // since its power last fell short
         float share = 0;              // of the waveform taken out, fading in and out
     };
 
     static Comb combFor(double hz, double sampleRate);
-    // Takes the mains for the next `frames`.
+    // Takes the mains for the next `frames`, from the waveforms' power now.
     void choose(std::size_t frames);
 
     std::array<Comb, 2> combs_;

@@ -35,7 +35,8 @@ LevelNormaliser::LevelNormaliser(const SpectrumLayout& layout, const Band& band)
       pull_(static_cast<float>(layout.hopSeconds() / meanSeconds)) {
     const std::size_t low = layout.binOf(band.lowHz - bandMarginHz);
     const std::size_t high = layout.binOf(band.highHz + bandMarginHz);
-    for (std::size_t k = layout.binOf(lowestHz); k + 1 < layout.bins(); ++k) {
+    // Every other bin: a Hann window's neighbouring bins share much of their noise.
+    for (std::size_t k = layout.binOf(lowestHz); k + 1 < layout.bins(); k += 2) {
         if (k < low || k > high) {
             bins_.push_back(k);
         }
@@ -52,7 +53,7 @@ LevelNormaliser::LevelNormaliser(const SpectrumLayout& layout, const Band& band)
 bool LevelNormaliser::level(std::span<float> power) {
     if (seen_ < learning_) {
         const float share = 1.0F / static_cast<float>(++seen_);
-        for (std::size_t k = 0; k < power.size(); ++k) {
+        for (const std::size_t k : bins_) {
             mean_[k] += share * (power[k] - mean_[k]);
         }
         return true;
@@ -75,8 +76,10 @@ bool LevelNormaliser::level(std::span<float> power) {
     // when it steps.
     smoothLogGain_ = steady ? smoothLogGain_ + gainPull * (logGain - smoothLogGain_) : logGain;
     const auto scale = static_cast<float>(std::exp(-smoothLogGain_));
-    for (std::size_t k = 0; k < power.size(); ++k) {
-        power[k] *= scale;
+    for (float& p : power) {
+        p *= scale;
+    }
+    for (const std::size_t k : bins_) {
         const float taken = std::clamp(power[k], mean_[k] / meanLimit, mean_[k] * meanLimit);
         mean_[k] += pull_ * (taken - mean_[k]);
     }

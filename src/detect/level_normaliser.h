@@ -27,7 +27,7 @@ public:
 
 private:
     std::vector<std::size_t> bins_; // outside the band, where the gain is read
-    std::vector<float> mean_;       // each bin's slow mean power, at the steady gain
+    std::vector<float> mean_;       // the slow mean power of those bins, at the steady gain
     std::vector<float> ratios_;
     std::size_t learning_;
     std::size_t seen_ = 0;
