@@ -30,8 +30,8 @@ struct SpectrumLayout {
 // One column as the pipeline passes it on: the power in each bin k (at k × binHz) of the window
 // centred `seconds` after the stream's first sample, relative to a full-scale sine (whose power
 // is 1). Valid only during the call that hands it over. `steady` is false for a column whose
-// level the front end could not hold (the receiver's gain stepped within its window): no echo
-// starts, goes on or ends in it, as in a click.
+// level the front end could not hold (the receiver's gain stepped within its window, or its
+// noise rose): no echo starts, goes on or ends in it, as in a click.
 struct Spectrum {
     double seconds = 0;
     std::span<const float> power;

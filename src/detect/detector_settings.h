@@ -4,9 +4,9 @@
 
 namespace detect {
 
-// The threshold an observer starts with (dB, see DetectorSettings::thresholdDb): the lowest that
-// bench/detect_quality finds at or under one false echo an hour in noise alone and beside a
-// carrier, a drifting tone and clicks.
+// The threshold an observer starts with (dB, see DetectorSettings::thresholdDb), chosen with
+// bench/detect_quality: about the lowest at or under one false echo an hour in noise alone and
+// beside a carrier, a drifting tone and clicks (docs/performance.md has the run's own choice).
 inline constexpr double defaultThresholdDb = 11;
 // Lower thresholds act as this one. Below it the noise's own peaks start echoes tens of times an
 // hour, and one still standing when a real echo comes at its tone hides that echo: a lower
