@@ -1,28 +1,41 @@
 // How well the detector counts, on recordings made here with known echoes: underdense echoes (a
 // fast rise, an exponential decay of 0.05 to 0.5 s, small Doppler offsets) and overdense ones
-// (1 to 30 s with fading) at 0, 3, 6 and 10 dB, in noise alone and beside a steady carrier, a
-// drifting, swelling tone and clicks; and hours of those interferers without echoes. The
-// detector runs at a range of thresholds, and so does the floor, the band-power trigger, on the
-// same columns. The default threshold is the lowest one that stays at or under one false echo
-// an hour; the floor is compared at its lowest threshold with no more false echoes than that.
-// Figures: recall at 10 dB, false echoes an hour, the start error of 95 % of the found echoes,
-// and recall at 3 and 6 dB less the floor's at the same false-echo rate (above 0: higher).
+// (1 to 30 s with fading) at 0 to 15 dB, in noise alone, beside a steady carrier, a drifting,
+// swelling tone and clicks, and the same echoes in the same noise through a faulty receiver
+// (those interferers and mains hum, a gain control, bursts of noise and a DC offset); and hours
+// of the interferers and of the receiver's faults without echoes. The detector (front end
+// included) runs at a range of thresholds, and so does the floor, the band-power trigger, on
+// the same columns. The default threshold is the lowest one that stays at or under one false
+// echo an hour; the floor is compared at its lowest threshold with no more false echoes than
+// that. Beside them the ideal detector: one that knows each echo's tone, start and shape (an
+// exponential decay, one of a bank of time constants) and not its phase, at the threshold that
+// noise alone passes once an hour, on the same samples. An hour of noise at each of eight sample
+// rates gives the false echoes of the default threshold at each.
+// Figures: recall at 10 dB and beside the ideal's from 6 to 15 dB, false echoes an hour, the
+// start error of 95 % of the found echoes, recall at 3 and 6 dB less the floor's at the same
+// false-echo rate (above 0: higher), recall through the receiver beside that in noise alone,
+// whether a lower threshold ever finds fewer echoes, and false echoes at each rate.
 // The detector also runs in a band of 100 Hz around the echoes' tone, the observer's choice
 // once they know it, with its own threshold chosen alike: its recall and false echoes are shown.
 // Usage: detect_quality [NAME=VALUE...] with NAME a rule of DetectorSettings, to try others.
 #include "band_power_trigger.h"
+#include "detect/analysis.h"
 #include "detect/band.h"
 #include "detect/echo_detector.h"
-#include "detect/short_time_fft.h"
+#include "detect/front_end.h"
 #include "ratio_reporter.h"
 #include "support/echo_signal.h"
+#include "support/receiver_signal.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <numbers>
 #include <random>
 #include <string>
 #include <thread>
@@ -34,8 +47,15 @@ using testsupport::ToneEcho;
 
 constexpr double rate = 48000;
 constexpr double noiseRms = 0.01;
-constexpr std::array ourThresholds{8.0, 9.0, 10.0, 10.5, 11.0, 11.5, 12.0, 13.0, 14.0};
-constexpr std::array snrs{0.0, 3.0, 6.0, 10.0};
+constexpr std::array ourThresholds{2.0,  4.0,  6.0,  8.0,  9.0,  10.0,
+                                   10.5, 11.0, 11.5, 12.0, 13.0, 14.0};
+constexpr std::array snrs{0.0, 3.0, 6.0, 8.0, 10.0, 12.0, 15.0};
+// The ideal detector's bank of decays, and the tests an hour it makes: about one per hertz and
+// second of the band for each decay.
+constexpr std::array idealDecays{0.05, 0.1, 0.2, 0.4, 0.8};
+constexpr std::array rates{8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 44100.0, 48000.0, 96000.0};
+// Workers at once: the machine is shared.
+constexpr unsigned workers = 6;
 // The band of an observer who knows their tone: 100 Hz around the echoes' 1000 Hz.
 constexpr detect::Band narrowBand{950, 1050};
 
@@ -47,20 +67,30 @@ std::vector<double> floorThresholds() {
     return grid;
 }
 
+enum class Kind { noise, interferers, receiver };
+
 struct Recording {
     double snrDb = 0; // of its echoes; none for a quiet one
-    bool interference = false;
+    Kind kind = Kind::noise;
     double seconds = 0;
     std::uint64_t seed = 0;
+    double rate = 48000;
+    double mainsHz = 50; // of the receiver's hum
     std::vector<ToneEcho> echoes;
+    // The default detector alone, through the whole analysis (an hour at another rate).
+    bool defaultsOnly = false;
 };
 
 double logUniform(std::mt19937_64& random, double low, double high) {
     return std::exp(std::uniform_real_distribution(std::log(low), std::log(high))(random));
 }
 
-Recording withEchoes(double snrDb, bool interference, int count, std::uint64_t seed) {
-    Recording r{snrDb, interference, 0, seed, {}};
+// The same seed gives the same echoes in the same noise, whatever else is added.
+Recording withEchoes(double snrDb, Kind kind, int count, std::uint64_t seed) {
+    Recording r;
+    r.snrDb = snrDb;
+    r.kind = kind;
+    r.seed = seed;
     std::mt19937_64 random(seed);
     std::uniform_real_distribution unit(0.0, 1.0);
     double t = 3;
@@ -83,11 +113,17 @@ Recording withEchoes(double snrDb, bool interference, int count, std::uint64_t s
         t = e.end() + 1.5 + 1.5 * unit(random);
     }
     r.seconds = t;
+    r.mainsHz = seed % 2 == 0 ? 50 : 60;
     return r;
 }
 
-Recording quiet(double seconds, bool interference, std::uint64_t seed) {
-    return {0, interference, seconds, seed, {}};
+Recording quiet(double seconds, Kind kind, std::uint64_t seed) {
+    Recording r;
+    r.kind = kind;
+    r.seconds = seconds;
+    r.seed = seed;
+    r.mainsHz = seed % 2 == 0 ? 50 : 60;
+    return r;
 }
 
 // The interferers, a little different in every recording.
@@ -103,6 +139,84 @@ void addInterference(testsupport::EchoSignal& signal, const Recording& r) {
     }
 }
 
+// The recording's samples as they come, block by block.
+std::function<void(std::span<float>)> sourceOf(const Recording& r) {
+    testsupport::EchoSignal signal(r.rate, noiseRms, r.seed);
+    for (const ToneEcho& e : r.echoes) {
+        signal.add(e);
+    }
+    if (r.kind != Kind::noise) {
+        addInterference(signal, r);
+    }
+    if (r.kind != Kind::receiver) {
+        return [signal = std::move(signal)](std::span<float> out) mutable { signal.render(out); };
+    }
+    auto receiver = std::make_shared<testsupport::ReceiverSignal>(
+        std::move(signal),
+        testsupport::faultyReceiver(r.mainsHz, noiseRms, r.seconds, r.seed * 104729 + 3),
+        r.seed + 17);
+    return [receiver](std::span<float> out) { receiver->render(out); };
+}
+
+// The ideal detector's statistic at each echo: for each decay τ of the bank, the echo's samples
+// correlated with the known tone (both phases) under the envelope e^(-t/τ) from its true start,
+// as a multiple of what noise alone gives on average (its power, exponential in noise alone).
+class IdealDetector {
+public:
+    explicit IdealDetector(const Recording& r)
+        : echoes_(r.echoes), rate_(r.rate), sums_(r.echoes.size()), weights_(r.echoes.size()) {}
+
+    void take(std::span<const float> samples, std::uint64_t first) {
+        const double from = static_cast<double>(first) / rate_;
+        const double to = from + static_cast<double>(samples.size()) / rate_;
+        for (std::size_t i = 0; i < echoes_.size(); ++i) {
+            const ToneEcho& e = echoes_[i];
+            const double last = e.start + 5 * idealDecays.back();
+            if (e.start >= to || last < from) {
+                continue;
+            }
+            for (std::size_t n = 0; n < samples.size(); ++n) {
+                const double t = from + static_cast<double>(n) / rate_ - e.start;
+                if (t < 0 || t > 5 * idealDecays.back()) {
+                    continue;
+                }
+                const std::complex<double> tone =
+                    std::polar(static_cast<double>(samples[n]), -2 * std::numbers::pi * e.hz * t);
+                for (std::size_t d = 0; d < idealDecays.size(); ++d) {
+                    if (t <= 5 * idealDecays[d]) {
+                        const double w = std::exp(-t / idealDecays[d]);
+                        sums_[i][d] += w * tone;
+                        weights_[i][d] += w * w;
+                    }
+                }
+            }
+        }
+    }
+    // The largest of the bank's statistics at each echo.
+    std::vector<double> statistics() const {
+        std::vector<double> best(echoes_.size());
+        for (std::size_t i = 0; i < echoes_.size(); ++i) {
+            for (std::size_t d = 0; d < idealDecays.size(); ++d) {
+                best[i] = std::max(best[i],
+                                   std::norm(sums_[i][d]) / (noiseRms * noiseRms * weights_[i][d]));
+            }
+        }
+        return best;
+    }
+
+private:
+    std::vector<ToneEcho> echoes_;
+    double rate_;
+    std::vector<std::array<std::complex<double>, idealDecays.size()>> sums_;
+    std::vector<std::array<double, idealDecays.size()>> weights_;
+};
+
+// The level of the ideal statistic that noise alone passes once an hour in a band: its tests
+// an hour, one per hertz-second for each decay, each passed by noise with probability e^-level.
+double idealLevel(const detect::Band& band) {
+    return std::log((band.highHz - band.lowHz) * 3600.0 * static_cast<double>(idealDecays.size()));
+}
+
 struct Outcome {
     std::vector<detect::Detection> detections;
 };
@@ -110,18 +224,34 @@ struct Outcome {
 struct Result {
     std::vector<Outcome> ours;   // for each of ourThresholds in the band, then in narrowBand
     std::vector<Outcome> floors; // one for each of floorThresholds()
+    std::vector<double> ideal;   // the ideal statistic at each echo, in noise alone
 };
 
+struct Collected : detect::AnalysisSink {
+    Outcome outcome;
+    void detection(const detect::Detection& d) override { outcome.detections.push_back(d); }
+};
+
+Result analyseDefaults(const Recording& r) {
+    const auto source = sourceOf(r);
+    detect::Analysis analysis(r.rate, {}, "the recording");
+    Collected sink;
+    std::vector<float> block(4800);
+    for (double done = 0; done < r.seconds; done += static_cast<double>(block.size()) / r.rate) {
+        source(block);
+        analysis.feed(block, sink);
+    }
+    analysis.finish(sink);
+    return {{sink.outcome}, {}, {}};
+}
+
 Result analyse(const Recording& r, const detect::DetectorSettings& rules) {
-    testsupport::EchoSignal signal(rate, noiseRms, r.seed);
-    for (const ToneEcho& e : r.echoes) {
-        signal.add(e);
+    if (r.defaultsOnly) {
+        return analyseDefaults(r);
     }
-    if (r.interference) {
-        addInterference(signal, r);
-    }
-    const detect::SpectrumLayout layout = detect::SpectrumLayout::forRate(rate);
-    detect::Spectrogram spectrogram(layout);
+    const auto source = sourceOf(r);
+    const detect::SpectrumLayout layout = detect::SpectrumLayout::forRate(r.rate);
+    detect::FrontEnd frontEnd(layout, rules.band);
     std::vector<detect::EchoDetector> ours;
     for (const detect::Band& band : {rules.band, narrowBand}) {
         for (const double threshold : ourThresholds) {
@@ -135,11 +265,18 @@ Result analyse(const Recording& r, const detect::DetectorSettings& rules) {
     for (const double threshold : floorThresholds()) {
         floors.emplace_back(layout, rules.band.lowHz, rules.band.highHz, threshold);
     }
-    Result result{std::vector<Outcome>(ours.size()), std::vector<Outcome>(floors.size())};
+    IdealDetector ideal(r);
+    const bool idealToo = r.kind == Kind::noise && !r.echoes.empty();
+    Result result{std::vector<Outcome>(ours.size()), std::vector<Outcome>(floors.size()), {}};
     std::vector<float> block(4800);
-    for (double done = 0; done < r.seconds; done += static_cast<double>(block.size()) / rate) {
-        signal.render(block);
-        spectrogram.feed(block, [&](const detect::Spectrum& column) {
+    std::uint64_t first = 0;
+    for (double done = 0; done < r.seconds; done += static_cast<double>(block.size()) / r.rate) {
+        source(block);
+        if (idealToo) {
+            ideal.take(block, first);
+        }
+        first += block.size();
+        frontEnd.feed(block, [&](const detect::Spectrum& column) {
             for (std::size_t i = 0; i < ours.size(); ++i) {
                 if (const auto echo = ours[i].take(column)) {
                     result.ours[i].detections.push_back(*echo);
@@ -156,6 +293,9 @@ Result analyse(const Recording& r, const detect::DetectorSettings& rules) {
         for (const detect::Detection& echo : ours[i].interrupt()) {
             result.ours[i].detections.push_back(echo);
         }
+    }
+    if (idealToo) {
+        result.ideal = ideal.statistics();
     }
     return result;
 }
@@ -262,24 +402,39 @@ int main(int argc, char** argv) {
     std::vector<Recording> recordings;
     std::uint64_t seed = 1;
     for (const double snr : snrs) {
-        for (const bool interference : {false, true}) {
-            for (int part = 0; part < 2; ++part) {
-                recordings.push_back(withEchoes(snr, interference, 150, seed++));
+        for (int part = 0; part < 2; ++part) {
+            for (const Kind kind : {Kind::noise, Kind::interferers, Kind::receiver}) {
+                recordings.push_back(withEchoes(snr, kind, 150, seed));
             }
+            ++seed;
         }
     }
     for (int part = 0; part < 6; ++part) {
-        recordings.push_back(quiet(1800, true, seed++));
+        recordings.push_back(quiet(1800, Kind::interferers, seed++));
     }
     for (int part = 0; part < 2; ++part) {
-        recordings.push_back(quiet(1800, false, seed++));
+        recordings.push_back(quiet(1800, Kind::noise, seed++));
+    }
+    for (int part = 0; part < 2; ++part) {
+        recordings.push_back(quiet(1800, Kind::receiver, seed++));
+    }
+    for (const double rate : rates) {
+        Recording r = quiet(3600, Kind::noise, seed++);
+        r.rate = rate;
+        r.defaultsOnly = true;
+        recordings.push_back(r);
     }
 
     std::vector<Result> results(recordings.size());
     {
-        std::vector<std::jthread> workers;
-        for (std::size_t i = 0; i < recordings.size(); ++i) {
-            workers.emplace_back([&, i] { results[i] = analyse(recordings[i], rules); });
+        std::atomic<std::size_t> next = 0;
+        std::vector<std::jthread> pool;
+        for (unsigned w = 0; w < workers; ++w) {
+            pool.emplace_back([&] {
+                for (std::size_t i = next++; i < recordings.size(); i = next++) {
+                    results[i] = analyse(recordings[i], rules);
+                }
+            });
         }
     }
 
@@ -293,40 +448,55 @@ int main(int argc, char** argv) {
         }
         return sum;
     };
-    const auto quietOnes = [](bool interference) {
-        return
-            [=](const Recording& r) { return r.echoes.empty() && r.interference == interference; };
-    };
-    const auto echoesAt = [](double snr, bool interference) {
+    const auto quietOnes = [](Kind kind) {
         return [=](const Recording& r) {
-            return !r.echoes.empty() && r.snrDb == snr && r.interference == interference;
+            return r.echoes.empty() && r.kind == kind && !r.defaultsOnly;
         };
     };
+    const auto echoesAt = [](double snr, Kind kind) {
+        return [=](const Recording& r) {
+            return !r.echoes.empty() && r.snrDb == snr && r.kind == kind;
+        };
+    };
+    const auto echoesFrom = [](double snr, Kind kind) {
+        return [=](const Recording& r) {
+            return !r.echoes.empty() && r.snrDb >= snr && r.kind == kind;
+        };
+    };
+    constexpr std::array kinds{Kind::noise, Kind::interferers, Kind::receiver};
 
     // The table of one band's thresholds (its detectors from `first` on); gives the index of the
-    // lowest threshold at or under one false echo an hour on both quiet sets.
+    // lowest threshold at or under one false echo an hour on noise alone and beside the
+    // interferers (detect::defaultThresholdDb is set to it).
     const auto thresholds = [&](const detect::Band& band, std::size_t first) {
-        std::printf("band %s Hz: threshold | false/h interferers | false/h noise | recall 0 / 3 / "
-                    "6 / 10 dB (noise) | (interferers) | start error 95 %%\n",
+        std::printf("band %s Hz: threshold | false/h noise / interferers / receiver | recall 0 / "
+                    "3 / 6 / 8 / 10 / 12 / 15 dB (noise) | (interferers) | (receiver) | start "
+                    "error 95 %%\n",
                     detect::bandText(band).c_str());
         std::size_t chosen = ourThresholds.size() - 1;
         for (std::size_t t = ourThresholds.size(); t-- > 0;) {
             const auto ours = [t, first](const Result& r) { return r.ours[first + t]; };
-            const Score loud = total(quietOnes(true), ours);
-            const Score calm = total(quietOnes(false), ours);
-            std::printf("%5.1f dB | %6.2f | %6.2f |", ourThresholds[t], loud.falsePerHour(),
-                        calm.falsePerHour());
+            std::printf("%5.1f dB |", ourThresholds[t]);
+            bool quietEnough = true;
+            for (const Kind kind : kinds) {
+                const double rate = total(quietOnes(kind), ours).falsePerHour();
+                std::printf(" %6.2f", rate);
+                // The receiver's faults are a target of their own at the threshold chosen.
+                quietEnough &= rate <= 1 || kind == Kind::receiver;
+            }
+            std::printf(" |");
             Score found;
-            for (const bool interference : {false, true}) {
+            for (const Kind kind : kinds) {
                 for (const double snr : snrs) {
-                    const Score s = total(echoesAt(snr, interference), ours);
+                    const Score s = total(echoesAt(snr, kind), ours);
                     std::printf(" %.3f", s.recall());
                     found.add(s);
                 }
                 std::printf(" |");
             }
             std::printf(" %.3f s\n", found.startError95());
-            if (loud.falsePerHour() <= 1 && calm.falsePerHour() <= 1) {
+            // Below the lowest threshold the detector is the same as at it.
+            if (quietEnough && ourThresholds[t] >= detect::lowestThresholdDb) {
                 chosen = t;
             }
         }
@@ -335,47 +505,66 @@ int main(int argc, char** argv) {
     const std::size_t chosen = thresholds(rules.band, 0);
     const double threshold = ourThresholds[chosen];
     const auto ours = [chosen](const Result& r) { return r.ours[chosen]; };
-    const Score loud = total(quietOnes(true), ours);
-    const Score calm = total(quietOnes(false), ours);
-    const double falseRate = std::max(loud.falsePerHour(), calm.falsePerHour());
+    const double falseRate = std::max(total(quietOnes(Kind::noise), ours).falsePerHour(),
+                                      total(quietOnes(Kind::interferers), ours).falsePerHour());
 
     // The floor at its lowest threshold that keeps to our false-echo rate (or to one an hour).
     const std::vector<double> grid = floorThresholds();
     std::size_t floorChosen = grid.size() - 1;
     for (std::size_t t = grid.size(); t-- > 0;) {
         const auto theirs = [t](const Result& r) { return r.floors[t]; };
-        const double rateThere = std::max(total(quietOnes(true), theirs).falsePerHour(),
-                                          total(quietOnes(false), theirs).falsePerHour());
+        const double rateThere =
+            std::max(total(quietOnes(Kind::interferers), theirs).falsePerHour(),
+                     total(quietOnes(Kind::noise), theirs).falsePerHour());
         if (rateThere <= std::max(falseRate, 1.0)) {
             floorChosen = t;
         }
     }
     const auto theirs = [floorChosen](const Result& r) { return r.floors[floorChosen]; };
     std::printf("band-power trigger at %.1f dB: false/h %.2f\n", grid[floorChosen],
-                total(quietOnes(true), theirs).falsePerHour());
+                total(quietOnes(Kind::interferers), theirs).falsePerHour());
+
+    // The ideal detector's recall in noise alone, in a band.
+    const auto idealRecall = [&](double snr, const detect::Band& band) {
+        const double level = idealLevel(band);
+        int echoes = 0;
+        int found = 0;
+        for (std::size_t i = 0; i < recordings.size(); ++i) {
+            if (echoesAt(snr, Kind::noise)(recordings[i])) {
+                for (const double statistic : results[i].ideal) {
+                    ++echoes;
+                    found += statistic >= level ? 1 : 0;
+                }
+            }
+        }
+        return echoes == 0 ? 0.0 : static_cast<double>(found) / echoes;
+    };
 
     // What the chosen threshold finds of each kind of echo, interferers or not.
     const auto decayIn = [](double low, double high) {
         return [=](const ToneEcho& e) { return e.length == 0 && e.decay >= low && e.decay < high; };
     };
-    const std::array<std::pair<const char*, EchoFilter>, 5> kinds{{
+    const EchoFilter underdense = [](const ToneEcho& e) { return e.length == 0; };
+    const EchoFilter overdense = [](const ToneEcho& e) { return e.length > 0; };
+    const std::array<std::pair<const char*, EchoFilter>, 5> echoKinds{{
         {"underdense, decay 0.05 to 0.07 s", decayIn(0.05, 0.07)},
         {"underdense, decay 0.07 to 0.1 s", decayIn(0.07, 0.1)},
         {"underdense, decay 0.1 to 0.2 s", decayIn(0.1, 0.2)},
         {"underdense, decay 0.2 to 0.5 s", decayIn(0.2, 0.5)},
-        {"overdense", [](const ToneEcho& e) { return e.length > 0; }},
+        {"overdense", overdense},
     }};
-    std::printf("at %.1f dB, recall by kind (0 / 3 / 6 / 10 dB), and the band-power trigger's:\n",
+    std::printf("at %.1f dB, recall by kind (0 / 3 / 6 / 8 / 10 / 12 / 15 dB; noise and "
+                "interferers), and the band-power trigger's:\n",
                 threshold);
-    for (const auto& [name, filter] : kinds) {
-        Score found = total(echoesAt(10, true), ours, filter);
-        found.add(total(echoesAt(10, false), ours, filter));
-        std::printf("  %-34s start error 95 %% at 10 dB %.3f s |", name, found.startError95());
+    for (const auto& [name, filter] : echoKinds) {
+        Score found = total(echoesFrom(10, Kind::interferers), ours, filter);
+        found.add(total(echoesFrom(10, Kind::noise), ours, filter));
+        std::printf("  %-34s start error 95 %% from 10 dB %.3f s |", name, found.startError95());
         for (const auto& outcomeOf : {std::function<Outcome(const Result&)>(ours),
                                       std::function<Outcome(const Result&)>(theirs)}) {
             for (const double snr : snrs) {
-                Score s = total(echoesAt(snr, true), outcomeOf, filter);
-                s.add(total(echoesAt(snr, false), outcomeOf, filter));
+                Score s = total(echoesAt(snr, Kind::interferers), outcomeOf, filter);
+                s.add(total(echoesAt(snr, Kind::noise), outcomeOf, filter));
                 std::printf(" %.3f", s.recall());
             }
             std::printf(" |");
@@ -387,10 +576,10 @@ int main(int argc, char** argv) {
     bench::RatioReporter::info("detection: chosen threshold, dB", threshold);
     Score all;
     for (const double snr : snrs) {
-        Score mine = total(echoesAt(snr, true), ours);
-        mine.add(total(echoesAt(snr, false), ours));
-        Score floor = total(echoesAt(snr, true), theirs);
-        floor.add(total(echoesAt(snr, false), theirs));
+        Score mine = total(echoesAt(snr, Kind::interferers), ours);
+        mine.add(total(echoesAt(snr, Kind::noise), ours));
+        Score floor = total(echoesAt(snr, Kind::interferers), theirs);
+        floor.add(total(echoesAt(snr, Kind::noise), theirs));
         all.add(mine);
         const std::string at = std::to_string(static_cast<int>(snr)) + " dB";
         if (snr == 10) {
@@ -406,8 +595,65 @@ int main(int argc, char** argv) {
         }
     }
     bench::RatioReporter::info("detection: echoes found twice or more, of all SNRs", all.repeats);
-    ok &= bench::RatioReporter::figure("detection: false echoes an hour, interferers",
-                                       loud.falsePerHour(), "<=", 1.0);
+    for (const Kind kind : kinds) {
+        static constexpr std::array names{"noise", "interferers", "receiver's faults"};
+        ok &= bench::RatioReporter::figure(std::string("detection: false echoes an hour, ") +
+                                               names[static_cast<std::size_t>(kind)],
+                                           total(quietOnes(kind), ours).falsePerHour(), "<=", 1.0);
+    }
+
+    // Beside the ideal detector, in noise alone.
+    for (const double snr : snrs) {
+        if (snr < 6) {
+            continue;
+        }
+        const std::string at = std::to_string(static_cast<int>(snr)) + " dB";
+        const double ideal = idealRecall(snr, rules.band);
+        bench::RatioReporter::info("ideal detector: recall at " + at, ideal);
+        ok &= bench::RatioReporter::figure("detection: recall at " + at + " less the ideal's",
+                                           total(echoesAt(snr, Kind::noise), ours).recall() - ideal,
+                                           ">=", -0.05);
+    }
+    Score strong = total(echoesFrom(10, Kind::noise), ours);
+    ok &= bench::RatioReporter::figure("detection: recall of all echoes from 10 dB, noise",
+                                       strong.recall(), ">=", 0.95);
+    const Score throughReceiver = total(echoesFrom(10, Kind::receiver), ours);
+    bench::RatioReporter::info("detection: recall of all echoes from 10 dB, receiver's faults",
+                               throughReceiver.recall());
+    ok &= bench::RatioReporter::figure(
+        "detection: recall from 10 dB, receiver's faults less noise alone",
+        throughReceiver.recall() - strong.recall(), ">=", -0.05);
+
+    // Whether a lower threshold ever finds fewer echoes on the same recording.
+    int fewer = 0;
+    for (std::size_t i = 0; i < recordings.size(); ++i) {
+        if (recordings[i].echoes.empty()) {
+            continue;
+        }
+        for (std::size_t t = 0; t + 1 < ourThresholds.size(); ++t) {
+            const Score lower = score(recordings[i], results[i].ours[t], underdense);
+            const Score higher = score(recordings[i], results[i].ours[t + 1], underdense);
+            const Score lowerLong = score(recordings[i], results[i].ours[t], overdense);
+            const Score higherLong = score(recordings[i], results[i].ours[t + 1], overdense);
+            fewer += lower.found + lowerLong.found < higher.found + higherLong.found ? 1 : 0;
+        }
+    }
+    ok &= bench::RatioReporter::figure(
+        "detection: recording and threshold pairs where the lower finds fewer", fewer, "<=", 0);
+
+    // The start errors by kind, over all echoes found.
+    Score under;
+    Score over;
+    for (const Kind kind : {Kind::noise, Kind::interferers}) {
+        for (const double snr : snrs) {
+            under.add(total(echoesAt(snr, kind), ours, underdense));
+            over.add(total(echoesAt(snr, kind), ours, overdense));
+        }
+    }
+    ok &= bench::RatioReporter::figure("detection: start error of 95 % of underdense echoes, s",
+                                       under.startError95(), "<=", 0.05);
+    ok &= bench::RatioReporter::figure("detection: start error of 95 % of overdense echoes, s",
+                                       over.startError95(), "<=", 0.15);
 
     // The same detector in the narrow band, its own threshold chosen the same way.
     const std::size_t narrowChosen = thresholds(narrowBand, ourThresholds.size());
@@ -417,16 +663,28 @@ int main(int argc, char** argv) {
     const std::string in = "detection, band " + detect::bandText(narrowBand) + " Hz: ";
     bench::RatioReporter::info(in + "chosen threshold, dB", ourThresholds[narrowChosen]);
     for (const double snr : {6.0, 10.0}) {
-        Score s = total(echoesAt(snr, true), narrow);
-        s.add(total(echoesAt(snr, false), narrow));
-        bench::RatioReporter::info(
-            in + "recall at " + std::to_string(static_cast<int>(snr)) + " dB", s.recall());
+        Score s = total(echoesAt(snr, Kind::interferers), narrow);
+        s.add(total(echoesAt(snr, Kind::noise), narrow));
+        const std::string at = std::to_string(static_cast<int>(snr)) + " dB";
+        bench::RatioReporter::info(in + "recall at " + at, s.recall());
+        bench::RatioReporter::info("ideal detector, band " + detect::bandText(narrowBand) +
+                                       " Hz: recall at " + at,
+                                   idealRecall(snr, narrowBand));
     }
     bench::RatioReporter::info(in + "false echoes an hour, interferers",
-                               total(quietOnes(true), narrow).falsePerHour());
+                               total(quietOnes(Kind::interferers), narrow).falsePerHour());
     bench::RatioReporter::info(in + "false echoes an hour, noise",
-                               total(quietOnes(false), narrow).falsePerHour());
-    ok &= bench::RatioReporter::figure("detection: start error of 95 % of echoes, s",
-                                       all.startError95(), "<=", 0.05);
+                               total(quietOnes(Kind::noise), narrow).falsePerHour());
+
+    // An hour of noise at each rate, through the whole analysis at the default settings.
+    for (std::size_t i = 0; i < recordings.size(); ++i) {
+        if (recordings[i].defaultsOnly) {
+            char name[96];
+            std::snprintf(name, sizeof name, "detection: false echoes an hour, noise at %g Hz",
+                          recordings[i].rate);
+            ok &= bench::RatioReporter::figure(
+                name, score(recordings[i], results[i].ours[0]).falsePerHour(), "<=", 1.0);
+        }
+    }
     return ok ? 0 : 1;
 }

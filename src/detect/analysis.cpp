@@ -12,11 +12,11 @@ SpectrumLayout checkedLayout(double sampleRate, const DetectorSettings& settings
 } // namespace
 
 Analysis::Analysis(double sampleRate, const DetectorSettings& settings, std::string_view whose)
-    : settings_(settings), spectrogram_(checkedLayout(sampleRate, settings, whose)),
-      detector_(spectrogram_.layout(), settings) {}
+    : settings_(settings), frontEnd_(checkedLayout(sampleRate, settings, whose), settings.band),
+      detector_(frontEnd_.layout(), settings) {}
 
 void Analysis::feed(std::span<const float> samples, AnalysisSink& sink) {
-    spectrogram_.feed(samples, [&](const Spectrum& column) {
+    frontEnd_.feed(samples, [&](const Spectrum& column) {
         sink.column(column);
         if (const auto echo = detector_.take(column)) {
             sink.detection(*echo);
@@ -29,7 +29,7 @@ void Analysis::skip(std::uint64_t frames, AnalysisSink& sink) {
         sink.detection(echo);
     }
     sink.gap({seconds(), static_cast<double>(frames) / layout().sampleRate});
-    spectrogram_.skip(frames);
+    frontEnd_.skip(frames);
 }
 
 void Analysis::finish(AnalysisSink& sink) {

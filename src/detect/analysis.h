@@ -3,7 +3,7 @@
 #include "detect/detection.h"
 #include "detect/detector_settings.h"
 #include "detect/echo_detector.h"
-#include "detect/short_time_fft.h"
+#include "detect/front_end.h"
 
 #include <cstdint>
 #include <span>
@@ -19,19 +19,20 @@ public:
     virtual void gap(const Gap& /*gap*/) {}
 };
 
-// Audio in, echoes out: the spectrogram and the detector of one stream, in constant memory.
+// Audio in, echoes out: the front end, the spectrogram and the detector of one stream, in
+// constant memory.
 class Analysis {
 public:
     // Throws BandError when the band does not fit below half the sample rate; `whose` names what
     // the rate belongs to in that message.
     Analysis(double sampleRate, const DetectorSettings& settings, std::string_view whose);
 
-    const SpectrumLayout& layout() const { return spectrogram_.layout(); }
+    const SpectrumLayout& layout() const { return frontEnd_.layout(); }
     const DetectorSettings& settings() const { return settings_; }
     // Stream time of the next sample, in seconds from the first.
-    double seconds() const { return spectrogram_.seconds(); }
+    double seconds() const { return frontEnd_.seconds(); }
 
-    // Mono samples, full scale ±1.
+    // Mono samples, full scale ±1. The sink's columns are the front end's: what the detector sees.
     void feed(std::span<const float> samples, AnalysisSink& sink);
     // Frames that were lost: an echo in progress ends, the sink hears of the gap, and the
     // stream's time moves on by them.
@@ -41,7 +42,7 @@ public:
 
 private:
     DetectorSettings settings_;
-    Spectrogram spectrogram_;
+    FrontEnd frontEnd_;
     EchoDetector detector_;
 };
 

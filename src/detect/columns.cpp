@@ -6,8 +6,9 @@
 namespace detect {
 
 SpectrumLayout SpectrumLayout::forRate(double sampleRate) {
-    const double wanted = std::max(64.0, sampleRate * 0.04);
-    const auto size = static_cast<std::size_t>(std::exp2(std::round(std::log2(wanted))));
+    // A multiple of four samples nearest to the window's length: the hop is a whole quarter.
+    const double wanted = std::max(64.0, sampleRate * windowSeconds);
+    const auto size = 4 * static_cast<std::size_t>(std::round(wanted / 4));
     return {sampleRate, size, size / 4};
 }
 

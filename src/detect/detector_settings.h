@@ -4,6 +4,15 @@
 
 namespace detect {
 
+// The threshold an observer starts with (dB, see DetectorSettings::thresholdDb), chosen with
+// bench/detect_quality: about the lowest at or under one false echo an hour in noise alone and
+// beside a carrier, a drifting tone and clicks (docs/performance.md has the run's own choice).
+inline constexpr double defaultThresholdDb = 11;
+// Lower thresholds act as this one. Below it the noise's own peaks start echoes tens of times an
+// hour, and one still standing when a real echo comes at its tone hides that echo: a lower
+// threshold would find fewer echoes, not more.
+inline constexpr double lowestThresholdDb = 10.5;
+
 // What the detector counts as an echo. The observer sets the band and the threshold; the rest
 // are the rules' constants, kept here so that the benchmarks can try others.
 struct DetectorSettings {
@@ -13,7 +22,7 @@ struct DetectorSettings {
     // longer span of columns (spans of 1, 2, 4 … up to longestColumns) reaches the lower level
     // that the noise alone reaches as seldom: a long echo is found at a lower level than a short
     // one, and the noise's peaks, which do not last, are not.
-    double thresholdDb = 11;
+    double thresholdDb = defaultThresholdDb;
     int longestColumns = 32;
     // It lasts while its tone, averaged over the same spans, stays at the level of as much trust
     // as a single column this much below the threshold, allowing dips of holdSeconds. A longer

@@ -63,9 +63,9 @@ EchoDetector::EchoDetector(const SpectrumLayout& layout, const DetectorSettings&
          span <= static_cast<std::size_t>(std::max(settings.longestColumns, 1)); span *= 2) {
         spans_.push_back(span);
     }
-    startLevels_ = spanLevels(layout, spans_, columnLevel(settings.thresholdDb));
-    followLevels_ =
-        spanLevels(layout, spans_, columnLevel(settings.thresholdDb - settings.hysteresisDb));
+    const double threshold = std::max(settings.thresholdDb, lowestThresholdDb);
+    startLevels_ = spanLevels(layout, spans_, columnLevel(threshold));
+    followLevels_ = spanLevels(layout, spans_, columnLevel(threshold - settings.hysteresisDb));
     riseLevel_ = ratioOf(settings.riseDb);
     clickLevel_ = ratioOf(settings.clickDb);
 
@@ -86,7 +86,7 @@ const EchoDetector::Column& EchoDetector::past(std::size_t age) const {
     return history_[(next_ + history_.size() - 1 - age) % history_.size()];
 }
 
-bool EchoDetector::isClick(Column& column) {
+bool EchoDetector::isClick(Column& column, bool steady) {
     for (std::size_t k = 0; k < column.power.size(); ++k) {
         column.ratio[k] = column.power[k] / (*floor_)[k];
     }
@@ -94,7 +94,7 @@ bool EchoDetector::isClick(Column& column) {
     const auto middle = sorted_.begin() + static_cast<std::ptrdiff_t>(sorted_.size() / 2);
     std::nth_element(sorted_.begin(), middle, sorted_.end());
     const float lift = *middle / noiseMedian;
-    column.counts = lift <= clickLevel_;
+    column.counts = steady && lift <= clickLevel_;
     if (!column.counts) {
         // A click: the averages take it for the noise it hid.
         for (std::size_t k = 0; k < column.power.size(); ++k) {
@@ -136,7 +136,7 @@ std::optional<Detection> EchoDetector::take(const Spectrum& spectrum) {
         return std::nullopt;
     }
 
-    const bool click = isClick(column);
+    const bool click = isClick(column, spectrum.steady);
     addToSums(column);
     if (click) {
         // It neither starts, carries nor ends an echo, and the floor ignores it. An echo found
@@ -291,7 +291,11 @@ bool EchoDetector::cameOutOfNoise(std::size_t bin, std::size_t onset) const {
             ++count;
         }
     }
-    return count == 0 || sum < riseLevel_ * static_cast<double>(count);
+    if (to <= from) {
+        return true; // the audio has just begun
+    }
+    // Too few columns to tell (clicks, the gain stepping): the tone may have stood there before.
+    return 2 * count >= to - from && sum < riseLevel_ * static_cast<double>(count);
 }
 
 void EchoDetector::startAt(std::size_t bin, std::size_t onset) {

@@ -42,7 +42,8 @@ private:
     };
 
     const Column& past(std::size_t age) const;
-    bool isClick(Column& column);
+    // A click, or a column the front end could not hold steady.
+    bool isClick(Column& column, bool steady);
     void addToSums(const Column& column);
     void search(bool mayStart);
     std::size_t onsetAge(const Candidate& candidate) const;

@@ -106,9 +106,10 @@ TEST_F(WaterfallPicture, ATenDbEchoStandsClearlyOverTheNoiseAndAClickIsNoBrighte
     for (const bool night : {false, true}) {
         ui::applyView(night);
         const QImage picture = waterfall.picture();
-        // The noise: the band away from the echoes and the clicks.
+        // The noise: the band away from the echoes and the clicks, once the front end has
+        // taken the level of the noise outside the band (its first seconds).
         std::vector<double> noise;
-        for (const double at : {1.0, 10.5, 18.5, 26.5, 34.0}) {
+        for (const double at : {2.0, 10.5, 18.5, 26.5, 34.0}) {
             const std::vector<double> part =
                 levelsIn(waterfall, picture, at, at + 1, 550, 1450, night);
             noise.insert(noise.end(), part.begin(), part.end());

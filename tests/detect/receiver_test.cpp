@@ -1,0 +1,232 @@
+// The detector on what a real receiver hands over: every sample rate, mains hum, a gain control
+// pumped by clicks, a DC offset; and thresholds that only ever find more as they are lowered.
+#include "detect/analysis.h"
+#include "detect/hum_canceller.h"
+#include "support/echo_signal.h"
+#include "support/receiver_signal.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+using detect::Detection;
+using testsupport::Click;
+using testsupport::EchoSignal;
+using testsupport::Receiver;
+using testsupport::ReceiverSignal;
+using testsupport::ToneEcho;
+
+namespace {
+
+constexpr double noiseRms = 0.01;
+
+struct Collected : detect::AnalysisSink {
+    std::vector<Detection> detections;
+    void detection(const Detection& d) override { detections.push_back(d); }
+};
+
+std::vector<Detection> detect(double rate, const std::function<void(std::span<float>)>& render,
+                              double seconds, const detect::DetectorSettings& settings = {}) {
+    detect::Analysis analysis(rate, settings, "the recording");
+    Collected sink;
+    std::vector<float> block(4096);
+    for (double done = 0; done < seconds; done += static_cast<double>(block.size()) / rate) {
+        render(block);
+        analysis.feed(block, sink);
+    }
+    analysis.finish(sink);
+    return sink.detections;
+}
+
+std::string listed(const std::vector<Detection>& detections) {
+    std::string text;
+    for (const Detection& d : detections) {
+        text += " " + std::to_string(d.startSeconds) + " s at " + std::to_string(d.peakHz) +
+                " Hz, " + std::to_string(d.snrDb) + " dB;";
+    }
+    return text.empty() ? " none" : text;
+}
+
+// The echoes each found once, near its start and tone, and nothing else.
+void expectJust(const std::vector<ToneEcho>& echoes, const std::vector<Detection>& found,
+                const std::string& what) {
+    ASSERT_EQ(found.size(), echoes.size()) << what << ", found:" << listed(found);
+    for (std::size_t i = 0; i < echoes.size(); ++i) {
+        EXPECT_NEAR(found[i].startSeconds, echoes[i].start, 0.05) << what << " #" << i;
+        EXPECT_NEAR(found[i].peakHz, echoes[i].hz, 10) << what << " #" << i;
+    }
+}
+
+// Noise of the same strength in 50 Hz at every rate gives the same false echoes; and an echo is
+// found the same at each. Six minutes of noise pass one false echo at most (one an hour is the
+// detector's rate at its default threshold; a rate whose columns were shorter gave 2 to 4).
+class EveryRate : public testing::TestWithParam<double> {};
+
+TEST_P(EveryRate, FewFalseEchoesAndTheEchoFound) {
+    const double rate = GetParam();
+    EchoSignal signal(rate, noiseRms, 11);
+    const ToneEcho echo{200, 1000, 14, 0.2};
+    signal.add(echo);
+    const std::vector<Detection> found = detect(
+        rate, [&](std::span<float> out) { signal.render(out); }, 360);
+    int matched = 0;
+    for (const Detection& d : found) {
+        matched += std::abs(d.startSeconds - echo.start) < 0.05 ? 1 : 0;
+    }
+    EXPECT_EQ(matched, 1) << rate << " Hz, found:" << listed(found);
+    EXPECT_LE(found.size() - static_cast<std::size_t>(matched), 1U)
+        << rate << " Hz, found:" << listed(found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, EveryRate,
+                         testing::Values(8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 44100.0,
+                                         48000.0, 96000.0),
+                         [](const testing::TestParamInfo<double>& p) {
+                             return std::to_string(static_cast<int>(p.param)) + "_Hz";
+                         });
+
+// A receiver's faults, one row each; the echoes beside them found as in clean noise.
+struct ReceiverCase {
+    const char* what;
+    double rate;
+    Receiver receiver;
+    std::vector<Click> clicks;
+    std::vector<ToneEcho> echoes;
+    double seconds;
+    double mainsHz; // the hum the front end should find
+};
+
+class ReceiverFaults : public testing::TestWithParam<ReceiverCase> {};
+
+Receiver hum(double mainsHz) {
+    Receiver receiver;
+    receiver.mainsHz = mainsHz;
+    for (int h = 1; h <= 24; ++h) {
+        receiver.humDb.push_back(6 + 8 * std::fmod(h * 0.618, 1.0));
+    }
+    return receiver;
+}
+
+Receiver gainControl() {
+    Receiver receiver;
+    receiver.agcLevel = 3 * noiseRms;
+    return receiver;
+}
+
+// Echoes on a harmonic of 50 Hz, between harmonics, and a strong one; once the hum has been
+// found (half a minute).
+std::vector<ToneEcho> echoesAmongHarmonics() {
+    return {{42, 1000, 14, 0.2}, {46, 1025, 14, 0.2}, {50, 1010, 14, 0.3}, {54, 1140, 20, 0.1}};
+}
+
+TEST_P(ReceiverFaults, FindTheEchoesAsInCleanNoise) {
+    const ReceiverCase& c = GetParam();
+    EchoSignal sky(c.rate, noiseRms, 3);
+    for (const ToneEcho& e : c.echoes) {
+        sky.add(e);
+    }
+    for (const Click& k : c.clicks) {
+        sky.add(k);
+    }
+    ReceiverSignal signal(std::move(sky), c.receiver, 4);
+    expectJust(c.echoes,
+               detect(
+                   c.rate, [&](std::span<float> out) { signal.render(out); }, c.seconds),
+               c.what);
+}
+
+TEST_P(ReceiverFaults, FindTheMains) {
+    const ReceiverCase& c = GetParam();
+    ReceiverSignal signal(EchoSignal(c.rate, noiseRms, 3), c.receiver, 4);
+    detect::HumCanceller canceller(c.rate);
+    std::vector<float> block(4096);
+    for (double done = 0; done < 40; done += static_cast<double>(block.size()) / c.rate) {
+        signal.render(block);
+        canceller.clean(block);
+    }
+    EXPECT_EQ(canceller.mainsHz(), c.mainsHz) << c.what;
+}
+
+Receiver withDc(Receiver receiver, double dc) {
+    receiver.dc = dc;
+    return receiver;
+}
+
+std::vector<Click> clicksEvery(double seconds, double from, double to, double amplitude) {
+    std::vector<Click> clicks;
+    for (double t = from; t < to; t += seconds) {
+        clicks.push_back({t, amplitude});
+    }
+    return clicks;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Receivers, ReceiverFaults,
+    testing::Values(
+        ReceiverCase{"hum of 50 Hz", 48000, hum(50), {}, echoesAmongHarmonics(), 58, 50},
+        ReceiverCase{"hum of 60 Hz", 48000, hum(60), {}, echoesAmongHarmonics(), 58, 60},
+        ReceiverCase{
+            "hum of 50 Hz at 11025 Hz", 11025, hum(50), {}, echoesAmongHarmonics(), 58, 50},
+        ReceiverCase{"hum of 60 Hz at 8000 Hz", 8000, hum(60), {}, echoesAmongHarmonics(), 58, 60},
+        ReceiverCase{"hum of 60 Hz at 44100 Hz and a DC offset",
+                     44100,
+                     withDc(hum(60), 0.2),
+                     {},
+                     echoesAmongHarmonics(),
+                     58,
+                     60},
+        ReceiverCase{"no hum", 48000, {}, {}, echoesAmongHarmonics(), 58, 0},
+        ReceiverCase{"a gain control pumped by clicks", 48000, gainControl(),
+                     clicksEvery(2.3, 5, 58, 0.8), echoesAmongHarmonics(), 58, 0},
+        ReceiverCase{"a gain control, an echo a moment after a click",
+                     48000,
+                     gainControl(),
+                     {{11.7, 0.5}, {15.9, 0.3}},
+                     {{12, 1000, 15, 0.2}, {16, 1020, 15, 0.3}},
+                     20,
+                     0}),
+    [](const testing::TestParamInfo<ReceiverCase>& p) {
+        std::string name = p.param.what;
+        for (char& ch : name) {
+            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        }
+        return name;
+    });
+
+// A lower threshold never finds fewer of the echoes of one recording, down to the lowest.
+TEST(Threshold, ALowerOneNeverFindsFewerEchoes) {
+    std::vector<ToneEcho> echoes;
+    for (int i = 0; i < 24; ++i) {
+        echoes.push_back({5.0 + 3 * i, 990.0 + i % 5 * 5, 6.0 + i % 4 * 3, 0.1 + 0.1 * (i % 3)});
+    }
+    std::vector<std::size_t> found;
+    const std::vector<double> thresholds{14, 12, 11, 10, 8, 6, 4, 2, 0};
+    for (const double threshold : thresholds) {
+        EchoSignal signal(48000, noiseRms, 21);
+        for (const ToneEcho& e : echoes) {
+            signal.add(e);
+        }
+        detect::DetectorSettings settings;
+        settings.thresholdDb = threshold;
+        const std::vector<Detection> got = detect(
+            48000, [&](std::span<float> out) { signal.render(out); }, 80, settings);
+        std::size_t matched = 0;
+        for (const ToneEcho& e : echoes) {
+            matched += std::any_of(got.begin(), got.end(), [&](const Detection& d) {
+                return d.startSeconds > e.start - 0.15 && d.startSeconds < e.start + 2 * e.decay;
+            });
+        }
+        found.push_back(matched);
+    }
+    for (std::size_t i = 1; i < thresholds.size(); ++i) {
+        EXPECT_GE(found[i], found[i - 1])
+            << thresholds[i] << " dB found " << found[i] << " echoes, " << thresholds[i - 1]
+            << " dB " << found[i - 1];
+    }
+}
+
+} // namespace
