@@ -479,11 +479,19 @@ TEST_F(SoundLibraries, AreLoadedWhenTheSpectrumWindowOpensTheSound) {
     }
     EXPECT_TRUE(mapped("libasound.so"));
     EXPECT_TRUE(mapped("libkissfft"));
+    // The capture runs on a thread of its own: the window polls until it has been told, however
+    // long a loaded machine takes, and twenty times more, which bring no second box.
     const std::vector<uitest::ShownDialog> boxes = uitest::closeDialogs([&] {
-        for (int i = 0; i < 20; ++i) {
+        const auto pollOnce = [&] {
             clock.advance(ui::LiveAudio::pollMilliseconds);
             form.liveAudio->poll();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        };
+        while (!form.liveAudio->fasterThanRealTime() && std::chrono::steady_clock::now() < until) {
+            pollOnce();
+        }
+        for (int i = 0; i < 20; ++i) {
+            pollOnce();
         }
     });
     ASSERT_EQ(boxes.size(), 1U);
