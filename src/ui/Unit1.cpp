@@ -10,10 +10,10 @@
 #include "ui/month_window.h"
 #include "ui/signal_picture.h"
 #include "ui/simple_message.h"
+#include "ui/spectrum_window.h"
 #include "ui/station_dialog.h"
 #include "ui/ticks_behind_input.h"
 #include "ui/view_colours.h"
-#include "ui/waterfall_window.h"
 #include "ui/window_font.h"
 #include "version/version.h"
 

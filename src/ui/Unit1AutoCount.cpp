@@ -7,7 +7,7 @@
 #include "detect/detections_file.h"
 #include "platform/locale_values.h"
 #include "platform/ut_time.h"
-#include "ui/waterfall_window.h"
+#include "ui/spectrum_window.h"
 
 #include <QAction>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "ui/waterfall_window.h"
+#include "ui/spectrum_window.h"
 
 #include "detect/band.h"
 #include "ui/handlers.h"

@@ -11,9 +11,9 @@
 #include "support/fresh_process.h"
 #include "support/scripted_source.h"
 #include "ui/error_box.h"
+#include "ui/spectrum_window.h"
 #include "ui/view_colours.h"
 #include "ui/waterfall.h"
-#include "ui/waterfall_window.h"
 
 #include <QCoreApplication>
 #include <QLabel>
