@@ -91,7 +91,7 @@ TForm1::TForm1(core::Tally& tally) : cycle_(tally, *this) {
 // The windows of the station go first: their background work ends with them.
 TForm1::~TForm1() {
     // The window before the sound it shows.
-    delete waterfallWindow_;
+    delete spectrumWindow_;
     if (Form1 == this) {
         Form1 = nullptr;
     }

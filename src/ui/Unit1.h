@@ -41,7 +41,7 @@ class QMenu;
 class QMenuBar;
 
 namespace ui {
-class WaterfallWindow;
+class SpectrumWindow;
 }
 
 // The main window: the header with the observatory data and the clocks, the signal picture and
@@ -119,7 +119,8 @@ public:
     ui::OpenDialog OpenDialog1{this, "OpenDialog1"};
     // The station's hourly month and send, with its own timer, rmobTimer (Unit1Station.cpp).
     ui::HourlySend* hourlySend;
-    // The receiver's sound, for the spectrum window and the automatic count (Unit1Sound.cpp).
+    // The receiver's sound, for the spectrum window and the automatic count (Unit1Spectrum.cpp,
+    // Unit1AutoCount.cpp).
     ui::LiveAudio* liveAudio;
 
     void FormCreate();
@@ -145,12 +146,12 @@ public:
     // kept in the settings ("[view] night=").
     void N11Click();
     void N12Click();
-    // Вид -> "Спектр": the live spectrogram in a window of its own (Unit1Sound.cpp).
+    // Вид -> "Спектр": the live spectrogram in a window of its own (Unit1Spectrum.cpp).
     void N18Click();
-    ui::WaterfallWindow* waterfallWindow() const { return waterfallWindow_; }
+    ui::SpectrumWindow* spectrumWindow() const { return spectrumWindow_; }
     // Наблюдения -> "Автоматический счёт": while listening, the detector's echoes go to the
     // day's detections file beside the logs; the choice is kept ("[audio] auto_count="). The
-    // hand alone still drives the registration cycle.
+    // hand alone still drives the registration cycle (Unit1AutoCount.cpp).
     void N19Click();
     // Help -> "Справка" (F1): the guide in a window of its own.
     void N17Click();
@@ -218,7 +219,7 @@ private:
     // What the observer holds the signal with.
     std::vector<ui::SignalControl*> signalControls_;
     // A window of the main window's: the program ends with the main window.
-    ui::WaterfallWindow* waterfallWindow_ = nullptr;
+    ui::SpectrumWindow* spectrumWindow_ = nullptr;
     platform::LocalZone detectionsZone_{""};
     // Since when the automatic count has had no sound, by UT in milliseconds: a gap of the
     // detections file once the sound is back or the count stops.

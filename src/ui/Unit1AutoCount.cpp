@@ -1,5 +1,5 @@
-// Вид -> "Спектр" and Наблюдения -> "Автоматический счёт": the receiver's sound seen, and counted
-// by the detector beside the observer's hand.
+// Наблюдения -> "Автоматический счёт": the receiver's sound counted by the detector beside the
+// observer's hand.
 
 #include "ui/Unit1.h"
 
@@ -7,21 +7,11 @@
 #include "detect/detections_file.h"
 #include "platform/locale_values.h"
 #include "platform/ut_time.h"
-#include "ui/spectrum_window.h"
 
 #include <QAction>
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-void TForm1::N18Click() {
-    if (!waterfallWindow_) {
-        waterfallWindow_ = new ui::WaterfallWindow(*liveAudio, this);
-    }
-    waterfallWindow_->show();
-    waterfallWindow_->raise();
-    waterfallWindow_->activateWindow();
-}
 
 // The count follows the check at once; a failure to keep the choice is shown after it.
 void TForm1::N19Click() {

@@ -120,9 +120,9 @@ protected:
         : SettingsBefore(settings), OpenerBefore(soundFails) {}
     ~Spectrum() override { ui::applyView(false); }
 
-    ui::WaterfallWindow* openWindow() {
+    ui::SpectrumWindow* openWindow() {
         form.N18->trigger();
-        ui::WaterfallWindow* window = form.waterfallWindow();
+        ui::SpectrumWindow* window = form.spectrumWindow();
         EXPECT_TRUE(window && window->isVisible());
         return window;
     }
@@ -173,7 +173,7 @@ PlotPixels plotPixels(const QImage& picture) {
 }
 
 TEST_F(Spectrum, TheWindowShowsTheSoundAndMarksEachEcho) {
-    ui::WaterfallWindow* window = openWindow();
+    ui::SpectrumWindow* window = openWindow();
     EXPECT_TRUE(form.liveAudio->capturing());
     openings.waitForCapture();
     poll();
@@ -190,7 +190,7 @@ TEST_F(Spectrum, TheWindowShowsTheSoundAndMarksEachEcho) {
 }
 
 TEST_F(Spectrum, ByNightTheWaterfallIsRedAlone) {
-    ui::WaterfallWindow* window = openWindow();
+    ui::SpectrumWindow* window = openWindow();
     openings.waitForCapture();
     poll();
     form.N11->trigger();
@@ -230,7 +230,7 @@ TEST(Waterfall, TheNewestClockLabelIsNotCutByTheRightEdge) {
 }
 
 TEST_F(Spectrum, ClosingTheWindowLetsTheSoundGo) {
-    ui::WaterfallWindow* window = openWindow();
+    ui::SpectrumWindow* window = openWindow();
     window->close();
     EXPECT_FALSE(form.liveAudio->capturing());
     // Shown again, it listens again.
@@ -245,7 +245,7 @@ protected:
 };
 
 TEST_F(NoSound, OneBoxThenTheWindowSaysSoAndTriesAgainUntilTheSoundComes) {
-    ui::WaterfallWindow* window = nullptr;
+    ui::SpectrumWindow* window = nullptr;
     const std::vector<uitest::ShownDialog> boxes =
         uitest::closeDialogs([&] { window = openWindow(); });
     ASSERT_EQ(boxes.size(), 1U);
@@ -310,7 +310,7 @@ TEST_F(Spectrum, WhileStoppedTheWindowShowsEchoesButTheCountWritesNone) {
     form.N9->trigger();
     form.N19->trigger();
     EXPECT_FALSE(form.liveAudio->capturing());
-    ui::WaterfallWindow* window = openWindow();
+    ui::SpectrumWindow* window = openWindow();
     openings.waitForCapture();
     poll();
     EXPECT_EQ(window->waterfall()->echoesMarked(), 3);
@@ -322,7 +322,7 @@ TEST_F(Spectrum, WhileStoppedTheWindowShowsEchoesButTheCountWritesNone) {
 TEST_F(Spectrum, AnUnwritableDetectionsFileShowsABoxAndTheWindowGoesOn) {
     std::filesystem::create_directory(folder / "Detections2024_3_5.csv");
     form.N19->trigger();
-    ui::WaterfallWindow* window = openWindow();
+    ui::SpectrumWindow* window = openWindow();
     openings.waitForCapture();
     auto* const timer = form.liveAudio->findChild<ui::IntervalTimer*>("liveAudioTimer");
     ASSERT_NE(timer, nullptr);
