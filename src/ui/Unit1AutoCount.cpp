@@ -14,13 +14,13 @@
 #include <limits>
 
 // The count follows the check at once; a failure to keep the choice is shown after it.
-void TForm1::N19Click() {
+void TForm1::autoCountItemClick() {
     followAutoCount();
-    core::saveAutoCount(N19->isChecked());
+    core::saveAutoCount(autoCountItem->isChecked());
 }
 
 void TForm1::followAutoCount() {
-    const bool counting = N19->isChecked() && cycle_.listening();
+    const bool counting = autoCountItem->isChecked() && cycle_.listening();
     if (!counting && counting_) {
         // What the sound gave until now is still the count's (a gap it had open ends here when
         // the capture closes), and so is the time it had no sound.

@@ -4,7 +4,7 @@
 
 #include "ui/spectrum_window.h"
 
-void TForm1::N18Click() {
+void TForm1::spectrumItemClick() {
     if (!spectrumWindow_) {
         spectrumWindow_ = new ui::SpectrumWindow(*liveAudio, this);
     }

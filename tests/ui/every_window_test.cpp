@@ -270,10 +270,10 @@ std::vector<WindowCase> secondaryWindows() {
     return {
         WindowCase{"Observatory", [](TForm1& form) { form.N14->trigger(); }},
         WindowCase{"Port", [](TForm1& form) { form.COM1->trigger(); }},
-        WindowCase{"Station", [](TForm1& form) { form.RMOB1->trigger(); }},
-        WindowCase{"Month", [](TForm1& form) { form.Month1->trigger(); }},
-        WindowCase{"Spectrum", [](TForm1& form) { form.N18->trigger(); }},
-        WindowCase{"Help", [](TForm1& form) { form.N17->trigger(); }},
+        WindowCase{"Station", [](TForm1& form) { form.stationItem->trigger(); }},
+        WindowCase{"Month", [](TForm1& form) { form.monthItem->trigger(); }},
+        WindowCase{"Spectrum", [](TForm1& form) { form.spectrumItem->trigger(); }},
+        WindowCase{"Help", [](TForm1& form) { form.helpItem->trigger(); }},
         WindowCase{"About", [](TForm1& form) { form.N16->trigger(); }},
         WindowCase{"ErrorBox",
                    [](TForm1& form) {

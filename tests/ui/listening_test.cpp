@@ -22,7 +22,7 @@ protected:
     void expectListening(bool listening) const {
         EXPECT_EQ(form.N8->isEnabled(), !listening) << "Старт";
         EXPECT_EQ(form.N9->isEnabled(), listening) << "Стоп";
-        EXPECT_EQ(form.PausedLabel->isVisible(), !listening);
+        EXPECT_EQ(form.pausedLabel->isVisible(), !listening);
     }
 };
 
@@ -38,7 +38,7 @@ TEST_F(Listening, StopEndsTheHoldAndPressesRegisterNothingUntilStart) {
     form.N9->trigger();
     expectListening(false);
     EXPECT_FALSE(tally.signalOn);
-    EXPECT_EQ(form.PausedLabel->text(), QStringLiteral("Наблюдения остановлены"));
+    EXPECT_EQ(form.pausedLabel->text(), QStringLiteral("Наблюдения остановлены"));
     QTest::mouseRelease(form.meteor, Qt::LeftButton, {}, onPicture);
 
     QTest::mousePress(form.meteor, Qt::LeftButton, {}, onPicture);

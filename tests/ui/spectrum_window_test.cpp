@@ -121,7 +121,7 @@ protected:
     ~Spectrum() override { ui::applyView(false); }
 
     ui::SpectrumWindow* openWindow() {
-        form.N18->trigger();
+        form.spectrumItem->trigger();
         ui::SpectrumWindow* window = form.spectrumWindow();
         EXPECT_TRUE(window && window->isVisible());
         return window;
@@ -282,10 +282,10 @@ TEST_F(NoSound, OneBoxThenTheWindowSaysSoAndTriesAgainUntilTheSoundComes) {
 }
 
 TEST_F(Spectrum, TheAutomaticCountWritesTheEchoesWhileListeningAndIsKept) {
-    EXPECT_FALSE(form.N19->isChecked());
+    EXPECT_FALSE(form.autoCountItem->isChecked());
     EXPECT_FALSE(form.liveAudio->capturing());
-    form.N19->trigger();
-    EXPECT_TRUE(form.N19->isChecked());
+    form.autoCountItem->trigger();
+    EXPECT_TRUE(form.autoCountItem->isChecked());
     EXPECT_EQ(storedAutoCount(), "1");
     EXPECT_TRUE(form.liveAudio->capturing());
     openings.waitForCapture();
@@ -302,13 +302,13 @@ TEST_F(Spectrum, TheAutomaticCountWritesTheEchoesWhileListeningAndIsKept) {
     // Стоп: no more capture for the count.
     form.N9->trigger();
     EXPECT_FALSE(form.liveAudio->capturing());
-    form.N19->trigger();
+    form.autoCountItem->trigger();
     EXPECT_EQ(storedAutoCount(), "0");
 }
 
 TEST_F(Spectrum, WhileStoppedTheWindowShowsEchoesButTheCountWritesNone) {
     form.N9->trigger();
-    form.N19->trigger();
+    form.autoCountItem->trigger();
     EXPECT_FALSE(form.liveAudio->capturing());
     ui::SpectrumWindow* window = openWindow();
     openings.waitForCapture();
@@ -321,7 +321,7 @@ TEST_F(Spectrum, WhileStoppedTheWindowShowsEchoesButTheCountWritesNone) {
 // box, delivered as the event loop delivers the tick, and the window still shows the echoes.
 TEST_F(Spectrum, AnUnwritableDetectionsFileShowsABoxAndTheWindowGoesOn) {
     std::filesystem::create_directory(folder / "Detections2024_3_5.csv");
-    form.N19->trigger();
+    form.autoCountItem->trigger();
     ui::SpectrumWindow* window = openWindow();
     openings.waitForCapture();
     auto* const timer = form.liveAudio->findChild<ui::IntervalTimer*>("liveAudioTimer");
@@ -348,7 +348,7 @@ TEST_F(Spectrum, AStallIsOneGapAndTheRowsGoIntoTheFilesOfTheirDates) {
         card.stallAt = static_cast<std::size_t>(4.5 * rate);
         card.stallMs = 10'000;
     })});
-    form.N19->trigger();
+    form.autoCountItem->trigger();
     stalled.waitForCapture();
     const std::vector<uitest::ShownDialog> boxes = uitest::closeDialogs([&] { poll(); });
     ASSERT_EQ(boxes.size(), 1U);
@@ -393,12 +393,12 @@ TEST_F(Spectrum, TheCountsGapsLieWithinTheCount) {
     // The repeats come faster than real time: said once.
     EXPECT_EQ(uitest::closeDialogs([&] { poll(); }).size(), 1U);
     const std::int64_t onFrom = platform::utNowMs();
-    form.N19->trigger();
+    form.autoCountItem->trigger();
     const std::int64_t onUntil = platform::utNowMs();
     clockAfter(3000);
     poll();
     const std::int64_t offFrom = platform::utNowMs();
-    form.N19->trigger();
+    form.autoCountItem->trigger();
     const std::int64_t offUntil = platform::utNowMs();
     const std::vector<std::string> written = lines(detections());
     ASSERT_EQ(written.size(), 2U) << detections();
@@ -423,14 +423,14 @@ protected:
 };
 
 TEST_F(StoredAutoCount, CountsFromTheStart) {
-    EXPECT_TRUE(form.N19->isChecked());
+    EXPECT_TRUE(form.autoCountItem->isChecked());
     EXPECT_TRUE(form.liveAudio->capturing());
 }
 
 class CountWithoutSound : public NoSound {};
 
 TEST_F(CountWithoutSound, TheTimeWithoutSoundIsAGapOfTheFile) {
-    uitest::closeDialogs([&] { form.N19->trigger(); });
+    uitest::closeDialogs([&] { form.autoCountItem->trigger(); });
     EXPECT_FALSE(form.liveAudio->capturing());
     clock.advance(ui::LiveAudio::retryMilliseconds);
     poll(); // busy
@@ -470,7 +470,7 @@ TEST_F(SoundLibraries, AreLoadedWhenTheSpectrumWindowOpensTheSound) {
     }
     EXPECT_FALSE(mapped("libasound.so"));
     EXPECT_FALSE(mapped("libkissfft"));
-    form.N18->trigger();
+    form.spectrumItem->trigger();
     ASSERT_TRUE(form.liveAudio->capturing());
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!(mapped("libasound.so") && mapped("libkissfft")) &&

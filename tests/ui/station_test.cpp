@@ -121,7 +121,7 @@ void whileStationOpen(TForm1& form, const std::function<void(TStationForm&)>& ac
         action(*dialog);
         dialog->close();
     });
-    form.RMOB1->trigger();
+    form.stationItem->trigger();
     EXPECT_TRUE(seen);
 }
 
@@ -243,7 +243,7 @@ QColor pixelOf(ui::MonthWindow& window, const QPoint& point) {
 }
 
 TEST_F(StationTest, TheMonthWindowShowsTheMonthAndTodayAsTheReportCountsThem) {
-    form.Month1->trigger();
+    form.monthItem->trigger();
     ui::MonthWindow& window = *form.monthWindow();
     ASSERT_TRUE(monthShown(window));
     EXPECT_TRUE(window.isVisible());
@@ -279,7 +279,7 @@ TEST_F(StationTest, AStationNotYetEnteredIsNamedWhereTheMonthIsShownAndSent) {
     const std::string expected =
         "Данные обсерватории ещё не введены: не заполнены «Наблюдатель», «Название места». Без "
         "них файлы для сети RMOB не составляются; введите их: «Обсерватория» → «Ввести данные».";
-    form.Month1->trigger();
+    form.monthItem->trigger();
     ui::MonthWindow& window = *form.monthWindow();
     ASSERT_TRUE(monthShown(window));
     EXPECT_TRUE(window.gaps->isHidden()) << window.gaps->text().toStdString();
@@ -302,7 +302,7 @@ TEST_F(StationTest, AStationNotYetEnteredIsNamedWhereTheMonthIsShownAndSent) {
 }
 
 TEST_F(StationTest, TheMonthWindowFollowsTheNewHour) {
-    form.Month1->trigger();
+    form.monthItem->trigger();
     ui::MonthWindow& window = *form.monthWindow();
     ASSERT_TRUE(monthShown(window));
     // Echoes of 12h, heard after the window opened; the hour is listened to by 13:00.
@@ -324,7 +324,7 @@ TEST_F(StationTest, TheMonthWindowFollowsTheNewHour) {
 
 // Вид -> Ночь puts the open month window in the night's colours, and День brings the day's back.
 TEST_F(StationTest, TheMonthWindowFollowsTheNightView) {
-    form.Month1->trigger();
+    form.monthItem->trigger();
     ui::MonthWindow& window = *form.monthWindow();
     ASSERT_TRUE(monthShown(window));
     const QImage day = window.grab().toImage();
@@ -341,7 +341,7 @@ TEST_F(StationTest, TheMonthWindowFollowsTheNightView) {
 
 TEST_F(StationTest, TheMonthWindowOpenedByNightIsNightFromItsStart) {
     form.N11->trigger();
-    form.Month1->trigger();
+    form.monthItem->trigger();
     ASSERT_TRUE(monthShown(*form.monthWindow()));
     uitest::expectNightPixels(form.monthWindow()->grab().toImage(), "the month window");
 }
