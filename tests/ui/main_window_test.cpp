@@ -173,7 +173,7 @@ TEST_F(WindowTest, MenuItemsInOrderUnderTheirEntries) {
 }
 
 TEST_F(WindowTest, ExitWritesTheDaySummaryAndCloses) {
-    form.N6->trigger();
+    uitest::menuItem(form, "Файл", "Выход")->trigger();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(testsupport::readBytes(folder / daySummary), "12:34:56 0\r\n");
 }
@@ -196,7 +196,7 @@ TEST_F(StartedInABoundaryMinute, PutsTheFirstRegistrationsInSlot1) {
         tickTimer1();
     }
     QTest::mouseRelease(form.meteor, Qt::LeftButton, {}, QPoint(16, 16));
-    form.N6->trigger();
+    uitest::menuItem(form, "Файл", "Выход")->trigger();
     EXPECT_EQ(testsupport::readBytes(folder / daySummary), "12:30:20 0\r\n12:30:22 3\r\n");
 }
 
@@ -208,7 +208,7 @@ TEST_F(WindowTest, CloseBoxWritesNoSummary) {
 
 TEST_F(WindowTest, WindowStaysOpenWhenTheSummaryFails) {
     std::filesystem::create_directory(folder / daySummary);
-    form.N6->trigger();
+    uitest::menuItem(form, "Файл", "Выход")->trigger();
     const auto shown = uitest::closeDialogs();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("Cannot open file")))
@@ -217,7 +217,8 @@ TEST_F(WindowTest, WindowStaysOpenWhenTheSummaryFails) {
 }
 
 TEST_F(WindowTest, AboutBoxShowsTwoAddressesAndTheVersionOnThreeLines) {
-    const auto shown = uitest::closeDialogs([this] { form.N16->trigger(); });
+    const auto shown = uitest::closeDialogs(
+        [this] { uitest::menuItem(form, "Помощь", "О программе")->trigger(); });
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, ui::Application::title());
     EXPECT_EQ(shown[0].text, QStringLiteral("https://www.imo.net\nhttps://www.rmob.org\nВерсия ") +

@@ -121,7 +121,7 @@ protected:
     ~Spectrum() override { ui::applyView(false); }
 
     ui::SpectrumWindow* openWindow() {
-        form.spectrumItem->trigger();
+        uitest::menuItem(form, "Вид", "Спектр")->trigger();
         ui::SpectrumWindow* window = form.spectrumWindow();
         EXPECT_TRUE(window && window->isVisible());
         return window;
@@ -193,7 +193,7 @@ TEST_F(Spectrum, ByNightTheWaterfallIsRedAlone) {
     ui::SpectrumWindow* window = openWindow();
     openings.waitForCapture();
     poll();
-    form.N11->trigger();
+    uitest::menuItem(form, "Вид", "Ночь")->trigger();
     const PlotPixels night = plotPixels(window->waterfall()->picture());
     EXPECT_GT(night.lit, 1000);
     EXPECT_TRUE(night.redOnly);
@@ -282,10 +282,10 @@ TEST_F(NoSound, OneBoxThenTheWindowSaysSoAndTriesAgainUntilTheSoundComes) {
 }
 
 TEST_F(Spectrum, TheAutomaticCountWritesTheEchoesWhileListeningAndIsKept) {
-    EXPECT_FALSE(form.autoCountItem->isChecked());
+    EXPECT_FALSE(uitest::menuItem(form, "Наблюдения", "Автоматический счёт")->isChecked());
     EXPECT_FALSE(form.liveAudio->capturing());
-    form.autoCountItem->trigger();
-    EXPECT_TRUE(form.autoCountItem->isChecked());
+    uitest::menuItem(form, "Наблюдения", "Автоматический счёт")->trigger();
+    EXPECT_TRUE(uitest::menuItem(form, "Наблюдения", "Автоматический счёт")->isChecked());
     EXPECT_EQ(storedAutoCount(), "1");
     EXPECT_TRUE(form.liveAudio->capturing());
     openings.waitForCapture();
@@ -300,15 +300,15 @@ TEST_F(Spectrum, TheAutomaticCountWritesTheEchoesWhileListeningAndIsKept) {
     EXPECT_FALSE(tally.signalOn);
     EXPECT_EQ(std::accumulate(tally.slotHits.begin(), tally.slotHits.end(), 0), 0);
     // Стоп: no more capture for the count.
-    form.N9->trigger();
+    uitest::menuItem(form, "Наблюдения", "Стоп")->trigger();
     EXPECT_FALSE(form.liveAudio->capturing());
-    form.autoCountItem->trigger();
+    uitest::menuItem(form, "Наблюдения", "Автоматический счёт")->trigger();
     EXPECT_EQ(storedAutoCount(), "0");
 }
 
 TEST_F(Spectrum, WhileStoppedTheWindowShowsEchoesButTheCountWritesNone) {
-    form.N9->trigger();
-    form.autoCountItem->trigger();
+    uitest::menuItem(form, "Наблюдения", "Стоп")->trigger();
+    uitest::menuItem(form, "Наблюдения", "Автоматический счёт")->trigger();
     EXPECT_FALSE(form.liveAudio->capturing());
     ui::SpectrumWindow* window = openWindow();
     openings.waitForCapture();
@@ -321,7 +321,7 @@ TEST_F(Spectrum, WhileStoppedTheWindowShowsEchoesButTheCountWritesNone) {
 // box, delivered as the event loop delivers the tick, and the window still shows the echoes.
 TEST_F(Spectrum, AnUnwritableDetectionsFileShowsABoxAndTheWindowGoesOn) {
     std::filesystem::create_directory(folder / "Detections2024_3_5.csv");
-    form.autoCountItem->trigger();
+    uitest::menuItem(form, "Наблюдения", "Автоматический счёт")->trigger();
     ui::SpectrumWindow* window = openWindow();
     openings.waitForCapture();
     auto* const timer = form.liveAudio->findChild<ui::IntervalTimer*>("liveAudioTimer");
@@ -423,14 +423,15 @@ protected:
 };
 
 TEST_F(StoredAutoCount, CountsFromTheStart) {
-    EXPECT_TRUE(form.autoCountItem->isChecked());
+    EXPECT_TRUE(uitest::menuItem(form, "Наблюдения", "Автоматический счёт")->isChecked());
     EXPECT_TRUE(form.liveAudio->capturing());
 }
 
 class CountWithoutSound : public NoSound {};
 
 TEST_F(CountWithoutSound, TheTimeWithoutSoundIsAGapOfTheFile) {
-    uitest::closeDialogs([&] { form.autoCountItem->trigger(); });
+    uitest::closeDialogs(
+        [&] { uitest::menuItem(form, "Наблюдения", "Автоматический счёт")->trigger(); });
     EXPECT_FALSE(form.liveAudio->capturing());
     clock.advance(ui::LiveAudio::retryMilliseconds);
     poll(); // busy
