@@ -163,7 +163,8 @@ void TForm1::createControls() {
     delayI->setText(QStringLiteral("0,1"));
 
     UpDown1 = new ui::UpDown(0, 100, Panel1);
-    ui::connectHandler(UpDown1, &ui::UpDown::changingEx, this, &TForm1::UpDown1ChangingEx);
+    UpDown1->setChangingEx(
+        [this](core::UpDownDirection direction) { UpDown1ChangingEx(direction); });
     UpDown1->setGeometry(288, 56, 17, 22);
 
     pausedLabel = valueLabel(Panel1, 376, 52, QStringLiteral("Наблюдения остановлены"));
@@ -249,7 +250,8 @@ void TForm1::createTimers() {
     tenMin = new ui::IntervalTimer(997, this);
     ui::connectHandler(tenMin, &ui::IntervalTimer::timeout, this, &TForm1::tenMinTimer);
     liveAudio = new ui::LiveAudio(this);
-    ui::connectHandler(liveAudio, &ui::LiveAudio::batch, this, &TForm1::writeDetections);
+    liveAudio->addTaker(this, [this](const detect::LiveBatch& batch, std::int64_t originMs,
+                                     std::int64_t) { writeDetections(batch, originMs); });
     ui::connectHandler(liveAudio, &ui::LiveAudio::stateChanged, this, &TForm1::noteNoSound);
 }
 

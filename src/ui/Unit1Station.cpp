@@ -13,7 +13,7 @@
 
 void TForm1::createStation() {
     hourlySend = new ui::HourlySend(this);
-    ui::connectHandler(hourlySend, &ui::HourlySend::newHour, this, &TForm1::stationNewHour);
+    hourlySend->setNewHour([this](report::UtInstant hourStart) { stationNewHour(hourStart); });
 }
 
 void TForm1::stationNewHour(report::UtInstant hourStart) {

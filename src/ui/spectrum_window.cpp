@@ -22,7 +22,9 @@ SpectrumWindow::SpectrumWindow(LiveAudio& audio, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(waterfall_, 1);
     layout->addWidget(status_);
-    connectHandler(&audio_, &LiveAudio::batch, this, &SpectrumWindow::takeBatch);
+    audio_.addTaker(
+        this, [this](const detect::LiveBatch& batch, std::int64_t originMs,
+                     std::int64_t localOffsetMs) { takeBatch(batch, originMs, localOffsetMs); });
     connectHandler(&audio_, &LiveAudio::stateChanged, this, &SpectrumWindow::showState);
     resize(800, 340);
 }
