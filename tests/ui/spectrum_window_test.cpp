@@ -348,7 +348,7 @@ TEST_F(Spectrum, AStallIsOneGapAndTheRowsGoIntoTheFilesOfTheirDates) {
         card.stallAt = static_cast<std::size_t>(4.5 * rate);
         card.stallMs = 10'000;
     })});
-    form.autoCountItem->trigger();
+    uitest::menuItem(form, "Наблюдения", "Автоматический счёт")->trigger();
     stalled.waitForCapture();
     const std::vector<uitest::ShownDialog> boxes = uitest::closeDialogs([&] { poll(); });
     ASSERT_EQ(boxes.size(), 1U);
@@ -393,12 +393,12 @@ TEST_F(Spectrum, TheCountsGapsLieWithinTheCount) {
     // The repeats come faster than real time: said once.
     EXPECT_EQ(uitest::closeDialogs([&] { poll(); }).size(), 1U);
     const std::int64_t onFrom = platform::utNowMs();
-    form.autoCountItem->trigger();
+    uitest::menuItem(form, "Наблюдения", "Автоматический счёт")->trigger();
     const std::int64_t onUntil = platform::utNowMs();
     clockAfter(3000);
     poll();
     const std::int64_t offFrom = platform::utNowMs();
-    form.autoCountItem->trigger();
+    uitest::menuItem(form, "Наблюдения", "Автоматический счёт")->trigger();
     const std::int64_t offUntil = platform::utNowMs();
     const std::vector<std::string> written = lines(detections());
     ASSERT_EQ(written.size(), 2U) << detections();
@@ -471,7 +471,7 @@ TEST_F(SoundLibraries, AreLoadedWhenTheSpectrumWindowOpensTheSound) {
     }
     EXPECT_FALSE(mapped("libasound.so"));
     EXPECT_FALSE(mapped("libkissfft"));
-    form.spectrumItem->trigger();
+    uitest::menuItem(form, "Вид", "Спектр")->trigger();
     ASSERT_TRUE(form.liveAudio->capturing());
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!(mapped("libasound.so") && mapped("libkissfft")) &&
