@@ -10,10 +10,10 @@
 #include "ui/month_window.h"
 #include "ui/signal_picture.h"
 #include "ui/simple_message.h"
+#include "ui/spectrum_window.h"
 #include "ui/station_dialog.h"
 #include "ui/ticks_behind_input.h"
 #include "ui/view_colours.h"
-#include "ui/waterfall_window.h"
 #include "ui/window_font.h"
 #include "version/version.h"
 
@@ -77,7 +77,7 @@ TForm1::TForm1(core::Tally& tally) : cycle_(tally, *this) {
     createStation();
     nameMembers();
     showView(core::storedNightView());
-    N19->setChecked(core::storedAutoCount());
+    autoCountItem->setChecked(core::storedAutoCount());
     move(209, 100);
     resize(clientWidth, clientHeight + MainMenu1->sizeHint().height());
     ui::runHandler(this, QEvent::Create, [this] { FormCreate(); });
@@ -91,7 +91,7 @@ TForm1::TForm1(core::Tally& tally) : cycle_(tally, *this) {
 // The windows of the station go first: their background work ends with them.
 TForm1::~TForm1() {
     // The window before the sound it shows.
-    delete waterfallWindow_;
+    delete spectrumWindow_;
     if (Form1 == this) {
         Form1 = nullptr;
     }
@@ -163,13 +163,14 @@ void TForm1::createControls() {
     delayI->setText(QStringLiteral("0,1"));
 
     UpDown1 = new ui::UpDown(0, 100, Panel1);
-    ui::connectHandler(UpDown1, &ui::UpDown::changingEx, this, &TForm1::UpDown1ChangingEx);
+    UpDown1->setChangingEx(
+        [this](core::UpDownDirection direction) { UpDown1ChangingEx(direction); });
     UpDown1->setGeometry(288, 56, 17, 22);
 
-    PausedLabel = valueLabel(Panel1, 376, 52, QStringLiteral("Наблюдения остановлены"));
-    PausedLabel->setObjectName(QStringLiteral("PausedLabel"));
-    PausedLabel->setFont(ui::windowFont(20));
-    PausedLabel->hide();
+    pausedLabel = valueLabel(Panel1, 376, 52, QStringLiteral("Наблюдения остановлены"));
+    pausedLabel->setObjectName(QStringLiteral("pausedLabel"));
+    pausedLabel->setFont(ui::windowFont(20));
+    pausedLabel->hide();
 
     auto* rows = new QVBoxLayout(client);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -200,9 +201,9 @@ void TForm1::createMenu() {
     N7 = entry("N7", QStringLiteral("Наблюдения"));
     N8 = item(N7, "N8", QStringLiteral("Старт"));
     N9 = item(N7, "N9", QStringLiteral("Стоп"));
-    item(N7, "N7sep", QStringLiteral("-"));
-    N19 = item(N7, "N19", QStringLiteral("Автоматический счёт"));
-    N19->setCheckable(true);
+    item(N7, "autoCountSeparator", QStringLiteral("-"));
+    autoCountItem = item(N7, "autoCountItem", QStringLiteral("Автоматический счёт"));
+    autoCountItem->setCheckable(true);
     N10 = entry("N10", QStringLiteral("Вид"));
     N11 = item(N10, "N11", QStringLiteral("Ночь"));
     N12 = item(N10, "N12", QStringLiteral("День"));
@@ -211,17 +212,17 @@ void TForm1::createMenu() {
         view->setCheckable(true);
         views->addAction(view);
     }
-    Month1 = item(N10, "Month1", QStringLiteral("Месяц"));
-    item(N10, "N10sep", QStringLiteral("-"));
-    N18 = item(N10, "N18", QStringLiteral("Спектр"));
+    monthItem = item(N10, "monthItem", QStringLiteral("Месяц"));
+    item(N10, "spectrumSeparator", QStringLiteral("-"));
+    spectrumItem = item(N10, "spectrumItem", QStringLiteral("Спектр"));
     N13 = entry("N13", QStringLiteral("Обсерватория"));
     N14 = item(N13, "N14", QStringLiteral("Ввести данные"));
     COM1 = item(N13, "COM1", QStringLiteral("Настройки COM-порта"));
-    item(N13, "N13sep", QStringLiteral("-"));
-    RMOB1 = item(N13, "RMOB1", QStringLiteral("Станция RMOB..."));
+    item(N13, "stationSeparator", QStringLiteral("-"));
+    stationItem = item(N13, "stationItem", QStringLiteral("Станция RMOB..."));
     N15 = entry("N15", QStringLiteral("Помощь"));
-    N17 = item(N15, "N17", QStringLiteral("Справка"));
-    N17->setShortcut(Qt::Key_F1);
+    helpItem = item(N15, "helpItem", QStringLiteral("Справка"));
+    helpItem->setShortcut(Qt::Key_F1);
     N16 = item(N15, "N16", QStringLiteral("О программе"));
     ui::connectHandler(N2, &QAction::triggered, this, &TForm1::N2Click);
     ui::connectHandler(N3, &QAction::triggered, this, &TForm1::N3Click);
@@ -229,16 +230,16 @@ void TForm1::createMenu() {
     ui::connectHandler(N6, &QAction::triggered, this, &TForm1::N6Click);
     ui::connectHandler(N8, &QAction::triggered, this, &TForm1::N8Click);
     ui::connectHandler(N9, &QAction::triggered, this, &TForm1::N9Click);
-    ui::connectHandler(N19, &QAction::triggered, this, &TForm1::N19Click);
-    ui::connectHandler(N18, &QAction::triggered, this, &TForm1::N18Click);
+    ui::connectHandler(autoCountItem, &QAction::triggered, this, &TForm1::autoCountItemClick);
+    ui::connectHandler(spectrumItem, &QAction::triggered, this, &TForm1::spectrumItemClick);
     ui::connectHandler(N11, &QAction::triggered, this, &TForm1::N11Click);
     ui::connectHandler(N12, &QAction::triggered, this, &TForm1::N12Click);
-    ui::connectHandler(N17, &QAction::triggered, this, &TForm1::N17Click);
+    ui::connectHandler(helpItem, &QAction::triggered, this, &TForm1::helpItemClick);
     ui::connectHandler(N16, &QAction::triggered, this, &TForm1::N16Click);
     ui::connectHandler(N14, &QAction::triggered, this, &TForm1::N14Click);
     ui::connectHandler(COM1, &QAction::triggered, this, &TForm1::COM1Click);
-    ui::connectHandler(RMOB1, &QAction::triggered, this, &TForm1::RMOB1Click);
-    ui::connectHandler(Month1, &QAction::triggered, this, &TForm1::Month1Click);
+    ui::connectHandler(stationItem, &QAction::triggered, this, &TForm1::stationItemClick);
+    ui::connectHandler(monthItem, &QAction::triggered, this, &TForm1::monthItemClick);
 }
 
 void TForm1::createTimers() {
@@ -249,7 +250,8 @@ void TForm1::createTimers() {
     tenMin = new ui::IntervalTimer(997, this);
     ui::connectHandler(tenMin, &ui::IntervalTimer::timeout, this, &TForm1::tenMinTimer);
     liveAudio = new ui::LiveAudio(this);
-    ui::connectHandler(liveAudio, &ui::LiveAudio::batch, this, &TForm1::writeDetections);
+    liveAudio->addTaker(this, [this](const detect::LiveBatch& batch, std::int64_t originMs,
+                                     std::int64_t) { writeDetections(batch, originMs); });
     ui::connectHandler(liveAudio, &ui::LiveAudio::stateChanged, this, &TForm1::noteNoSound);
 }
 
@@ -372,7 +374,7 @@ void TForm1::showView(bool night) {
         label->setColours(colours.caption, colours.window);
     }
     for (ui::AutoSizeLabel* label :
-         {Llocation, LLat, LLong, LAlt, Lobserver, Label1, Label11, PausedLabel}) {
+         {Llocation, LLat, LLong, LAlt, Lobserver, Label1, Label11, pausedLabel}) {
         label->setColours(colours.value, colours.window);
     }
     TimeLabel->setColours(colours.clockText, colours.clockBackground);
@@ -383,7 +385,7 @@ void TForm1::showView(bool night) {
     (night ? N11 : N12)->setChecked(true);
 }
 
-void TForm1::N17Click() {
+void TForm1::helpItemClick() {
     ui::showHelp();
 }
 

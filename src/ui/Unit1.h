@@ -41,7 +41,7 @@ class QMenu;
 class QMenuBar;
 
 namespace ui {
-class WaterfallWindow;
+class SpectrumWindow;
 }
 
 // The main window: the header with the observatory data and the clocks, the signal picture and
@@ -84,42 +84,44 @@ public:
     QLineEdit* delayI;
     ui::UpDown* UpDown1;
     // Shown in the header while the observation is stopped (Unit1Observation.cpp).
-    ui::AutoSizeLabel* PausedLabel;
+    ui::AutoSizeLabel* pausedLabel;
     // The key that holds the signal as the left button does on meteor ("[input] key=").
     ui::SignalKey* signalKey;
 
     // Components without a place on screen.
     QMenuBar* MainMenu1;
-    QMenu* N1;
-    QAction* N2;
-    QAction* N3;
-    QAction* N4;
-    QAction* N5;
-    QAction* N6;
-    QMenu* N7;
-    QAction* N8;
-    QAction* N9;
-    QAction* N19; // "Автоматический счёт"
-    QMenu* N10;
-    QAction* N11;
-    QAction* N12;
-    QAction* N18; // "Спектр"
-    QMenu* N13;
-    QAction* N14;
-    QAction* COM1;
-    QMenu* N15;
-    QAction* N17; // "Справка"
-    QAction* N16;
-    // Обсерватория -> "Станция RMOB...", Вид -> "Месяц" (Unit1Station.cpp).
-    QAction* RMOB1;
-    QAction* Month1;
+    // The menu in its order, each item with its caption. The design's own items keep their
+    // numbered names; those added since are named for what they do.
+    QMenu* N1;              // "Файл"
+    QAction* N2;            // "Открыть наблюдение"
+    QAction* N3;            // "Сохранить"
+    QAction* N4;            // "Сохранить как..."
+    QAction* N5;            // "-"
+    QAction* N6;            // "Выход"
+    QMenu* N7;              // "Наблюдения"
+    QAction* N8;            // "Старт"
+    QAction* N9;            // "Стоп"
+    QAction* autoCountItem; // "Автоматический счёт"
+    QMenu* N10;             // "Вид"
+    QAction* N11;           // "Ночь"
+    QAction* N12;           // "День"
+    QAction* monthItem;     // "Месяц" (Unit1Station.cpp)
+    QAction* spectrumItem;  // "Спектр"
+    QMenu* N13;             // "Обсерватория"
+    QAction* N14;           // "Ввести данные"
+    QAction* COM1;          // "Настройки COM-порта"
+    QAction* stationItem;   // "Станция RMOB..." (Unit1Station.cpp)
+    QMenu* N15;             // "Помощь"
+    QAction* helpItem;      // "Справка"
+    QAction* N16;           // "О программе"
     ui::IntervalTimer* Timer1;
     ui::IntervalTimer* checker;
     ui::IntervalTimer* tenMin;
     ui::OpenDialog OpenDialog1{this, "OpenDialog1"};
     // The station's hourly month and send, with its own timer, rmobTimer (Unit1Station.cpp).
     ui::HourlySend* hourlySend;
-    // The receiver's sound, for the spectrum window and the automatic count (Unit1Sound.cpp).
+    // The receiver's sound, for the spectrum window and the automatic count (Unit1Spectrum.cpp,
+    // Unit1AutoCount.cpp).
     ui::LiveAudio* liveAudio;
 
     void FormCreate();
@@ -145,15 +147,15 @@ public:
     // kept in the settings ("[view] night=").
     void N11Click();
     void N12Click();
-    // Вид -> "Спектр": the live spectrogram in a window of its own (Unit1Sound.cpp).
-    void N18Click();
-    ui::WaterfallWindow* waterfallWindow() const { return waterfallWindow_; }
+    // Вид -> "Спектр": the live spectrogram in a window of its own (Unit1Spectrum.cpp).
+    void spectrumItemClick();
+    ui::SpectrumWindow* spectrumWindow() const { return spectrumWindow_; }
     // Наблюдения -> "Автоматический счёт": while listening, the detector's echoes go to the
     // day's detections file beside the logs; the choice is kept ("[audio] auto_count="). The
-    // hand alone still drives the registration cycle.
-    void N19Click();
+    // hand alone still drives the registration cycle (Unit1AutoCount.cpp).
+    void autoCountItemClick();
     // Help -> "Справка" (F1): the guide in a window of its own.
-    void N17Click();
+    void helpItemClick();
     void N16Click();
     // Наблюдения -> "Старт" (also the program's start) and "Стоп", with the menu and the header
     // following the state (Unit1Observation.cpp).
@@ -174,8 +176,8 @@ public:
     // Redraws the whole chart on graf (Unit1Chart.cpp).
     void sgraf();
     // The station dialog and the month window, made at their first opening (Unit1Station.cpp).
-    void RMOB1Click();
-    void Month1Click();
+    void stationItemClick();
+    void monthItemClick();
     TStationForm* stationForm() const { return stationForm_.get(); }
     ui::MonthWindow* monthWindow() const { return monthWindow_.get(); }
 
@@ -218,7 +220,7 @@ private:
     // What the observer holds the signal with.
     std::vector<ui::SignalControl*> signalControls_;
     // A window of the main window's: the program ends with the main window.
-    ui::WaterfallWindow* waterfallWindow_ = nullptr;
+    ui::SpectrumWindow* spectrumWindow_ = nullptr;
     platform::LocalZone detectionsZone_{""};
     // Since when the automatic count has had no sound, by UT in milliseconds: a gap of the
     // detections file once the sound is back or the count stops.

@@ -24,7 +24,7 @@ void TForm1::showListening() {
     const bool listening = cycle_.listening();
     N8->setEnabled(!listening);
     N9->setEnabled(listening);
-    PausedLabel->setVisible(!listening);
+    pausedLabel->setVisible(!listening);
     followAutoCount();
 }
 

@@ -13,7 +13,7 @@
 
 void TForm1::createStation() {
     hourlySend = new ui::HourlySend(this);
-    ui::connectHandler(hourlySend, &ui::HourlySend::newHour, this, &TForm1::stationNewHour);
+    hourlySend->setNewHour([this](report::UtInstant hourStart) { stationNewHour(hourStart); });
 }
 
 void TForm1::stationNewHour(report::UtInstant hourStart) {
@@ -26,7 +26,7 @@ void TForm1::stationSaved(const report::StoredStation& station) {
     hourlySend->setAutoUpload(station.autoUpload);
 }
 
-void TForm1::RMOB1Click() {
+void TForm1::stationItemClick() {
     if (!stationForm_) {
         stationForm_ = std::make_unique<TStationForm>();
         ui::connectHandler(stationForm_.get(), &TStationForm::saved, this, &TForm1::stationSaved);
@@ -42,7 +42,7 @@ void TForm1::RMOB1Click() {
     stationForm_->showModal();
 }
 
-void TForm1::Month1Click() {
+void TForm1::monthItemClick() {
     if (!monthWindow_) {
         monthWindow_ = std::make_unique<ui::MonthWindow>();
         monthWindow_->move(x() + 40, y() + 60);

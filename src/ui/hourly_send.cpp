@@ -30,8 +30,10 @@ void HourlySend::rmobTimerTimer() {
     if (first) {
         return; // the program's start is no full hour
     }
-    // A failing refresh ends the tick here, as if thrown in it: the hour's send waits.
-    emitHandingBack([&] { emit newHour(hourStart); });
+    // A failing refresh ends the tick here: the hour's send waits.
+    if (newHour_) {
+        newHour_(hourStart);
+    }
     if (autoUpload_) {
         send(hourStart);
     }

@@ -6,6 +6,7 @@
 #include "ui/interval_timer.h"
 
 #include <QObject>
+#include <functional>
 #include <optional>
 
 namespace ui {
@@ -31,18 +32,22 @@ public:
     // Ticks every second and looks at the clock for a new hour.
     IntervalTimer* rmobTimer;
 
+    // Called when a new hour of UT begins, with its start, inside the tick: a failure it throws
+    // fails the tick, and the hour's send waits.
+    using NewHour = std::function<void(report::UtInstant hourStart)>;
+    void setNewHour(NewHour handler) { newHour_ = std::move(handler); }
+
     // At each tick of rmobTimer.
     void rmobTimerTimer();
 
 signals:
-    // A new hour of UT began (its start).
-    void newHour(report::UtInstant hourStart);
     // A send went through: the addresses of the files sent.
     void sent(const QStringList& addresses);
 
 private:
     void send(report::UtInstant hourStart);
 
+    NewHour newHour_;
     BackgroundJob* job_;
     bool autoUpload_ = false;
     std::optional<report::UtInstant> hour_;

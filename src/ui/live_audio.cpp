@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <chrono>
+#include <exception>
 
 namespace ui {
 namespace {
@@ -116,7 +117,8 @@ void LiveAudio::close() {
     const detect::LiveBatch last = source_->stop();
     const std::unique_ptr<detect::LiveSource> closed = std::move(source_);
     if (!last.gaps.empty() || !last.detections.empty()) {
-        emit batch(last, originMs_, localOffsetMs_);
+        // A close is no tick: a taker's failure shows its box as an action's does.
+        runHandler(this, QEvent::None, [&] { hand(last); });
     }
 }
 
@@ -130,6 +132,10 @@ void LiveAudio::fail(const QString& message) {
         reportFailure(this, QEvent::None, message);
     }
     emit stateChanged();
+}
+
+void LiveAudio::addTaker(QObject* owner, Taker taker) {
+    takers_.push_back({owner, std::move(taker)});
 }
 
 void LiveAudio::poll() {
@@ -153,16 +159,34 @@ void LiveAudio::poll() {
             timer_->setInterval(0);
         }
     };
-    // A handler of the batch that fails (the detections file not written) fails this tick, one
-    // box however often it repeats; the source's end or failure is taken all the same.
+    // A taker that fails (the detections file not written) fails this tick, one box however
+    // often it repeats; the source's end or failure is taken all the same.
     try {
-        emitHandingBack([&] { emit batch(got, originMs_, localOffsetMs_); });
+        hand(got);
     } catch (...) {
         settle();
         throw;
     }
     settle();
     sayOnce(got);
+}
+
+// Every taker has the batch before the first failure is thrown.
+void LiveAudio::hand(const detect::LiveBatch& batch) {
+    std::erase_if(takers_, [](const Taking& taking) { return taking.owner.isNull(); });
+    std::exception_ptr failure;
+    for (const Taking& taking : takers_) {
+        try {
+            taking.take(batch, originMs_, localOffsetMs_);
+        } catch (...) {
+            if (!failure) {
+                failure = std::current_exception();
+            }
+        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 // The source's trouble, once its rows are written: faster than real time, or a stretch without

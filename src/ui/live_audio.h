@@ -5,11 +5,13 @@
 #include "ui/interval_timer.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace ui {
 
@@ -50,6 +52,14 @@ public:
     const detect::Band& band() const { return band_; }
     const detect::SpectrumLayout* layout() const;
 
+    // Takes what came from the source; originMs: the stream's first sample, in milliseconds
+    // since 1970 UT by the program's clock; localOffsetMs: the local clock less UT then.
+    using Taker = std::function<void(const detect::LiveBatch& batch, std::int64_t originMs,
+                                     std::int64_t localOffsetMs)>;
+    // Adds a taker for as long as owner lives, called in the order added inside the poll, whose
+    // tick a taker's failure fails, and when the capture closes with what it gave last.
+    void addTaker(QObject* owner, Taker taker);
+
     // The next poll of the queue (the timer's tick).
     void poll();
 
@@ -58,9 +68,6 @@ public:
     static void installOpener(Opener opener);
 
 signals:
-    // What came from the source; originMs: the stream's first sample, in milliseconds since
-    // 1970 UT by the program's clock; localOffsetMs: the local clock less UT then.
-    void batch(const detect::LiveBatch& batch, std::int64_t originMs, std::int64_t localOffsetMs);
     // Capture began, stopped or failed.
     void stateChanged();
 
@@ -68,8 +75,15 @@ private:
     void open();
     void close();
     void fail(const QString& message);
+    void hand(const detect::LiveBatch& batch);
     void sayOnce(const detect::LiveBatch& got);
 
+    struct Taking {
+        QPointer<QObject> owner;
+        Taker take;
+    };
+
+    std::vector<Taking> takers_;
     unsigned wanted_ = 0;
     IntervalTimer* timer_;
     std::unique_ptr<detect::LiveSource> source_;

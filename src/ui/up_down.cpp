@@ -51,7 +51,9 @@ void UpDown::step(core::UpDownDirection direction) {
     const int next = position_ + (direction == core::UpDownDirection::Up ? 1 : -1);
     const bool inRange = next >= minimum_ && next <= maximum_;
     // A failing handler ends the step here: the position stays, and a press starts no repeat.
-    emitHandingBack([&] { emit changingEx(inRange ? direction : core::UpDownDirection::None); });
+    if (changingEx_) {
+        changingEx_(inRange ? direction : core::UpDownDirection::None);
+    }
     if (inRange) {
         position_ = next;
         emit moved(position_);

@@ -325,7 +325,7 @@ TEST_F(DialogTest, OpeningsShowTheStoredObservatoryAndThePortLayout) {
         }
     };
     EXPECT_TRUE(
-        whileModal([this] { form.N14->trigger(); },
+        whileModal([this] { uitest::menuItem(form, "Обсерватория", "Ввести данные")->trigger(); },
                    [&](QWidget* shown) {
                        EXPECT_EQ(shown, &form2);
                        EXPECT_EQ(form2.focusWidget(), form2.BitBtn1);
@@ -333,12 +333,13 @@ TEST_F(DialogTest, OpeningsShowTheStoredObservatoryAndThePortLayout) {
                        QTest::keyClick(form2.BitBtn1, Qt::Key_Return);
                    }));
     EXPECT_EQ(content(), storedSettings) << "the same texts written again";
-    EXPECT_TRUE(whileModal([this] { form.COM1->trigger(); },
-                           [&](QWidget* shown) {
-                               EXPECT_EQ(shown, &form3);
-                               EXPECT_EQ(form3.focusWidget(), form3.Com) << "first in tab order";
-                               expectLayoutTexts(&form3, form3Layout);
-                           }));
+    EXPECT_TRUE(whileModal(
+        [this] { uitest::menuItem(form, "Обсерватория", "Настройки COM-порта")->trigger(); },
+        [&](QWidget* shown) {
+            EXPECT_EQ(shown, &form3);
+            EXPECT_EQ(form3.focusWidget(), form3.Com) << "first in tab order";
+            expectLayoutTexts(&form3, form3Layout);
+        }));
 }
 
 // A load that stopped at a value that is no number leaves the program without the rest: the
@@ -370,16 +371,17 @@ TEST_F(DialogTest, AFirstStartShowsTheHintsOfTheEmptyFields) {
                           {form2.Edit1, "Название места"},
                           {form2.alt, "Высота, м"},
                           {form2.observer, "Наблюдатель"}};
-    EXPECT_TRUE(whileModal([this] { form.N14->trigger(); },
-                           [&](QWidget*) {
-                               EXPECT_EQ(form2.Edit1->text(), QString()) << "no place yet";
-                               for (const Hint& h : hints) {
-                                   h.field->clear();
-                                   EXPECT_EQ(h.field->placeholderText(), QString::fromUtf8(h.hint))
-                                       << h.field->parentWidget()->objectName().toStdString()
-                                       << h.field->objectName().toStdString();
-                               }
-                           }));
+    EXPECT_TRUE(
+        whileModal([this] { uitest::menuItem(form, "Обсерватория", "Ввести данные")->trigger(); },
+                   [&](QWidget*) {
+                       EXPECT_EQ(form2.Edit1->text(), QString()) << "no place yet";
+                       for (const Hint& h : hints) {
+                           h.field->clear();
+                           EXPECT_EQ(h.field->placeholderText(), QString::fromUtf8(h.hint))
+                               << h.field->parentWidget()->objectName().toStdString()
+                               << h.field->objectName().toStdString();
+                       }
+                   }));
 }
 
 // ---- Openers
@@ -428,11 +430,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DialogTest, MenuOpenerMovesTheDialogBesideTheMainWindow) {
     form.move(100, 60);
-    EXPECT_TRUE(whileModal([this] { form.N14->trigger(); },
-                           [&](QWidget*) {
-                               EXPECT_EQ(form2.frameGeometry().topLeft(),
-                                         form.frameGeometry().topLeft() + QPoint(140, 50));
-                           }));
+    EXPECT_TRUE(
+        whileModal([this] { uitest::menuItem(form, "Обсерватория", "Ввести данные")->trigger(); },
+                   [&](QWidget*) {
+                       EXPECT_EQ(form2.frameGeometry().topLeft(),
+                                 form.frameGeometry().topLeft() + QPoint(140, 50));
+                   }));
 }
 
 // ---- The altitude's arrows
@@ -567,24 +570,26 @@ INSTANTIATE_TEST_SUITE_P(
     byName);
 
 TEST_F(DialogTest, SaveLeavesItOpenNoAndEscapeCloseWithoutSaving) {
-    EXPECT_TRUE(whileModal([this] { form.N14->trigger(); },
-                           [&](QWidget*) {
-                               type(form2.alt, "12");
-                               QTest::mouseClick(form2.BitBtn1, Qt::LeftButton);
-                               EXPECT_EQ(stored("observatory", "alt"), "12");
-                               EXPECT_TRUE(form2.isVisible());
-                               type(form2.alt, "13");
-                               QTest::mouseClick(form2.BitBtn2, Qt::LeftButton);
-                               EXPECT_FALSE(form2.isVisible()) << "Нет ! closes";
-                           }));
+    EXPECT_TRUE(
+        whileModal([this] { uitest::menuItem(form, "Обсерватория", "Ввести данные")->trigger(); },
+                   [&](QWidget*) {
+                       type(form2.alt, "12");
+                       QTest::mouseClick(form2.BitBtn1, Qt::LeftButton);
+                       EXPECT_EQ(stored("observatory", "alt"), "12");
+                       EXPECT_TRUE(form2.isVisible());
+                       type(form2.alt, "13");
+                       QTest::mouseClick(form2.BitBtn2, Qt::LeftButton);
+                       EXPECT_FALSE(form2.isVisible()) << "Нет ! closes";
+                   }));
     EXPECT_EQ(stored("observatory", "alt"), "12");
-    EXPECT_TRUE(whileModal([this] { form.N14->trigger(); },
-                           [&](QWidget*) {
-                               EXPECT_EQ(form2.alt->text(), QStringLiteral("12"));
-                               type(form2.alt, "14");
-                               QTest::keyClick(form2.alt, Qt::Key_Escape);
-                               EXPECT_FALSE(form2.isVisible()) << "Esc closes";
-                           }));
+    EXPECT_TRUE(
+        whileModal([this] { uitest::menuItem(form, "Обсерватория", "Ввести данные")->trigger(); },
+                   [&](QWidget*) {
+                       EXPECT_EQ(form2.alt->text(), QStringLiteral("12"));
+                       type(form2.alt, "14");
+                       QTest::keyClick(form2.alt, Qt::Key_Escape);
+                       EXPECT_FALSE(form2.isVisible()) << "Esc closes";
+                   }));
     EXPECT_EQ(stored("observatory", "alt"), "12");
     EXPECT_EQ(form.LAlt->text(), QStringLiteral("12"));
 }
@@ -742,7 +747,7 @@ TEST_F(DialogTest, ReopenedObservatoryDialogShowsTheProgramsValuesWhereItWasLeft
                        QTest::keyClick(form2.ComboBox1, Qt::Key_Return);
                    }));
     EXPECT_TRUE(whileModal(
-        [this] { form.N14->trigger(); },
+        [this] { uitest::menuItem(form, "Обсерватория", "Ввести данные")->trigger(); },
         [&](QWidget*) {
             EXPECT_EQ(form2.focusWidget(), form2.ComboBox1) << "where the focus was at closing";
             expectObservatory({"55,5", "30", "Звенигород", "350", "Иванов", "старое"});
@@ -776,35 +781,35 @@ void pickFromList(QComboBox* box, int position) {
 
 TEST_P(PortSave, WritesThePickedPositionAndTheSpeedThenCloses) {
     const PortChoice& p = GetParam();
-    EXPECT_TRUE(whileModal([this] { form.COM1->trigger(); },
-                           [&](QWidget*) {
-                               for (const auto& [how, position] : p.port) {
-                                   switch (how) {
-                                   case Pick::FromList:
-                                       pickFromList(form3.Com, position);
-                                       break;
-                                   case Pick::ByArrowKeys:
-                                       for (int i = 0; i <= position; ++i) {
-                                           QTest::keyClick(form3.Com, Qt::Key_Down);
-                                       }
-                                       break;
-                                   case Pick::Typed:
-                                       type(form3.Com, QString::fromUtf8(p.typedPort));
-                                       break;
-                                   case Pick::None:
-                                       break;
-                                   }
-                               }
-                               if (p.speed != nullptr) {
-                                   type(form3.baud, QString::fromUtf8(p.speed));
-                               }
-                               if (p.pickedSpeed >= 0) {
-                                   pickFromList(form3.baud, p.pickedSpeed);
-                               }
-                               QTest::mouseClick(form3.Button1, Qt::LeftButton);
-                               EXPECT_FALSE(form3.isVisible())
-                                   << p.name << ": the save closes the dialog";
-                           }));
+    EXPECT_TRUE(whileModal(
+        [this] { uitest::menuItem(form, "Обсерватория", "Настройки COM-порта")->trigger(); },
+        [&](QWidget*) {
+            for (const auto& [how, position] : p.port) {
+                switch (how) {
+                case Pick::FromList:
+                    pickFromList(form3.Com, position);
+                    break;
+                case Pick::ByArrowKeys:
+                    for (int i = 0; i <= position; ++i) {
+                        QTest::keyClick(form3.Com, Qt::Key_Down);
+                    }
+                    break;
+                case Pick::Typed:
+                    type(form3.Com, QString::fromUtf8(p.typedPort));
+                    break;
+                case Pick::None:
+                    break;
+                }
+            }
+            if (p.speed != nullptr) {
+                type(form3.baud, QString::fromUtf8(p.speed));
+            }
+            if (p.pickedSpeed >= 0) {
+                pickFromList(form3.baud, p.pickedSpeed);
+            }
+            QTest::mouseClick(form3.Button1, Qt::LeftButton);
+            EXPECT_FALSE(form3.isVisible()) << p.name << ": the save closes the dialog";
+        }));
     EXPECT_EQ(stored("COM", "N"), p.storedN) << p.name;
     EXPECT_EQ(stored("COM", "baud"), p.storedBaud) << p.name;
     EXPECT_EQ(form.comIndex, p.comIndex) << p.name;
@@ -896,6 +901,7 @@ INSTANTIATE_TEST_SUITE_P(
 // what was typed; what the save did before the failure stays done.
 struct BoxedFailure {
     const char* name;
+    // The opener's caption under «Обсерватория».
     const char* menuItem;
     const char* field;
     const char* typed;
@@ -910,8 +916,7 @@ class FailedSave : public DialogTest, public testing::WithParamInterface<BoxedFa
 
 TEST_P(FailedSave, ShowsTheErrorBoxOverTheOpenDialog) {
     const BoxedFailure& f = GetParam();
-    auto* item = form.findChild<QAction*>(QLatin1String(f.menuItem));
-    ASSERT_NE(item, nullptr) << f.menuItem;
+    QAction* const item = uitest::menuItem(form, "Обсерватория", f.menuItem);
     EXPECT_TRUE(whileModal([item] { item->trigger(); },
                            [&](QWidget* dialog) {
                                auto* field = dialog->findChild<QWidget*>(QLatin1String(f.field));
@@ -930,30 +935,33 @@ TEST_P(FailedSave, ShowsTheErrorBoxOverTheOpenDialog) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, FailedSave,
-    testing::Values(BoxedFailure{"LatitudeNotANumber", "N14", "ComboBox1", "север", "BitBtn1",
-                                 "'север' is not a valid floating point value.", "observatory",
-                                 "alt", "350"},
-                    BoxedFailure{"SpeedWithAUnit", "COM1", "baud", "9600 бод", "Button1",
-                                 "'9600 бод' is not a valid integer value.", "COM", "N", "-1"}),
+    testing::Values(BoxedFailure{"LatitudeNotANumber", "Ввести данные", "ComboBox1", "север",
+                                 "BitBtn1", "'север' is not a valid floating point value.",
+                                 "observatory", "alt", "350"},
+                    BoxedFailure{"SpeedWithAUnit", "Настройки COM-порта", "baud", "9600 бод",
+                                 "Button1", "'9600 бод' is not a valid integer value.", "COM", "N",
+                                 "-1"}),
     byName);
 
 TEST_F(DialogTest, ReopenedPortDialogShowsWhatItShowedWhenItClosed) {
-    EXPECT_TRUE(whileModal([this] { form.COM1->trigger(); },
-                           [&](QWidget*) {
-                               pickFromList(form3.Com, 4);
-                               type(form3.baud, "57600");
-                               type(form3.Edit1, "да");
-                               QTest::mouseClick(form3.Button1, Qt::LeftButton);
-                           }));
-    EXPECT_TRUE(whileModal([this] { form.COM1->trigger(); },
-                           [&](QWidget*) {
-                               EXPECT_EQ(form3.Com->currentText(), QStringLiteral("COM5"));
-                               EXPECT_EQ(form3.Com->itemIndex(), 4);
-                               EXPECT_EQ(form3.baud->currentText(), QStringLiteral("57600"));
-                               EXPECT_EQ(form3.Edit1->text(), QStringLiteral("да"));
-                               testsupport::writeBytes(file(), "");
-                               QTest::mouseClick(form3.Button1, Qt::LeftButton);
-                           }));
+    EXPECT_TRUE(whileModal(
+        [this] { uitest::menuItem(form, "Обсерватория", "Настройки COM-порта")->trigger(); },
+        [&](QWidget*) {
+            pickFromList(form3.Com, 4);
+            type(form3.baud, "57600");
+            type(form3.Edit1, "да");
+            QTest::mouseClick(form3.Button1, Qt::LeftButton);
+        }));
+    EXPECT_TRUE(whileModal(
+        [this] { uitest::menuItem(form, "Обсерватория", "Настройки COM-порта")->trigger(); },
+        [&](QWidget*) {
+            EXPECT_EQ(form3.Com->currentText(), QStringLiteral("COM5"));
+            EXPECT_EQ(form3.Com->itemIndex(), 4);
+            EXPECT_EQ(form3.baud->currentText(), QStringLiteral("57600"));
+            EXPECT_EQ(form3.Edit1->text(), QStringLiteral("да"));
+            testsupport::writeBytes(file(), "");
+            QTest::mouseClick(form3.Button1, Qt::LeftButton);
+        }));
     EXPECT_EQ(stored("COM", "N"), "4");
     EXPECT_EQ(stored("COM", "baud"), "57600");
 }

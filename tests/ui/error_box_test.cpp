@@ -185,12 +185,13 @@ INSTANTIATE_TEST_SUITE_P(
                               [](TForm1& form) {
                                   QTest::mouseClick(form.UpDown1, Qt::LeftButton, {}, QPoint(8, 4));
                               }},
-                    OwnAction{"ExitMenuCommand",
-                              [] {
-                                  std::filesystem::create_directory(
-                                      std::filesystem::current_path() / "DayLog2024_3_5.vx.log");
-                              },
-                              [](TForm1& form) { form.N6->trigger(); }}),
+                    OwnAction{
+                        "ExitMenuCommand",
+                        [] {
+                            std::filesystem::create_directory(std::filesystem::current_path() /
+                                                              "DayLog2024_3_5.vx.log");
+                        },
+                        [](TForm1& form) { uitest::menuItem(form, "Файл", "Выход")->trigger(); }}),
     [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

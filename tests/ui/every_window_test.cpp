@@ -155,7 +155,7 @@ constexpr int greenBlueBound = 8;
 class Windows : public EveryWindow, public testing::WithParamInterface<WindowCase> {};
 
 TEST_P(Windows, ByNightShowRedAlone) {
-    form.N11->trigger();
+    uitest::menuItem(form, "Вид", "Ночь")->trigger();
     withWindow(form, GetParam(), [](QWidget& window) {
         const QImage image = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRect cursor = textCursor(window);
@@ -265,23 +265,28 @@ TEST_P(SecondaryWindows, CloseOnEsc) {
     });
 }
 
+// Opens by choosing the menu's item.
+std::function<void(TForm1&)> chosen(const char* menu, const char* item) {
+    return [menu, item](TForm1& form) { uitest::menuItem(form, menu, item)->trigger(); };
+}
+
 // Each window beside the main one, as the observer opens it.
 std::vector<WindowCase> secondaryWindows() {
     return {
-        WindowCase{"Observatory", [](TForm1& form) { form.N14->trigger(); }},
-        WindowCase{"Port", [](TForm1& form) { form.COM1->trigger(); }},
-        WindowCase{"Station", [](TForm1& form) { form.RMOB1->trigger(); }},
-        WindowCase{"Month", [](TForm1& form) { form.Month1->trigger(); }},
-        WindowCase{"Spectrum", [](TForm1& form) { form.N18->trigger(); }},
-        WindowCase{"Help", [](TForm1& form) { form.N17->trigger(); }},
-        WindowCase{"About", [](TForm1& form) { form.N16->trigger(); }},
+        WindowCase{"Observatory", chosen("Обсерватория", "Ввести данные")},
+        WindowCase{"Port", chosen("Обсерватория", "Настройки COM-порта")},
+        WindowCase{"Station", chosen("Обсерватория", "Станция RMOB...")},
+        WindowCase{"Month", chosen("Вид", "Месяц")},
+        WindowCase{"Spectrum", chosen("Вид", "Спектр")},
+        WindowCase{"Help", chosen("Помощь", "Справка")},
+        WindowCase{"About", chosen("Помощь", "О программе")},
         WindowCase{"ErrorBox",
                    [](TForm1& form) {
                        form.delayI->setText(QStringLiteral("abc"));
                        QTest::mouseClick(form.UpDown1, Qt::LeftButton, {}, QPoint(8, 4));
                    }},
-        WindowCase{"Open", [](TForm1& form) { form.N2->trigger(); }},
-        WindowCase{"SaveAs", [](TForm1& form) { form.N4->trigger(); }},
+        WindowCase{"Open", chosen("Файл", "Открыть наблюдение")},
+        WindowCase{"SaveAs", chosen("Файл", "Сохранить как...")},
     };
 }
 

@@ -93,7 +93,7 @@ protected:
             ticks.tick(form.checker);
             break;
         case Writer::DaySummary:
-            form.N6->trigger();
+            uitest::menuItem(form, "Файл", "Выход")->trigger();
             break;
         case Writer::Journal: // the hold ends with its echo row, the next begins
             QTest::mouseRelease(form.meteor, Qt::LeftButton, {}, QPoint(16, 16));

@@ -113,12 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
                                         [&] { QTest::mouseDClick(&label, Qt::LeftButton); });
                                 }},
                     HandlerKind{"event override", [](FailingHandler& handler) {
-                                    // The arrows' press is their own override; its step hands the
-                                    // handler's failure back to it.
+                                    // The arrows' press is their own override; its step calls the
+                                    // changing handler, whose failure is the press's.
                                     ui::UpDown arrows(0, 100, nullptr);
                                     arrows.setGeometry(0, 0, 17, 22);
-                                    ui::connectHandler(&arrows, &ui::UpDown::changingEx, &handler,
-                                                       &FailingHandler::failToStep);
+                                    arrows.setChangingEx([&handler](core::UpDownDirection d) {
+                                        handler.failToStep(d);
+                                    });
                                     arrows.show();
                                     auto shown = uitest::closeDialogs([&] {
                                         QTest::mousePress(&arrows, Qt::LeftButton, {},

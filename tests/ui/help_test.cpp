@@ -31,8 +31,8 @@ TEST(Guide, IsTheProjectsGuideFile) {
 }
 
 TEST_F(WindowTest, HelpOpensTheGuideBesideTheWindowAndF1DoesToo) {
-    EXPECT_EQ(form.N17->shortcut(), QKeySequence(Qt::Key_F1));
-    form.N17->trigger();
+    EXPECT_EQ(uitest::menuItem(form, "Помощь", "Справка")->shortcut(), QKeySequence(Qt::Key_F1));
+    uitest::menuItem(form, "Помощь", "Справка")->trigger();
     auto* help = qobject_cast<ui::HelpWindow*>([] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window->objectName() == QLatin1String("HelpWindow") && window->isVisible()) {

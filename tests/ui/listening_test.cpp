@@ -20,9 +20,10 @@ class Listening : public WindowTest {
 protected:
     std::string journalText() const { return readBytes(folder / journal); }
     void expectListening(bool listening) const {
-        EXPECT_EQ(form.N8->isEnabled(), !listening) << "Старт";
-        EXPECT_EQ(form.N9->isEnabled(), listening) << "Стоп";
-        EXPECT_EQ(form.PausedLabel->isVisible(), !listening);
+        EXPECT_EQ(uitest::menuItem(form, "Наблюдения", "Старт")->isEnabled(), !listening)
+            << "Старт";
+        EXPECT_EQ(uitest::menuItem(form, "Наблюдения", "Стоп")->isEnabled(), listening) << "Стоп";
+        EXPECT_EQ(form.pausedLabel->isVisible(), !listening);
     }
 };
 
@@ -35,10 +36,10 @@ TEST_F(Listening, StopEndsTheHoldAndPressesRegisterNothingUntilStart) {
     QTest::mousePress(form.meteor, Qt::LeftButton, {}, onPicture);
     tickTimer1();
     tickTimer1();
-    form.N9->trigger();
+    uitest::menuItem(form, "Наблюдения", "Стоп")->trigger();
     expectListening(false);
     EXPECT_FALSE(tally.signalOn);
-    EXPECT_EQ(form.PausedLabel->text(), QStringLiteral("Наблюдения остановлены"));
+    EXPECT_EQ(form.pausedLabel->text(), QStringLiteral("Наблюдения остановлены"));
     QTest::mouseRelease(form.meteor, Qt::LeftButton, {}, onPicture);
 
     QTest::mousePress(form.meteor, Qt::LeftButton, {}, onPicture);
@@ -51,7 +52,7 @@ TEST_F(Listening, StopEndsTheHoldAndPressesRegisterNothingUntilStart) {
     ticks.tick(form.tenMin);
     EXPECT_EQ(tally.curSlot, 1) << "the slot clock goes on while stopped";
 
-    form.N8->trigger();
+    uitest::menuItem(form, "Наблюдения", "Старт")->trigger();
     expectListening(true);
     QTest::mousePress(form.meteor, Qt::LeftButton, {}, onPicture);
     tickTimer1();
@@ -74,7 +75,7 @@ TEST_F(Listening, TheCloseBoxEndsAHoldAndStops) {
 }
 
 TEST_F(Listening, ExitWritesTheSummaryThenStops) {
-    form.N6->trigger();
+    uitest::menuItem(form, "Файл", "Выход")->trigger();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(journalText(),
               std::string(header) + started + "2024-03-05T12:34:56.000Z,12:34:56,stop,,\r\n");
@@ -86,12 +87,14 @@ TEST_F(Listening, ExitWritesTheSummaryThenStops) {
 TEST_F(Listening, AJournalThatCannotBeWrittenIsReportedAndChangesNoState) {
     std::filesystem::remove(folder / journal);
     std::filesystem::create_directory(folder / journal);
-    const auto stopped = uitest::closeDialogs([this] { form.N9->trigger(); });
+    const auto stopped =
+        uitest::closeDialogs([this] { uitest::menuItem(form, "Наблюдения", "Стоп")->trigger(); });
     ASSERT_EQ(stopped.size(), 1u);
     EXPECT_TRUE(stopped[0].text.startsWith(QStringLiteral("Cannot open file")))
         << stopped[0].text.toStdString();
     expectListening(false);
-    const auto restarted = uitest::closeDialogs([this] { form.N8->trigger(); });
+    const auto restarted =
+        uitest::closeDialogs([this] { uitest::menuItem(form, "Наблюдения", "Старт")->trigger(); });
     ASSERT_EQ(restarted.size(), 1u);
     expectListening(true);
 

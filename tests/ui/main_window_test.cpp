@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, Layout,
                                          Placement{"meteor", "Panel1", {328, 48, 32, 32}},
                                          Placement{"delayI", "Panel1", {248, 56, 41, 21}},
                                          Placement{"UpDown1", "Panel1", {288, 56, 17, 22}},
-                                         Placement{"PausedLabel", "Panel1", {376, 52, 0, 0}}),
+                                         Placement{"pausedLabel", "Panel1", {376, 52, 0, 0}}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(WindowTest, WindowHasItsDesignCaptionPlaceAndClientArea) {
@@ -133,18 +133,18 @@ const MenuItem menuItems[] = {
     {"N1", "N6", "Выход"},
     {"N7", "N8", "Старт"},
     {"N7", "N9", "Стоп"},
-    {"N7", "N7sep", ""},
-    {"N7", "N19", "Автоматический счёт"},
+    {"N7", "autoCountSeparator", ""},
+    {"N7", "autoCountItem", "Автоматический счёт"},
     {"N10", "N11", "Ночь"},
     {"N10", "N12", "День"},
-    {"N10", "Month1", "Месяц"},
-    {"N10", "N10sep", ""},
-    {"N10", "N18", "Спектр"},
+    {"N10", "monthItem", "Месяц"},
+    {"N10", "spectrumSeparator", ""},
+    {"N10", "spectrumItem", "Спектр"},
     {"N13", "N14", "Ввести данные"},
     {"N13", "COM1", "Настройки COM-порта"},
-    {"N13", "N13sep", ""},
-    {"N13", "RMOB1", "Станция RMOB..."},
-    {"N15", "N17", "Справка"},
+    {"N13", "stationSeparator", ""},
+    {"N13", "stationItem", "Станция RMOB..."},
+    {"N15", "helpItem", "Справка"},
     {"N15", "N16", "О программе"},
 };
 
@@ -173,7 +173,7 @@ TEST_F(WindowTest, MenuItemsInOrderUnderTheirEntries) {
 }
 
 TEST_F(WindowTest, ExitWritesTheDaySummaryAndCloses) {
-    form.N6->trigger();
+    uitest::menuItem(form, "Файл", "Выход")->trigger();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(testsupport::readBytes(folder / daySummary), "12:34:56 0\r\n");
 }
@@ -196,7 +196,7 @@ TEST_F(StartedInABoundaryMinute, PutsTheFirstRegistrationsInSlot1) {
         tickTimer1();
     }
     QTest::mouseRelease(form.meteor, Qt::LeftButton, {}, QPoint(16, 16));
-    form.N6->trigger();
+    uitest::menuItem(form, "Файл", "Выход")->trigger();
     EXPECT_EQ(testsupport::readBytes(folder / daySummary), "12:30:20 0\r\n12:30:22 3\r\n");
 }
 
@@ -208,7 +208,7 @@ TEST_F(WindowTest, CloseBoxWritesNoSummary) {
 
 TEST_F(WindowTest, WindowStaysOpenWhenTheSummaryFails) {
     std::filesystem::create_directory(folder / daySummary);
-    form.N6->trigger();
+    uitest::menuItem(form, "Файл", "Выход")->trigger();
     const auto shown = uitest::closeDialogs();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("Cannot open file")))
@@ -217,7 +217,8 @@ TEST_F(WindowTest, WindowStaysOpenWhenTheSummaryFails) {
 }
 
 TEST_F(WindowTest, AboutBoxShowsTwoAddressesAndTheVersionOnThreeLines) {
-    const auto shown = uitest::closeDialogs([this] { form.N16->trigger(); });
+    const auto shown = uitest::closeDialogs(
+        [this] { uitest::menuItem(form, "Помощь", "О программе")->trigger(); });
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, ui::Application::title());
     EXPECT_EQ(shown[0].text, QStringLiteral("https://www.imo.net\nhttps://www.rmob.org\nВерсия ") +

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(ChartViews, NightKeepsEveryPixelRuleInItsColoursAndDayComesBackPixelForPixel) {
     const QImage day = redraw();
-    form.N11->trigger();
+    uitest::menuItem(form, "Вид", "Ночь")->trigger();
     const QImage night = redraw();
     const ui::ChartColours& colours = ui::nightColours().chart;
     expectNightPixels(night, "the chart by night");
@@ -72,13 +72,13 @@ TEST_F(ChartViews, NightKeepsEveryPixelRuleInItsColoursAndDayComesBackPixelForPi
         EXPECT_EQ(night.pixel(p), colours.pen)
             << "frame, axis, grid or outline at " << p.x() << "," << p.y();
     }
-    form.N12->trigger();
+    uitest::menuItem(form, "Вид", "День")->trigger();
     EXPECT_EQ(redraw(), day);
 }
 
 TEST_F(Views, EveryOtherWindowTakesTheNightPaletteAndTheDayOneComesBack) {
     const QPalette day = QApplication::palette();
-    form.N11->trigger();
+    uitest::menuItem(form, "Вид", "Ночь")->trigger();
     const QPalette night = QApplication::palette();
     for (int group = 0; group < QPalette::NColorGroups; ++group) {
         for (int role = 0; role < QPalette::NColorRoles; ++role) {
@@ -91,22 +91,22 @@ TEST_F(Views, EveryOtherWindowTakesTheNightPaletteAndTheDayOneComesBack) {
                 << "group " << group << ", role " << role << ": " << std::hex << colour;
         }
     }
-    form.N12->trigger();
+    uitest::menuItem(form, "Вид", "День")->trigger();
     EXPECT_EQ(QApplication::palette(), day);
 }
 
 TEST_F(Views, TheHeaderAndThePictureChangeTheirColoursAndComeBack) {
     const QImage dayHeader = uitest::shownOnScreen(form.Panel1);
-    form.N11->trigger();
+    uitest::menuItem(form, "Вид", "Ночь")->trigger();
     QApplication::processEvents();
     expectNightPixels(form.Panel1->grab().toImage(), "the header by night");
-    form.N12->trigger();
+    uitest::menuItem(form, "Вид", "День")->trigger();
     QApplication::processEvents();
     EXPECT_EQ(form.Panel1->grab().toImage().convertToFormat(dayHeader.format()), dayHeader);
 }
 
 TEST_F(Views, TheErrorBoxByNightIsDimRedIconAndAll) {
-    form.N11->trigger();
+    uitest::menuItem(form, "Вид", "Ночь")->trigger();
     form.delayI->setText(QStringLiteral("abc"));
     QImage box;
     const auto shown = uitest::closeDialogs(
@@ -118,18 +118,18 @@ TEST_F(Views, TheErrorBoxByNightIsDimRedIconAndAll) {
 }
 
 TEST_F(Views, TheMenuMarksTheViewInForceAndTheSettingsKeepIt) {
-    EXPECT_TRUE(form.N12->isChecked());
-    EXPECT_FALSE(form.N11->isChecked());
+    EXPECT_TRUE(uitest::menuItem(form, "Вид", "День")->isChecked());
+    EXPECT_FALSE(uitest::menuItem(form, "Вид", "Ночь")->isChecked());
     EXPECT_EQ(storedNight(), "<absent>") << "nothing written before a choice";
-    form.N11->trigger();
-    EXPECT_TRUE(form.N11->isChecked());
-    EXPECT_FALSE(form.N12->isChecked());
+    uitest::menuItem(form, "Вид", "Ночь")->trigger();
+    EXPECT_TRUE(uitest::menuItem(form, "Вид", "Ночь")->isChecked());
+    EXPECT_FALSE(uitest::menuItem(form, "Вид", "День")->isChecked());
     EXPECT_EQ(storedNight(), "1");
-    form.N11->trigger();
-    EXPECT_TRUE(form.N11->isChecked()) << "choosing it again keeps it";
-    form.N12->trigger();
-    EXPECT_TRUE(form.N12->isChecked());
-    EXPECT_FALSE(form.N11->isChecked());
+    uitest::menuItem(form, "Вид", "Ночь")->trigger();
+    EXPECT_TRUE(uitest::menuItem(form, "Вид", "Ночь")->isChecked()) << "choosing it again keeps it";
+    uitest::menuItem(form, "Вид", "День")->trigger();
+    EXPECT_TRUE(uitest::menuItem(form, "Вид", "День")->isChecked());
+    EXPECT_FALSE(uitest::menuItem(form, "Вид", "Ночь")->isChecked());
     EXPECT_EQ(storedNight(), "0");
 }
 
@@ -140,8 +140,8 @@ protected:
 
 TEST_F(StartedByNight, TheStoredViewIsInForceFromTheStart) {
     EXPECT_TRUE(ui::nightViewInForce());
-    EXPECT_TRUE(form.N11->isChecked());
-    EXPECT_FALSE(form.N12->isChecked());
+    EXPECT_TRUE(uitest::menuItem(form, "Вид", "Ночь")->isChecked());
+    EXPECT_FALSE(uitest::menuItem(form, "Вид", "День")->isChecked());
     expectNightPixels(redraw(), "the first chart");
 }
 

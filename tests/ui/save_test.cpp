@@ -24,20 +24,20 @@ TEST_F(WindowTest, SaveThenExitLeavesOneSummaryAsTheExitAloneWould) {
     writeBytes(folder / daySummary, "9:00:00 4\r\n");
     QTest::mousePress(form.meteor, Qt::LeftButton, {}, onPicture);
     tickTimer1();
-    form.N3->trigger();
+    uitest::menuItem(form, "Файл", "Сохранить")->trigger();
     EXPECT_EQ(readBytes(folder / daySummary), "9:00:00 4\r\n12:34:56 1\r\n");
     EXPECT_TRUE(form.isVisible()) << "the run goes on";
     tickTimer1();
-    form.N3->trigger();
+    uitest::menuItem(form, "Файл", "Сохранить")->trigger();
     EXPECT_EQ(readBytes(folder / daySummary), "9:00:00 4\r\n12:34:56 2\r\n");
     tickTimer1();
-    form.N6->trigger();
+    uitest::menuItem(form, "Файл", "Выход")->trigger();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(readBytes(folder / daySummary), "9:00:00 4\r\n12:34:56 3\r\n");
 }
 
 TEST_F(WindowTest, TheCloseBoxAfterASaveWritesNothingMore) {
-    form.N3->trigger();
+    uitest::menuItem(form, "Файл", "Сохранить")->trigger();
     tickTimer1();
     form.close();
     EXPECT_EQ(readBytes(folder / daySummary), "12:34:56 0\r\n");
@@ -100,7 +100,7 @@ TEST_P(SaveAsChosenFile, HoldsTheSummaryOnlyWhenNewOrReplacementConfirmed) {
         writeBytes(chosen, s.before);
     }
     QStringList asked;
-    whenShown<QDialog>([this] { form.N4->trigger(); },
+    whenShown<QDialog>([this] { uitest::menuItem(form, "Файл", "Сохранить как...")->trigger(); },
                        [&](QDialog& shown) {
                            if (auto* dialog = qobject_cast<QFileDialog*>(&shown)) {
                                chooseName(*dialog, QString::fromStdString(chosen.string()));
@@ -136,7 +136,9 @@ INSTANTIATE_TEST_SUITE_P(SaveAs, SaveAsChosenFile,
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(WindowTest, SaveAsCancelledWritesNothing) {
-    whenShown<QFileDialog>([this] { form.N4->trigger(); }, [](QFileDialog& d) { d.reject(); });
+    whenShown<QFileDialog>(
+        [this] { uitest::menuItem(form, "Файл", "Сохранить как...")->trigger(); },
+        [](QFileDialog& d) { d.reject(); });
     for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
         EXPECT_EQ(entry.path().filename().string().rfind("Journal", 0), 0u)
             << entry.path() << ": nothing but the journal";

@@ -121,7 +121,7 @@ void whileStationOpen(TForm1& form, const std::function<void(TStationForm&)>& ac
         action(*dialog);
         dialog->close();
     });
-    form.RMOB1->trigger();
+    uitest::menuItem(form, "Обсерватория", "Станция RMOB...")->trigger();
     EXPECT_TRUE(seen);
 }
 
@@ -243,7 +243,7 @@ QColor pixelOf(ui::MonthWindow& window, const QPoint& point) {
 }
 
 TEST_F(StationTest, TheMonthWindowShowsTheMonthAndTodayAsTheReportCountsThem) {
-    form.Month1->trigger();
+    uitest::menuItem(form, "Вид", "Месяц")->trigger();
     ui::MonthWindow& window = *form.monthWindow();
     ASSERT_TRUE(monthShown(window));
     EXPECT_TRUE(window.isVisible());
@@ -279,7 +279,7 @@ TEST_F(StationTest, AStationNotYetEnteredIsNamedWhereTheMonthIsShownAndSent) {
     const std::string expected =
         "Данные обсерватории ещё не введены: не заполнены «Наблюдатель», «Название места». Без "
         "них файлы для сети RMOB не составляются; введите их: «Обсерватория» → «Ввести данные».";
-    form.Month1->trigger();
+    uitest::menuItem(form, "Вид", "Месяц")->trigger();
     ui::MonthWindow& window = *form.monthWindow();
     ASSERT_TRUE(monthShown(window));
     EXPECT_TRUE(window.gaps->isHidden()) << window.gaps->text().toStdString();
@@ -302,7 +302,7 @@ TEST_F(StationTest, AStationNotYetEnteredIsNamedWhereTheMonthIsShownAndSent) {
 }
 
 TEST_F(StationTest, TheMonthWindowFollowsTheNewHour) {
-    form.Month1->trigger();
+    uitest::menuItem(form, "Вид", "Месяц")->trigger();
     ui::MonthWindow& window = *form.monthWindow();
     ASSERT_TRUE(monthShown(window));
     // Echoes of 12h, heard after the window opened; the hour is listened to by 13:00.
@@ -324,30 +324,30 @@ TEST_F(StationTest, TheMonthWindowFollowsTheNewHour) {
 
 // Вид -> Ночь puts the open month window in the night's colours, and День brings the day's back.
 TEST_F(StationTest, TheMonthWindowFollowsTheNightView) {
-    form.Month1->trigger();
+    uitest::menuItem(form, "Вид", "Месяц")->trigger();
     ui::MonthWindow& window = *form.monthWindow();
     ASSERT_TRUE(monthShown(window));
     const QImage day = window.grab().toImage();
     const QPoint nine = report::ColorgrammeLayout::cell(5, 9).center();
 
-    form.N11->trigger();
+    uitest::menuItem(form, "Вид", "Ночь")->trigger();
     EXPECT_EQ(pixelOf(window, nine), report::countColour(3, 3, report::ColorgrammeColours::night));
     EXPECT_EQ(pixelOf(window, {2, 2}), QColor(0, 0, 0)) << "the night's background";
     uitest::expectNightPixels(window.grab().toImage(), "the month window by night");
 
-    form.N12->trigger();
+    uitest::menuItem(form, "Вид", "День")->trigger();
     EXPECT_EQ(window.grab().toImage(), day);
 }
 
 TEST_F(StationTest, TheMonthWindowOpenedByNightIsNightFromItsStart) {
-    form.N11->trigger();
-    form.Month1->trigger();
+    uitest::menuItem(form, "Вид", "Ночь")->trigger();
+    uitest::menuItem(form, "Вид", "Месяц")->trigger();
     ASSERT_TRUE(monthShown(*form.monthWindow()));
     uitest::expectNightPixels(form.monthWindow()->grab().toImage(), "the month window");
 }
 
 TEST_F(StationTest, TheStationDialogByNightIsDimRed) {
-    form.N11->trigger();
+    uitest::menuItem(form, "Вид", "Ночь")->trigger();
     QImage shown;
     whileStationOpen(form, [&shown](TStationForm& dialog) { shown = dialog.grab().toImage(); });
     // The style's faint line inside the frame of a field or a button too.

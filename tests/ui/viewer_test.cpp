@@ -79,7 +79,10 @@ protected:
     // the boxes shown, the dialog first.
     auto chooseTyped(const QString& name) {
         return uitest::closeDialogs(
-            [this] { QMetaObject::invokeMethod(form.N2, &QAction::trigger, Qt::QueuedConnection); },
+            [this] {
+                QMetaObject::invokeMethod(uitest::menuItem(form, "Файл", "Открыть наблюдение"),
+                                          &QAction::trigger, Qt::QueuedConnection);
+            },
             [this, name] {
                 if (form.OpenDialog1->isVisible()) {
                     typeName(*form.OpenDialog1, name);
@@ -101,7 +104,7 @@ TEST_F(ViewerTest, ATypedNameIsReadAndTheListShownWithoutTakingTheFocus) {
     form.delayI->setFocus();
     const QString before = QDir::currentPath();
     whenDialogShows(form.OpenDialog1, [](QFileDialog& d) { typeName(d, QStringLiteral("notes")); });
-    form.N2->trigger();
+    uitest::menuItem(form, "Файл", "Открыть наблюдение")->trigger();
     EXPECT_EQ(rows(), texts({"09:05:07", "09:05:08 3"}));
     EXPECT_TRUE(form.ListBox1->isVisible());
     EXPECT_EQ(form.focusWidget(), form.delayI) << "showing the list leaves the focus where it was";
@@ -123,7 +126,7 @@ TEST_F(ViewerTest, TheNameBoxProposalsCloseWithTheDialog) {
             << "the dialog proposes the file";
         static_cast<QDialog&>(d).accept(); // as the dialog's own Open button does
     });
-    form.N2->trigger();
+    uitest::menuItem(form, "Файл", "Открыть наблюдение")->trigger();
     EXPECT_EQ(rows(), texts({"09:05:07"}));
     ASSERT_NE(proposals, nullptr);
     EXPECT_FALSE(proposals->isVisible());
@@ -175,7 +178,7 @@ protected:
 
 TEST_P(ViewerStateTest, CancellingTheDialogChangesNothing) {
     whenDialogShows(form.OpenDialog1, cancel);
-    form.N2->trigger();
+    uitest::menuItem(form, "Файл", "Открыть наблюдение")->trigger();
     EXPECT_EQ(rows(), rowsBefore) << GetParam().title;
     EXPECT_EQ(form.ListBox1->isVisible(), GetParam().shownBefore) << GetParam().title;
 }

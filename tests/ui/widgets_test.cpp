@@ -80,9 +80,7 @@ class Arrows : public testing::Test {
 protected:
     Arrows() {
         arrows.resize(17, 22);
-        QObject::connect(&arrows, &ui::UpDown::changingEx, [this](UpDownDirection d) {
-            seen.push_back({d, arrows.position()});
-        });
+        arrows.setChangingEx([this](UpDownDirection d) { seen.push_back({d, arrows.position()}); });
     }
     void click(const QPoint& arrow, int times = 1) {
         for (int i = 0; i < times; ++i) {
@@ -135,8 +133,7 @@ TEST_F(Arrows, RepeatWhileHeldAndStopOnRelease) {
 }
 
 TEST_F(Arrows, FailingHandlerEndsTheRepeat) {
-    QObject::connect(&arrows, &ui::UpDown::changingEx,
-                     [](UpDownDirection) { throw std::runtime_error("refused"); });
+    arrows.setChangingEx([](UpDownDirection) { throw std::runtime_error("refused"); });
     QTest::mousePress(&arrows, Qt::LeftButton, {}, upper);
     EXPECT_FALSE(repeat()->isActive());
     EXPECT_EQ(arrows.position(), 0);

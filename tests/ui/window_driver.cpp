@@ -5,10 +5,13 @@
 #include <QBackingStore>
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTimerEvent>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace uitest {
 
@@ -27,6 +30,22 @@ void stopRealTicks(ui::IntervalTimer* timer) {
 }
 
 } // namespace
+
+QAction* menuItem(const QMainWindow& window, const char* menu, const char* item) {
+    const QString menuCaption = QString::fromUtf8(menu);
+    const QString itemCaption = QString::fromUtf8(item);
+    for (const QAction* entry : window.menuBar()->actions()) {
+        if (entry->menu() == nullptr || entry->text() != menuCaption) {
+            continue;
+        }
+        for (QAction* action : entry->menu()->actions()) {
+            if (action->text() == itemCaption) {
+                return action;
+            }
+        }
+    }
+    throw std::logic_error(std::string("no menu item \"") + item + "\" under \"" + menu + "\"");
+}
 
 ManualTicks::ManualTicks(TForm1& form) : QObject(&form) {
     for (ui::IntervalTimer* timer : {form.Timer1, form.checker, form.tenMin}) {

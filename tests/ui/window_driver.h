@@ -3,7 +3,9 @@
 #include "ui/Unit1.h"
 #include "ui/interval_timer.h"
 
+#include <QAction>
 #include <QImage>
+#include <QMainWindow>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -26,6 +28,10 @@ protected:
 private:
     bool delivering_ = false;
 };
+
+// The item of the window's menu bar with this caption under the menu of that caption, found as
+// the observer finds it; throws, naming both, when there is none.
+QAction* menuItem(const QMainWindow& window, const char* menu, const char* item);
 
 // What the widget shows now: its pixels on its window's surface, without repainting it.
 QImage shownOnScreen(const QWidget* widget);

@@ -4,7 +4,7 @@
 # in place of a sound card. Вид -> "Спектр" is chosen from the menu with real input; the window's
 # screenshot must show the ramp's colours by day and dim red alone by night (red at most 150,
 # green and blue at most 40).
-# Usage: xvfb_waterfall_test.sh PROGRAM ECHO_RECORDING [DAY.png NIGHT.png]
+# Usage: xvfb_spectrum_test.sh PROGRAM ECHO_RECORDING [DAY.png NIGHT.png]
 # With the screenshots' names it waits for the picture to fill, about two minutes.
 # Exits 77 (skipped) when Xvfb, xdotool or the picture tools are missing.
 set -euo pipefail

@@ -1,5 +1,5 @@
-// Вид -> "Спектр" and Наблюдения -> "Автоматический счёт": the receiver's sound seen, and counted
-// by the detector beside the observer's hand.
+// Наблюдения -> "Автоматический счёт": the receiver's sound counted by the detector beside the
+// observer's hand.
 
 #include "ui/Unit1.h"
 
@@ -7,30 +7,20 @@
 #include "detect/detections_file.h"
 #include "platform/locale_values.h"
 #include "platform/ut_time.h"
-#include "ui/waterfall_window.h"
 
 #include <QAction>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-void TForm1::N18Click() {
-    if (!waterfallWindow_) {
-        waterfallWindow_ = new ui::WaterfallWindow(*liveAudio, this);
-    }
-    waterfallWindow_->show();
-    waterfallWindow_->raise();
-    waterfallWindow_->activateWindow();
-}
-
 // The count follows the check at once; a failure to keep the choice is shown after it.
-void TForm1::N19Click() {
+void TForm1::autoCountItemClick() {
     followAutoCount();
-    core::saveAutoCount(N19->isChecked());
+    core::saveAutoCount(autoCountItem->isChecked());
 }
 
 void TForm1::followAutoCount() {
-    const bool counting = N19->isChecked() && cycle_.listening();
+    const bool counting = autoCountItem->isChecked() && cycle_.listening();
     if (!counting && counting_) {
         // What the sound gave until now is still the count's (a gap it had open ends here when
         // the capture closes), and so is the time it had no sound.

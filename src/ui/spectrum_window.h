@@ -10,11 +10,11 @@ namespace ui {
 
 // Вид -> "Спектр": the receiver's sound as a waterfall beside the main window, with a line of
 // what the capture is doing. Showing it starts the capture, closing it lets it go.
-class WaterfallWindow : public SecondaryWindow {
+class SpectrumWindow : public SecondaryWindow {
     Q_OBJECT
 public:
     // A window of its own, beside its parent.
-    WaterfallWindow(LiveAudio& audio, QWidget* parent);
+    SpectrumWindow(LiveAudio& audio, QWidget* parent);
 
     Waterfall* waterfall() const { return waterfall_; }
     QLabel* status() const { return status_; }

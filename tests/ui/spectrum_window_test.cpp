@@ -11,9 +11,9 @@
 #include "support/fresh_process.h"
 #include "support/scripted_source.h"
 #include "ui/error_box.h"
+#include "ui/spectrum_window.h"
 #include "ui/view_colours.h"
 #include "ui/waterfall.h"
-#include "ui/waterfall_window.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -120,9 +120,9 @@ protected:
         : SettingsBefore(settings), OpenerBefore(soundFails) {}
     ~Spectrum() override { ui::applyView(false); }
 
-    ui::WaterfallWindow* openWindow() {
-        form.N18->trigger();
-        ui::WaterfallWindow* window = form.waterfallWindow();
+    ui::SpectrumWindow* openWindow() {
+        uitest::menuItem(form, "Вид", "Спектр")->trigger();
+        ui::SpectrumWindow* window = form.spectrumWindow();
         EXPECT_TRUE(window && window->isVisible());
         return window;
     }
@@ -173,7 +173,7 @@ PlotPixels plotPixels(const QImage& picture) {
 }
 
 TEST_F(Spectrum, TheWindowShowsTheSoundAndMarksEachEcho) {
-    ui::WaterfallWindow* window = openWindow();
+    ui::SpectrumWindow* window = openWindow();
     EXPECT_TRUE(form.liveAudio->capturing());
     openings.waitForCapture();
     poll();
@@ -190,10 +190,10 @@ TEST_F(Spectrum, TheWindowShowsTheSoundAndMarksEachEcho) {
 }
 
 TEST_F(Spectrum, ByNightTheWaterfallIsRedAlone) {
-    ui::WaterfallWindow* window = openWindow();
+    ui::SpectrumWindow* window = openWindow();
     openings.waitForCapture();
     poll();
-    form.N11->trigger();
+    uitest::menuItem(form, "Вид", "Ночь")->trigger();
     const PlotPixels night = plotPixels(window->waterfall()->picture());
     EXPECT_GT(night.lit, 1000);
     EXPECT_TRUE(night.redOnly);
@@ -230,7 +230,7 @@ TEST(Waterfall, TheNewestClockLabelIsNotCutByTheRightEdge) {
 }
 
 TEST_F(Spectrum, ClosingTheWindowLetsTheSoundGo) {
-    ui::WaterfallWindow* window = openWindow();
+    ui::SpectrumWindow* window = openWindow();
     window->close();
     EXPECT_FALSE(form.liveAudio->capturing());
     // Shown again, it listens again.
@@ -245,7 +245,7 @@ protected:
 };
 
 TEST_F(NoSound, OneBoxThenTheWindowSaysSoAndTriesAgainUntilTheSoundComes) {
-    ui::WaterfallWindow* window = nullptr;
+    ui::SpectrumWindow* window = nullptr;
     const std::vector<uitest::ShownDialog> boxes =
         uitest::closeDialogs([&] { window = openWindow(); });
     ASSERT_EQ(boxes.size(), 1U);
@@ -282,10 +282,10 @@ TEST_F(NoSound, OneBoxThenTheWindowSaysSoAndTriesAgainUntilTheSoundComes) {
 }
 
 TEST_F(Spectrum, TheAutomaticCountWritesTheEchoesWhileListeningAndIsKept) {
-    EXPECT_FALSE(form.N19->isChecked());
+    EXPECT_FALSE(uitest::menuItem(form, "Наблюдения", "Автоматический счёт")->isChecked());
     EXPECT_FALSE(form.liveAudio->capturing());
-    form.N19->trigger();
-    EXPECT_TRUE(form.N19->isChecked());
+    uitest::menuItem(form, "Наблюдения", "Автоматический счёт")->trigger();
+    EXPECT_TRUE(uitest::menuItem(form, "Наблюдения", "Автоматический счёт")->isChecked());
     EXPECT_EQ(storedAutoCount(), "1");
     EXPECT_TRUE(form.liveAudio->capturing());
     openings.waitForCapture();
@@ -300,17 +300,17 @@ TEST_F(Spectrum, TheAutomaticCountWritesTheEchoesWhileListeningAndIsKept) {
     EXPECT_FALSE(tally.signalOn);
     EXPECT_EQ(std::accumulate(tally.slotHits.begin(), tally.slotHits.end(), 0), 0);
     // Стоп: no more capture for the count.
-    form.N9->trigger();
+    uitest::menuItem(form, "Наблюдения", "Стоп")->trigger();
     EXPECT_FALSE(form.liveAudio->capturing());
-    form.N19->trigger();
+    uitest::menuItem(form, "Наблюдения", "Автоматический счёт")->trigger();
     EXPECT_EQ(storedAutoCount(), "0");
 }
 
 TEST_F(Spectrum, WhileStoppedTheWindowShowsEchoesButTheCountWritesNone) {
-    form.N9->trigger();
-    form.N19->trigger();
+    uitest::menuItem(form, "Наблюдения", "Стоп")->trigger();
+    uitest::menuItem(form, "Наблюдения", "Автоматический счёт")->trigger();
     EXPECT_FALSE(form.liveAudio->capturing());
-    ui::WaterfallWindow* window = openWindow();
+    ui::SpectrumWindow* window = openWindow();
     openings.waitForCapture();
     poll();
     EXPECT_EQ(window->waterfall()->echoesMarked(), 3);
@@ -321,8 +321,8 @@ TEST_F(Spectrum, WhileStoppedTheWindowShowsEchoesButTheCountWritesNone) {
 // box, delivered as the event loop delivers the tick, and the window still shows the echoes.
 TEST_F(Spectrum, AnUnwritableDetectionsFileShowsABoxAndTheWindowGoesOn) {
     std::filesystem::create_directory(folder / "Detections2024_3_5.csv");
-    form.N19->trigger();
-    ui::WaterfallWindow* window = openWindow();
+    uitest::menuItem(form, "Наблюдения", "Автоматический счёт")->trigger();
+    ui::SpectrumWindow* window = openWindow();
     openings.waitForCapture();
     auto* const timer = form.liveAudio->findChild<ui::IntervalTimer*>("liveAudioTimer");
     ASSERT_NE(timer, nullptr);
@@ -348,7 +348,7 @@ TEST_F(Spectrum, AStallIsOneGapAndTheRowsGoIntoTheFilesOfTheirDates) {
         card.stallAt = static_cast<std::size_t>(4.5 * rate);
         card.stallMs = 10'000;
     })});
-    form.N19->trigger();
+    uitest::menuItem(form, "Наблюдения", "Автоматический счёт")->trigger();
     stalled.waitForCapture();
     const std::vector<uitest::ShownDialog> boxes = uitest::closeDialogs([&] { poll(); });
     ASSERT_EQ(boxes.size(), 1U);
@@ -393,12 +393,12 @@ TEST_F(Spectrum, TheCountsGapsLieWithinTheCount) {
     // The repeats come faster than real time: said once.
     EXPECT_EQ(uitest::closeDialogs([&] { poll(); }).size(), 1U);
     const std::int64_t onFrom = platform::utNowMs();
-    form.N19->trigger();
+    uitest::menuItem(form, "Наблюдения", "Автоматический счёт")->trigger();
     const std::int64_t onUntil = platform::utNowMs();
     clockAfter(3000);
     poll();
     const std::int64_t offFrom = platform::utNowMs();
-    form.N19->trigger();
+    uitest::menuItem(form, "Наблюдения", "Автоматический счёт")->trigger();
     const std::int64_t offUntil = platform::utNowMs();
     const std::vector<std::string> written = lines(detections());
     ASSERT_EQ(written.size(), 2U) << detections();
@@ -423,14 +423,15 @@ protected:
 };
 
 TEST_F(StoredAutoCount, CountsFromTheStart) {
-    EXPECT_TRUE(form.N19->isChecked());
+    EXPECT_TRUE(uitest::menuItem(form, "Наблюдения", "Автоматический счёт")->isChecked());
     EXPECT_TRUE(form.liveAudio->capturing());
 }
 
 class CountWithoutSound : public NoSound {};
 
 TEST_F(CountWithoutSound, TheTimeWithoutSoundIsAGapOfTheFile) {
-    uitest::closeDialogs([&] { form.N19->trigger(); });
+    uitest::closeDialogs(
+        [&] { uitest::menuItem(form, "Наблюдения", "Автоматический счёт")->trigger(); });
     EXPECT_FALSE(form.liveAudio->capturing());
     clock.advance(ui::LiveAudio::retryMilliseconds);
     poll(); // busy
@@ -470,7 +471,7 @@ TEST_F(SoundLibraries, AreLoadedWhenTheSpectrumWindowOpensTheSound) {
     }
     EXPECT_FALSE(mapped("libasound.so"));
     EXPECT_FALSE(mapped("libkissfft"));
-    form.N18->trigger();
+    uitest::menuItem(form, "Вид", "Спектр")->trigger();
     ASSERT_TRUE(form.liveAudio->capturing());
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!(mapped("libasound.so") && mapped("libkissfft")) &&

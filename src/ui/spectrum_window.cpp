@@ -1,4 +1,4 @@
-#include "ui/waterfall_window.h"
+#include "ui/spectrum_window.h"
 
 #include "detect/band.h"
 #include "ui/handlers.h"
@@ -11,10 +11,10 @@
 
 namespace ui {
 
-WaterfallWindow::WaterfallWindow(LiveAudio& audio, QWidget* parent)
+SpectrumWindow::SpectrumWindow(LiveAudio& audio, QWidget* parent)
     : SecondaryWindow(parent, Qt::Window), audio_(audio), waterfall_(new Waterfall(this)),
       status_(new QLabel(this)) {
-    setObjectName(QStringLiteral("WaterfallWindow"));
+    setObjectName(QStringLiteral("SpectrumWindow"));
     setWindowTitle(QStringLiteral("Спектр"));
     setFont(windowFont(11));
     status_->setObjectName(QStringLiteral("status"));
@@ -22,24 +22,26 @@ WaterfallWindow::WaterfallWindow(LiveAudio& audio, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(waterfall_, 1);
     layout->addWidget(status_);
-    connectHandler(&audio_, &LiveAudio::batch, this, &WaterfallWindow::takeBatch);
-    connectHandler(&audio_, &LiveAudio::stateChanged, this, &WaterfallWindow::showState);
+    audio_.addTaker(
+        this, [this](const detect::LiveBatch& batch, std::int64_t originMs,
+                     std::int64_t localOffsetMs) { takeBatch(batch, originMs, localOffsetMs); });
+    connectHandler(&audio_, &LiveAudio::stateChanged, this, &SpectrumWindow::showState);
     resize(800, 340);
 }
 
-void WaterfallWindow::showEvent(QShowEvent* event) {
+void SpectrumWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     audio_.want(LiveAudio::spectrum, true);
     showState();
 }
 
-void WaterfallWindow::closeEvent(QCloseEvent* event) {
+void SpectrumWindow::closeEvent(QCloseEvent* event) {
     audio_.want(LiveAudio::spectrum, false);
     QWidget::closeEvent(event);
 }
 
-void WaterfallWindow::takeBatch(const detect::LiveBatch& batch, std::int64_t originMs,
-                                std::int64_t localOffsetMs) {
+void SpectrumWindow::takeBatch(const detect::LiveBatch& batch, std::int64_t originMs,
+                               std::int64_t localOffsetMs) {
     if (originMs != originMs_) {
         originMs_ = originMs;
         const detect::SpectrumLayout* layout = audio_.layout();
@@ -53,7 +55,7 @@ void WaterfallWindow::takeBatch(const detect::LiveBatch& batch, std::int64_t ori
     showState();
 }
 
-void WaterfallWindow::showState() {
+void SpectrumWindow::showState() {
     if (!audio_.failure().isEmpty()) {
         waterfall_->setNotice(QStringLiteral("нет звука"));
         status_->setText(
