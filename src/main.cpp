@@ -6,7 +6,7 @@
 #include "ui/qt_translations.h"
 #include "version/version.h"
 
-#include <iostream>
+#include <cstdio>
 #include <string_view>
 
 namespace {
@@ -17,14 +17,15 @@ bool answeredCommandLine(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--version") {
-            std::cout << "radiometeor " << radiometeor::version << '\n';
+            std::printf("radiometeor %s\n", radiometeor::version);
             return true;
         }
         if (argument == "--help" || argument == "-h") {
-            std::cout << "Usage: radiometeor [--version | --help]\n\n"
-                         "Counts radio meteor echoes in ten-minute slots while a mouse button is\n"
-                         "held on the signal picture; writes the logs into the current folder.\n"
-                         "See radiometeor(1).\n";
+            std::fputs("Usage: radiometeor [--version | --help]\n\n"
+                       "Counts radio meteor echoes in ten-minute slots while a mouse button is\n"
+                       "held on the signal picture; writes the logs into the current folder.\n"
+                       "See radiometeor(1).\n",
+                       stdout);
             return true;
         }
     }

@@ -1,9 +1,12 @@
 #include "ui/night_style.h"
 
+#include "ui/deferred_icon.h"
 #include "ui/view_colours.h"
 
+#include <QApplication>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOption>
 
 namespace ui {
@@ -115,6 +118,21 @@ void NightStyle::drawItemPixmap(QPainter* painter, const QRect& rect, int alignm
     QPixmap shown = QPixmap::fromImage(inNightStyle(pixmap.toImage()));
     shown.setDevicePixelRatio(pixmap.devicePixelRatio());
     QProxyStyle::drawItemPixmap(painter, rect, alignment, shown);
+}
+
+QIcon NightStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
+                               const QWidget* widget) const {
+    const bool overflow = standardIcon == SP_ToolBarHorizontalExtensionButton ||
+                          standardIcon == SP_ToolBarVerticalExtensionButton;
+    if (!overflow || option != nullptr) {
+        return QProxyStyle::standardIcon(standardIcon, option, widget);
+    }
+    return deferredIcon(
+        [standardIcon, base = QPointer<QStyle>(baseStyle()), on = QPointer<const QWidget>(widget)] {
+            // The application's style when this one has gone with its base.
+            const QStyle* style = base ? base.data() : QApplication::style();
+            return style->standardIcon(standardIcon, nullptr, on.data());
+        });
 }
 
 QImage inNightStyle(const QImage& picture) {

@@ -21,6 +21,9 @@ public:
                             QPainter* painter, const QWidget* widget = nullptr) const override;
     void drawItemPixmap(QPainter* painter, const QRect& rect, int alignment,
                         const QPixmap& pixmap) const override;
+    // The menu bar's overflow icons are made when the button first shows (see deferredIcon).
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
 };
 
 // A picture's pixels as the night style shows them; by day the picture as it is.

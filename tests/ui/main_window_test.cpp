@@ -1,5 +1,7 @@
 #include "window_fixture.h"
 
+#include "support/fresh_process.h"
+#include "support/mapped_files.h"
 #include "ui/application.h"
 #include "ui/caption_width.h"
 #include "version/version.h"
@@ -11,7 +13,9 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QTest>
+#include <QToolButton>
 #include <filesystem>
 
 namespace {
@@ -82,6 +86,34 @@ TEST_F(WindowTest, WindowHasItsDesignCaptionPlaceAndClientArea) {
     EXPECT_EQ(form.font().pixelSize(), 11);
     EXPECT_FALSE(form.windowIcon().isNull());
     EXPECT_FALSE(form.ListBox1->isVisible());
+}
+
+// The menu bar's overflow button takes the style's icon, whose files are read through every
+// image-format plugin: made only when the button first needs it, so that the program starts
+// without the plugins, and then the style's own pixels.
+TEST_F(WindowTest, StartsWithoutImageFormatPluginsTheOverflowIconLoadsThem) {
+    if (!testsupport::continueInFreshProcess()) {
+        return;
+    }
+    EXPECT_FALSE(testsupport::mapped("/imageformats/"));
+    const auto* overflow = form.menuBar()->findChild<QToolButton*>();
+    ASSERT_NE(overflow, nullptr);
+    const QStyle* base = qobject_cast<const QProxyStyle*>(QApplication::style())->baseStyle();
+    for (const QStyle::StandardPixmap which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        const QIcon styles = base->standardIcon(which, nullptr, form.menuBar());
+        const QIcon given = which == QStyle::SP_ToolBarHorizontalExtensionButton
+                                ? overflow->icon()
+                                : QApplication::style()->standardIcon(which, nullptr, overflow);
+        EXPECT_EQ(given.availableSizes(), styles.availableSizes()) << which;
+        for (const int side : {8, 16, 24, 32}) {
+            EXPECT_EQ(given.actualSize(QSize(side, side)), styles.actualSize(QSize(side, side)))
+                << which << " at " << side;
+            EXPECT_EQ(given.pixmap(side).toImage(), styles.pixmap(side).toImage())
+                << which << " at " << side;
+        }
+    }
+    EXPECT_TRUE(testsupport::mapped("/imageformats/"));
 }
 
 TEST_F(WindowTest, LabelsSizeThemselvesToTheirText) {

@@ -9,6 +9,7 @@
 #include "platform/ut_time.h"
 #include "support/echo_signal.h"
 #include "support/fresh_process.h"
+#include "support/mapped_files.h"
 #include "support/scripted_source.h"
 #include "ui/error_box.h"
 #include "ui/spectrum_window.h"
@@ -21,7 +22,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <numeric>
 #include <thread>
 
@@ -444,17 +444,7 @@ TEST_F(CountWithoutSound, TheTimeWithoutSoundIsAGapOfTheFile) {
         << written;
 }
 
-// Whether a library whose file name holds `name` is mapped into this process.
-bool mapped(const std::string& name) {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        if (line.find(name) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
+using testsupport::mapped;
 
 // The program's own opener and ALSA's null device, which gives silence as fast as it is read.
 class SoundLibraries : public uitest::SettingsBefore, public uitest::WindowTest {
