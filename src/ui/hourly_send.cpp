@@ -2,9 +2,9 @@
 
 #include "core/settings.h"
 #include "platform/clock.h"
-#include "report/netrc_file.h"
-#include "report/program_month.h"
-#include "report/station_settings.h"
+#include "report/sending/netrc_file.h"
+#include "report/sending/program_month.h"
+#include "report/station/station_settings.h"
 #include "ui/error_box.h"
 #include "ui/handlers.h"
 

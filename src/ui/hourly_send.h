@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/ftp_upload.h"
+#include "report/sending/ftp_upload.h"
 #include "report/ut_time.h"
 #include "ui/background_job.h"
 #include "ui/interval_timer.h"

@@ -2,8 +2,8 @@
 
 #include "core/settings.h"
 #include "platform/clock.h"
-#include "report/colorgramme.h"
-#include "report/program_month.h"
+#include "report/network/colorgramme.h"
+#include "report/sending/program_month.h"
 #include "ui/observatory_gaps.h"
 #include "ui/window_font.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/settings.h"
 #include "platform/errors.h"
-#include "report/month_files.h"
+#include "report/network/month_files.h"
 #include "ui/handlers.h"
 #include "ui/observatory_gaps.h"
 

@@ -4,7 +4,7 @@
 // after whatever came before, reads back with its start and length.
 #include "detect/detections_file.h"
 #include "platform/time_zone.h"
-#include "report/detection_files.h"
+#include "report/reading/detection_files.h"
 #include "target_support.h"
 
 #include <cmath>

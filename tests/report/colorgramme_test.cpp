@@ -1,4 +1,4 @@
-#include "report/colorgramme.h"
+#include "report/network/colorgramme.h"
 
 #include "support/fake_clock.h"
 

@@ -1,4 +1,4 @@
-#include "report/echoes.h"
+#include "report/reading/echoes.h"
 
 #include "support/fake_clock.h"
 

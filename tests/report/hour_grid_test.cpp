@@ -1,4 +1,4 @@
-#include "report/hour_grid.h"
+#include "report/counting/hour_grid.h"
 
 #include "support/fake_clock.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/file_append.h"
 #include "platform/locale_values.h"
-#include "report/colorgramme.h"
+#include "report/network/colorgramme.h"
 #include "support/config_home.h"
 #include "support/fake_clock.h"
 #include "version/version.h"

@@ -1,6 +1,6 @@
-#include "report/gap_rule.h"
-#include "report/hour_coverage.h"
-#include "report/listening.h"
+#include "report/counting/gap_rule.h"
+#include "report/counting/hour_coverage.h"
+#include "report/reading/listening.h"
 #include "report/ut_time.h"
 #include "support/fake_clock.h"
 

@@ -1,4 +1,4 @@
-#include "report/rmob_text.h"
+#include "report/network/rmob_text.h"
 
 #include "support/fake_clock.h"
 

@@ -1,4 +1,4 @@
-#include "report/second_set.h"
+#include "report/reading/second_set.h"
 
 #include <gtest/gtest.h>
 #include <random>

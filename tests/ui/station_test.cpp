@@ -4,7 +4,7 @@
 #include "core/journal_rows.h"
 #include "core/settings.h"
 #include "platform/profile_file.h"
-#include "report/colorgramme.h"
+#include "report/network/colorgramme.h"
 #include "support/config_home.h"
 #include "support/ftp_server.h"
 #include "ui/error_box.h"

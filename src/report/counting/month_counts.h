@@ -1,0 +1,87 @@
+#pragma once
+
+#include "report/command/options.h"
+#include "report/counting/hour_grid.h"
+#include "report/time_zone.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace report {
+
+// An interval of UT, from its start up to (not including) its end.
+struct UtInterval {
+    UtInstant from = 0;
+    UtInstant to = 0;
+};
+
+// The intervals given as observed, read in the zone. An end in a repeated hour is taken at its
+// first occurrence, with a note; an end in a skipped hour throws OptionError.
+std::vector<UtInterval> observedInUt(const std::vector<ObservedInterval>& observed,
+                                     const LocalZone& zone, std::vector<std::string>& notes);
+
+// What the month's hours count: every registration, and every echo, in the UT hour it falls in.
+class MonthTally {
+public:
+    explicit MonthTally(const Month& month);
+
+    // The count of the hour that holds the instant, to add registrations to; null outside the
+    // month, where nothing counts.
+    int* registrationsOf(UtInstant t) { return slot(registrations_, t); }
+    void addEcho(UtInstant t) {
+        if (int* count = slot(echoes_, t)) {
+            ++*count;
+        }
+    }
+
+    void addDetection(UtInstant t) {
+        if (int* count = slot(detections_, t)) {
+            ++*count;
+        }
+    }
+
+    // The hours with the counts of registrations, echoes or detections, none observed yet.
+    HourGrid grid(CountMode mode) const;
+    std::size_t registrationsInMonth() const { return sum(registrations_); }
+    std::size_t echoesInMonth() const { return sum(echoes_); }
+    std::size_t detectionsInMonth() const { return sum(detections_); }
+
+private:
+    using Counts = std::array<int, HourGrid::rows * HourGrid::hours>;
+
+    int* slot(Counts& counts, UtInstant t) {
+        const UtInstant since = t - start_;
+        return since >= 0 && since < length_ ? &counts[static_cast<std::size_t>(since / 3600)]
+                                             : nullptr;
+    }
+    static std::size_t sum(const Counts& counts);
+
+    Month month_;
+    UtInstant start_;
+    UtInstant length_;
+    Counts registrations_{};
+    Counts echoes_{};
+    Counts detections_{};
+};
+
+// Where the observed hours come from, in the order an hour takes its source.
+struct ObservedTime {
+    std::vector<UtInstant> journalHours; // the starts of the hours the journal covers
+    std::vector<UtInterval> inferred;    // stretches of registrations without a journal
+    std::vector<UtInterval> given;       // intervals given on the command line
+};
+
+struct MonthCounts {
+    HourGrid grid;
+    std::size_t registrations = 0; // those in the month
+    std::size_t echoes = 0;        // those that begin in the month
+    std::size_t detections = 0;    // the detector's echoes that begin in the month
+};
+
+// Counts the echoes or the registrations per UT hour of the month and marks the hours observed
+// as the observed time says, none that is still to come after `now`.
+MonthCounts countMonth(const MonthTally& tally, CountMode mode, const ObservedTime& observed,
+                       UtInstant now);
+
+} // namespace report

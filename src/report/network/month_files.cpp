@@ -1,0 +1,130 @@
+#include "report/network/month_files.h"
+
+#include "platform/locale_values.h"
+#include "platform/shown_text.h"
+#include "report/network/colorgramme.h"
+#include "report/network/csv_text.h"
+#include "report/network/rmob_text.h"
+#include "report/report_errors.h"
+#include "report/station/observatory.h"
+#include "report/station/observer_code.h"
+#include "report/station/station_settings.h"
+#include "report/wording.h"
+#include "version/version.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace report {
+namespace {
+
+// What the command line gives wins over what is stored.
+void takeGiven(std::string& stored, const std::string& given) {
+    if (!given.empty()) {
+        stored = given;
+    }
+}
+
+QString pictureTitle(const std::string& observer, const Month& month, int total, CountMode mode) {
+    return QStringLiteral("%1  ·  %2 %3  ·  %4 %5")
+        .arg(QString::fromStdString(observer), QString::fromUtf8(englishName(month)))
+        .arg(month.year)
+        .arg(total)
+        .arg(countName(mode));
+}
+
+std::string toString(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+bool endsWith(const std::string& name, const char* tail) {
+    return name.ends_with(tail);
+}
+
+} // namespace
+
+const char* countingMethod(CountMode mode) {
+    return mode == CountMode::detections ? "Automatic count (echo detector)" : "Hand count";
+}
+
+Station readStation(const Options& options) {
+    Station station;
+    station.observatory = readObservatory(options.settingsFile, platform::currentLocale());
+    const StoredStation stored = readStoredStation(options.settingsFile);
+    station.equipment = stored.equipment;
+    const Equipment& given = options.equipment;
+    for (std::string Equipment::*line :
+         {&Equipment::country, &Equipment::city, &Equipment::frequencies, &Equipment::antenna,
+          &Equipment::antennaAzimuth, &Equipment::antennaElevation, &Equipment::preAmplifier,
+          &Equipment::receiver, &Equipment::observingMethod, &Equipment::remarks,
+          &Equipment::softFtp, &Equipment::email}) {
+        takeGiven(station.equipment.*line, given.*line);
+    }
+    Equipment& equipment = station.equipment;
+    if (equipment.observingMethod.empty()) {
+        equipment.observingMethod = countingMethod(options.count);
+    }
+    if (equipment.softFtp.empty()) {
+        equipment.softFtp = std::string("radiometeor ") + radiometeor::version;
+    }
+    // The network publishes the file: the address only when the observer asks for it.
+    if (!stored.publishEmail && !options.publishEmail) {
+        equipment.email.clear();
+    }
+    station.ftp = stored.ftp;
+    takeGiven(station.ftp.server, options.ftp.server);
+    takeGiven(station.ftp.folder, options.ftp.folder);
+    takeGiven(station.ftp.user, options.ftp.user);
+    station.ftp.tls = options.tls.value_or(station.ftp.tls);
+    station.code = !options.observerCode.empty() ? options.observerCode
+                   : !stored.code.empty()        ? stored.code
+                                                 : observerCode(station.observatory.observerName);
+    return station;
+}
+
+std::string fileStem(const std::string& code, const Month& month) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "_%02d%04d", month.month, month.year);
+    return code + digits;
+}
+
+std::vector<OutputFile> monthFiles(const Station& station, const CountedMonth& month,
+                                   const Options& options) {
+    const HourGrid& grid = month.counts.grid;
+    const std::string stem = fileStem(station.code, options.month);
+    const std::string& name = station.observatory.observerName;
+    const QImage picture =
+        colorgramme(grid, pictureTitle(name.empty() ? station.code : name, options.month,
+                                       grid.total(), options.count));
+    std::vector<OutputFile> files{
+        {stem + "rmob.TXT", rmobText(grid, station.observatory, station.equipment)},
+        {stem + ".jpg", toString(jpgBytes(picture))},
+    };
+    if (options.png) {
+        files.push_back({stem + "rmob.png", toString(pngBytes(picture))});
+    }
+    files.push_back({stem + ".csv", csvText(grid)});
+    return files;
+}
+
+std::vector<OutputFile> uploadedFiles(const std::vector<OutputFile>& files) {
+    std::vector<OutputFile> pair;
+    std::ranges::copy_if(files, std::back_inserter(pair), [](const OutputFile& file) {
+        return endsWith(file.name, "rmob.TXT") || endsWith(file.name, ".jpg");
+    });
+    return pair;
+}
+
+void createFolder(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        throw ReportError(say({"cannot make the folder \"%1\": %2",
+                               "не удаётся создать папку «%1» (системная причина: %2)"},
+                              {platform::shownText(folder), error.message()}));
+    }
+}
+
+} // namespace report
