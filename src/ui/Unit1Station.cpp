@@ -13,10 +13,10 @@
 
 void TForm1::createStation() {
     hourlySend = new ui::HourlySend(this);
-    hourlySend->setNewHour([this](report::UtInstant hourStart) { stationNewHour(hourStart); });
+    hourlySend->setNewHour([this](platform::UtInstant hourStart) { stationNewHour(hourStart); });
 }
 
-void TForm1::stationNewHour(report::UtInstant hourStart) {
+void TForm1::stationNewHour(platform::UtInstant hourStart) {
     if (monthWindow_ && monthWindow_->isVisible()) {
         monthWindow_->refreshAt(hourStart);
     }

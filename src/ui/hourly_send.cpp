@@ -20,8 +20,8 @@ HourlySend::HourlySend(QObject* parent)
 }
 
 void HourlySend::rmobTimerTimer() {
-    const report::UtInstant now = report::utInstant(platform::clock().reading().utc);
-    const report::UtInstant hourStart = now - now % report::secondsPerHour;
+    const platform::UtInstant now = platform::utInstant(platform::clock().reading().utc);
+    const platform::UtInstant hourStart = now - now % platform::secondsPerHour;
     const bool first = !hour_;
     if (!first && *hour_ == hourStart) {
         return;
@@ -41,7 +41,7 @@ void HourlySend::rmobTimerTimer() {
 
 // A send's outcome is kept under this object, not under rmobTimer: the timer's own ticks, one
 // a second, complete and would make the same failure an hour later look new.
-void HourlySend::send(report::UtInstant hourStart) {
+void HourlySend::send(platform::UtInstant hourStart) {
     // The hour just ended is the last whole one: at 00:00 of the first, the month before ends.
     const report::Month month = report::monthOf(hourStart - 1);
     const std::string netrc = report::netrcPath();

@@ -55,10 +55,10 @@ void MonthWindow::open() {
 }
 
 void MonthWindow::refresh() {
-    refreshAt(report::utInstant(platform::clock().reading().utc));
+    refreshAt(platform::utInstant(platform::clock().reading().utc));
 }
 
-void MonthWindow::refreshAt(report::UtInstant now) {
+void MonthWindow::refreshAt(platform::UtInstant now) {
     const report::Month month = report::monthOf(now);
     const bool started = job_->start(
         [this, month, now]() -> BackgroundJob::Delivery {
@@ -73,11 +73,11 @@ void MonthWindow::refreshAt(report::UtInstant now) {
     }
 }
 
-void MonthWindow::showMonth(const report::HourGrid& grid, report::UtInstant now,
+void MonthWindow::showMonth(const report::HourGrid& grid, platform::UtInstant now,
                             const QString& gapsText) {
     grid_ = grid;
     now_ = now;
-    const platform::LocalTime today = report::utFields(now);
+    const platform::LocalTime today = platform::utFields(now);
     const bool thisMonth = grid.month() == report::Month{today.year, today.month};
     const auto colours =
         night_ ? report::ColorgrammeColours::night : report::ColorgrammeColours::day;

@@ -48,14 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t echoes = 0;
     std::size_t gaps = 0;
     bool writtenSeen = false;
-    const report::UtInstant start = startMs / 1000;
+    const platform::UtInstant start = startMs / 1000;
     const report::DetectionsRead read = report::readMonthDetections(
         folder, {2026, 10},
-        [&](report::UtInstant at) {
+        [&](platform::UtInstant at) {
             ++echoes;
             writtenSeen = writtenSeen || (!writeGap && at == start);
         },
-        [&](report::UtInstant at, double length) {
+        [&](platform::UtInstant at, double length) {
             ++gaps;
             fuzz::check(length >= 0 && std::isfinite(length));
             writtenSeen =

@@ -2,12 +2,12 @@
 
 #include "platform/plain_number.h"
 #include "platform/shown_text.h"
+#include "platform/ut_time.h"
 #include "report/reading/date_time_text.h"
 #include "report/report_errors.h"
 #include "report/station/observer_code.h"
 #include "report/station/station_fields.h"
 #include "report/station/tls_use.h"
-#include "report/ut_time.h"
 #include "report/wording.h"
 
 #include <algorithm>
@@ -43,7 +43,7 @@ ObservedInterval observedValue(const std::string& text) {
                               {text}));
     }
     // Fields read as UT order like the local times they are.
-    if (utInstant(*to) <= utInstant(*from)) {
+    if (platform::utInstant(*to) <= platform::utInstant(*from)) {
         throw OptionError(say({"--observed %1 ends before it begins",
                                "--observed %1 кончается раньше, чем начинается"},
                               {platform::shownText(text)}));

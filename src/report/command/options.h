@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/ut_time.h"
 #include "report/month.h"
 #include "report/station/station.h"
-#include "report/ut_time.h"
 
 #include <optional>
 #include <string>
@@ -49,7 +49,7 @@ struct Options {
     bool upload = false;       // the TXT and the JPG sent by FTP
     bool publishEmail = false; // the e-mail in the monthly file's "[E]"
     // The instant after which the hours are still to come; empty: the clock's now.
-    std::optional<UtInstant> now;
+    std::optional<platform::UtInstant> now;
 };
 
 // Reads the arguments after the program's name: "--name value" or "--name=value".

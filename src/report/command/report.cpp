@@ -4,8 +4,8 @@
 #include "platform/errors.h"
 #include "platform/locale_values.h"
 #include "platform/shown_text.h"
+#include "platform/time_zone.h"
 #include "report/command/options.h"
-#include "report/counting/comparison.h"
 #include "report/counting/month_counts.h"
 #include "report/counting/month_sources.h"
 #include "report/counting/summary.h"
@@ -20,7 +20,6 @@
 #include "report/report_errors.h"
 #include "report/sending/ftp_upload.h"
 #include "report/sending/netrc_file.h"
-#include "report/time_zone.h"
 #include "report/wording.h"
 #include "version/version.h"
 
@@ -55,7 +54,7 @@ std::string noDetections(const std::string& folder, const Month& month) {
 
 } // namespace
 
-CountedMonth countMonthFiles(const Options& options, const LocalZone& zone,
+CountedMonth countMonthFiles(const Options& options, const platform::LocalZone& zone,
                              std::vector<UtInterval> given, std::vector<std::string> notes,
                              std::ostream& err) {
     const platform::LocaleValues& locale = platform::currentLocale();
@@ -81,8 +80,9 @@ CountedMonth countMonthFiles(const Options& options, const LocalZone& zone,
     DetectionsRead detections;
     if (options.count == CountMode::detections || options.compare) {
         detections = readMonthDetections(
-            options.logsFolder, options.month, [&](UtInstant start) { tally.addDetection(start); },
-            [&](UtInstant start, double seconds) {
+            options.logsFolder, options.month,
+            [&](platform::UtInstant start) { tally.addDetection(start); },
+            [&](platform::UtInstant start, double seconds) {
                 gaps.push_back({start, seconds});
             });
         if (detections.filesRead == 0) {
@@ -97,7 +97,8 @@ CountedMonth countMonthFiles(const Options& options, const LocalZone& zone,
     const ObservedTime observed =
         monthSources(withoutJournal, listening.spans(), options.minCoverage, options.maxGap,
                      std::move(given), tally);
-    const UtInstant now = options.now ? *options.now : zone.toUt(platform::clock().now()).instant;
+    const platform::UtInstant now =
+        options.now ? *options.now : zone.toUt(platform::clock().now()).instant;
     const MonthCounts counts = countMonth(tally, options.count, observed, now);
 
     Summary summary;
@@ -134,7 +135,7 @@ CountedMonth countMonthFiles(const Options& options, const LocalZone& zone,
 namespace {
 
 void report(const Options& options, std::ostream& out, std::ostream& err) {
-    const LocalZone zone(options.timeZone);
+    const platform::LocalZone zone(options.timeZone);
     std::vector<std::string> notes;
     std::vector<UtInterval> given = observedInUt(options.observed, zone, notes);
     const Station station = readStation(options);

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "platform/time_zone.h"
 #include "report/command/options.h"
-#include "report/counting/comparison.h"
 #include "report/counting/month_counts.h"
 #include "report/counting/summary.h"
-#include "report/time_zone.h"
 
 #include <iosfwd>
 #include <optional>
@@ -41,7 +40,7 @@ struct CountedMonth {
 // go to `err` as the command shows them. Throws NothingToRead when there is nothing to read,
 // ReportError when a file cannot be read or no detections file is there to count or compare. The
 // clock is read only when options.now is empty.
-CountedMonth countMonthFiles(const Options& options, const LocalZone& zone,
+CountedMonth countMonthFiles(const Options& options, const platform::LocalZone& zone,
                              std::vector<UtInterval> given, std::vector<std::string> notes,
                              std::ostream& err);
 

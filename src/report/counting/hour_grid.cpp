@@ -5,35 +5,37 @@
 namespace report {
 
 HourGrid::HourGrid(const Month& month)
-    : month_(month), start_(utInstant({month.year, month.month, 1})) {}
+    : month_(month), start_(platform::utInstant({month.year, month.month, 1})) {}
 
-UtInstant HourGrid::hourStart(std::size_t index) const {
-    return start_ + static_cast<UtInstant>(index) * secondsPerHour;
+platform::UtInstant HourGrid::hourStart(std::size_t index) const {
+    return start_ + static_cast<platform::UtInstant>(index) * platform::secondsPerHour;
 }
 
 std::size_t HourGrid::hourCount() const {
     return static_cast<std::size_t>(daysIn(month_) * hours);
 }
 
-bool HourGrid::contains(UtInstant instant) const {
+bool HourGrid::contains(platform::UtInstant instant) const {
     return instant >= start_ && instant < hourStart(hourCount());
 }
 
-void HourGrid::count(UtInstant instant, int n) {
+void HourGrid::count(platform::UtInstant instant, int n) {
     if (contains(instant)) {
-        hours_[static_cast<std::size_t>((instant - start_) / secondsPerHour)].count += n;
+        hours_[static_cast<std::size_t>((instant - start_) / platform::secondsPerHour)].count += n;
     }
 }
 
-void HourGrid::markObserved(UtInstant first, UtInstant last, HourSource source) {
+void HourGrid::markObserved(platform::UtInstant first, platform::UtInstant last,
+                            HourSource source) {
     for (std::size_t i = 0; i < hourCount(); ++i) {
-        if (hourStart(i) <= last && hourStart(i) + secondsPerHour > first && !hours_[i].observed) {
+        if (hourStart(i) <= last && hourStart(i) + platform::secondsPerHour > first &&
+            !hours_[i].observed) {
             hours_[i].observed = source;
         }
     }
 }
 
-void HourGrid::forgetAfter(UtInstant now) {
+void HourGrid::forgetAfter(platform::UtInstant now) {
     for (std::size_t i = 0; i < hourCount(); ++i) {
         if (hourStart(i) > now) {
             hours_[i].observed.reset();

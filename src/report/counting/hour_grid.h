@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/ut_time.h"
 #include "report/month.h"
-#include "report/ut_time.h"
 
 #include <array>
 #include <optional>
@@ -27,13 +27,13 @@ public:
     const Month& month() const { return month_; }
 
     // Whether the instant lies in one of the month's hours.
-    bool contains(UtInstant instant) const;
+    bool contains(platform::UtInstant instant) const;
     // Adds that many to the hour of the instant; nothing outside the month.
-    void count(UtInstant instant, int n = 1);
+    void count(platform::UtInstant instant, int n = 1);
     // Marks as observed every hour of the month that shares a second with [first, last].
-    void markObserved(UtInstant first, UtInstant last, HourSource source);
+    void markObserved(platform::UtInstant first, platform::UtInstant last, HourSource source);
     // Takes the mark from every hour that begins after the instant: it is still to come.
-    void forgetAfter(UtInstant now);
+    void forgetAfter(platform::UtInstant now);
 
     // The count of an observed hour; empty for an hour not observed and for the rows past the
     // month's end. Day 1 to 31, hour 0 to 23.
@@ -50,11 +50,11 @@ private:
         std::optional<HourSource> observed;
     };
     const Hour* find(int day, int hour) const;
-    UtInstant hourStart(std::size_t index) const;
+    platform::UtInstant hourStart(std::size_t index) const;
     std::size_t hourCount() const;
 
     Month month_;
-    UtInstant start_;
+    platform::UtInstant start_;
     std::array<Hour, rows * hours> hours_{};
 };
 

@@ -1,5 +1,6 @@
 #include "report/counting/month_counts.h"
 
+#include "report/reading/date_time_text.h"
 #include "report/report_errors.h"
 #include "report/wording.h"
 
@@ -15,17 +16,17 @@ std::string isoText(const platform::LocalTime& t) {
     return text;
 }
 
-UtInstant intervalEnd(const platform::LocalTime& local, const LocalZone& zone,
-                      std::vector<std::string>& notes) {
-    const UtConversion ut = zone.toUt(local);
-    if (ut.kind == LocalKind::skipped) {
+platform::UtInstant intervalEnd(const platform::LocalTime& local, const platform::LocalZone& zone,
+                                std::vector<std::string>& notes) {
+    const platform::UtConversion ut = zone.toUt(local);
+    if (ut.kind == platform::LocalKind::skipped) {
         throw OptionError(say({"--observed: %1 lies in the hour skipped by the change to "
                                "daylight-saving time",
                                "--observed: %1 приходится на час, пропущенный при переходе на "
                                "летнее время"},
                               {isoText(local)}));
     }
-    if (ut.kind == LocalKind::repeated) {
+    if (ut.kind == platform::LocalKind::repeated) {
         notes.push_back(say({"--observed: %1 lies in the hour repeated by the change back to "
                              "standard time; taken at its first occurrence (%2)",
                              "--observed: %1 приходится на час, повторённый при возврате к "
@@ -38,18 +39,19 @@ UtInstant intervalEnd(const platform::LocalTime& local, const LocalZone& zone,
 } // namespace
 
 std::vector<UtInterval> observedInUt(const std::vector<ObservedInterval>& observed,
-                                     const LocalZone& zone, std::vector<std::string>& notes) {
+                                     const platform::LocalZone& zone,
+                                     std::vector<std::string>& notes) {
     std::vector<UtInterval> intervals;
     for (const ObservedInterval& interval : observed) {
-        const UtInstant from = intervalEnd(interval.from, zone, notes);
+        const platform::UtInstant from = intervalEnd(interval.from, zone, notes);
         intervals.push_back({from, intervalEnd(interval.to, zone, notes)});
     }
     return intervals;
 }
 
 MonthTally::MonthTally(const Month& month)
-    : month_(month), start_(utInstant({month.year, month.month, 1})),
-      length_(UtInstant{daysIn(month)} * 24 * secondsPerHour) {}
+    : month_(month), start_(platform::utInstant({month.year, month.month, 1})),
+      length_(platform::UtInstant{daysIn(month)} * 24 * platform::secondsPerHour) {}
 
 HourGrid MonthTally::grid(CountMode mode) const {
     HourGrid grid(month_);
@@ -57,7 +59,8 @@ HourGrid MonthTally::grid(CountMode mode) const {
                            : mode == CountMode::detections ? detections_
                                                            : registrations_;
     for (std::size_t i = 0; i < counts.size(); ++i) {
-        grid.count(start_ + static_cast<UtInstant>(i) * secondsPerHour, counts[i]);
+        grid.count(start_ + static_cast<platform::UtInstant>(i) * platform::secondsPerHour,
+                   counts[i]);
     }
     return grid;
 }
@@ -71,11 +74,11 @@ std::size_t MonthTally::sum(const Counts& counts) {
 }
 
 MonthCounts countMonth(const MonthTally& tally, CountMode mode, const ObservedTime& observed,
-                       UtInstant now) {
+                       platform::UtInstant now) {
     MonthCounts counts{tally.grid(mode), tally.registrationsInMonth(), tally.echoesInMonth(),
                        tally.detectionsInMonth()};
-    for (const UtInstant hour : observed.journalHours) {
-        counts.grid.markObserved(hour, hour + secondsPerHour - 1, HourSource::journal);
+    for (const platform::UtInstant hour : observed.journalHours) {
+        counts.grid.markObserved(hour, hour + platform::secondsPerHour - 1, HourSource::journal);
     }
     // An interval's end is not in it.
     for (const UtInterval& stretch : observed.inferred) {

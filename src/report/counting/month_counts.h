@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/time_zone.h"
 #include "report/command/options.h"
 #include "report/counting/hour_grid.h"
-#include "report/time_zone.h"
 
 #include <array>
 #include <string>
@@ -12,14 +12,15 @@ namespace report {
 
 // An interval of UT, from its start up to (not including) its end.
 struct UtInterval {
-    UtInstant from = 0;
-    UtInstant to = 0;
+    platform::UtInstant from = 0;
+    platform::UtInstant to = 0;
 };
 
 // The intervals given as observed, read in the zone. An end in a repeated hour is taken at its
 // first occurrence, with a note; an end in a skipped hour throws OptionError.
 std::vector<UtInterval> observedInUt(const std::vector<ObservedInterval>& observed,
-                                     const LocalZone& zone, std::vector<std::string>& notes);
+                                     const platform::LocalZone& zone,
+                                     std::vector<std::string>& notes);
 
 // What the month's hours count: every registration, and every echo, in the UT hour it falls in.
 class MonthTally {
@@ -28,14 +29,14 @@ public:
 
     // The count of the hour that holds the instant, to add registrations to; null outside the
     // month, where nothing counts.
-    int* registrationsOf(UtInstant t) { return slot(registrations_, t); }
-    void addEcho(UtInstant t) {
+    int* registrationsOf(platform::UtInstant t) { return slot(registrations_, t); }
+    void addEcho(platform::UtInstant t) {
         if (int* count = slot(echoes_, t)) {
             ++*count;
         }
     }
 
-    void addDetection(UtInstant t) {
+    void addDetection(platform::UtInstant t) {
         if (int* count = slot(detections_, t)) {
             ++*count;
         }
@@ -50,16 +51,16 @@ public:
 private:
     using Counts = std::array<int, HourGrid::rows * HourGrid::hours>;
 
-    int* slot(Counts& counts, UtInstant t) {
-        const UtInstant since = t - start_;
+    int* slot(Counts& counts, platform::UtInstant t) {
+        const platform::UtInstant since = t - start_;
         return since >= 0 && since < length_ ? &counts[static_cast<std::size_t>(since / 3600)]
                                              : nullptr;
     }
     static std::size_t sum(const Counts& counts);
 
     Month month_;
-    UtInstant start_;
-    UtInstant length_;
+    platform::UtInstant start_;
+    platform::UtInstant length_;
     Counts registrations_{};
     Counts echoes_{};
     Counts detections_{};
@@ -67,9 +68,9 @@ private:
 
 // Where the observed hours come from, in the order an hour takes its source.
 struct ObservedTime {
-    std::vector<UtInstant> journalHours; // the starts of the hours the journal covers
-    std::vector<UtInterval> inferred;    // stretches of registrations without a journal
-    std::vector<UtInterval> given;       // intervals given on the command line
+    std::vector<platform::UtInstant> journalHours; // the starts of the hours the journal covers
+    std::vector<UtInterval> inferred;              // stretches of registrations without a journal
+    std::vector<UtInterval> given;                 // intervals given on the command line
 };
 
 struct MonthCounts {
@@ -82,6 +83,6 @@ struct MonthCounts {
 // Counts the echoes or the registrations per UT hour of the month and marks the hours observed
 // as the observed time says, none that is still to come after `now`.
 MonthCounts countMonth(const MonthTally& tally, CountMode mode, const ObservedTime& observed,
-                       UtInstant now);
+                       platform::UtInstant now);
 
 } // namespace report

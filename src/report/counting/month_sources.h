@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ut_time.h"
 #include "report/counting/month_counts.h"
 #include "report/reading/listening.h"
 #include "report/reading/second_set.h"
@@ -17,5 +18,14 @@ namespace report {
 ObservedTime monthSources(const SecondSet& withoutJournal, std::vector<UtSpan> listening,
                           int minCoverage, int maxGap, std::vector<UtInterval> given,
                           MonthTally& tally);
+
+// For days without a journal: the stretches of registrations no more than that many minutes
+// (one or more) apart, one after the other, from the first to the last registration of each
+// (its end one second after the last).
+std::vector<UtInterval> registrationStretches(const SecondSet& registrations, int maxGapMinutes);
+
+// The UT hours that the stretches, taken together (an overlap counts once), cover for at least
+// that many minutes: the instants at which they begin, in time order.
+std::vector<platform::UtInstant> hoursCovered(std::vector<UtSpan> spans, int minutes);
 
 } // namespace report

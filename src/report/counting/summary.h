@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/ut_time.h"
 #include "report/command/options.h"
 #include "report/counting/hour_grid.h"
 #include "report/month.h"
@@ -57,5 +58,17 @@ struct Summary {
 
 // What the command did, one fact a line, for standard output.
 std::string summaryText(const Summary& summary);
+
+// A stretch whose audio never reached the detector.
+struct DetectorGap {
+    platform::UtInstant from = 0;
+    double seconds = 0;
+};
+
+// The observer's echoes beside the detector's, one line for each observed hour of the grids
+// (both marked alike), then their totals; an hour of which the detector missed some audio says
+// how much.
+std::string comparisonText(const HourGrid& observer, const HourGrid& detector,
+                           const std::vector<DetectorGap>& gaps);
 
 } // namespace report

@@ -3,7 +3,6 @@
 #include "platform/locale_values.h"
 #include "platform/shown_text.h"
 #include "report/network/colorgramme.h"
-#include "report/network/csv_text.h"
 #include "report/network/rmob_text.h"
 #include "report/report_errors.h"
 #include "report/station/observatory.h"
@@ -18,6 +17,7 @@
 #include <system_error>
 
 namespace report {
+
 namespace {
 
 // What the command line gives wins over what is stored.
@@ -125,6 +125,22 @@ void createFolder(const std::string& folder) {
                                "не удаётся создать папку «%1» (системная причина: %2)"},
                               {platform::shownText(folder), error.message()}));
     }
+}
+
+std::string csvText(const HourGrid& grid) {
+    std::string text = "date,hour,count\n";
+    const Month& m = grid.month();
+    for (int day = 1; day <= daysIn(m); ++day) {
+        for (int hour = 0; hour < HourGrid::hours; ++hour) {
+            if (const auto count = grid.cell(day, hour)) {
+                char row[48];
+                std::snprintf(row, sizeof row, "%04d-%02d-%02d,%02d,%d\n", m.year, m.month, day,
+                              hour, *count);
+                text += row;
+            }
+        }
+    }
+    return text;
 }
 
 } // namespace report

@@ -2,6 +2,7 @@
 
 #include "report/command/options.h"
 #include "report/command/report.h"
+#include "report/counting/hour_grid.h"
 #include "report/network/output_files.h"
 #include "report/station/station.h"
 
@@ -41,5 +42,9 @@ std::vector<OutputFile> uploadedFiles(const std::vector<OutputFile>& files);
 // Makes the folder and those above it when missing. Throws ReportError "cannot make the folder
 // "<folder>": <cause>".
 void createFolder(const std::string& folder);
+
+// The observed UT hours of the month, one row each in time order: the header "date,hour,count",
+// then rows such as "2026-10-01,00,5". LF line ends.
+std::string csvText(const HourGrid& grid);
 
 } // namespace report

@@ -14,17 +14,17 @@ namespace {
 constexpr std::string_view header = "utc,local,seconds,peak_hz,snr_db";
 
 // "2026-10-10T21:03:04.123Z", to the second.
-std::optional<UtInstant> utcStart(std::string_view text) {
+std::optional<platform::UtInstant> utcStart(std::string_view text) {
     const auto fields = localDateTime(text.substr(0, 19));
     if (text.size() != 24 || text[19] != '.' || !platform::fixedDigits(text, 20, 3) ||
         text[23] != 'Z' || !fields) {
         return std::nullopt;
     }
-    return utInstant(*fields);
+    return platform::utInstant(*fields);
 }
 
 struct Row {
-    UtInstant start = 0;
+    platform::UtInstant start = 0;
     double seconds = 0;
     bool gap = false;
 };
@@ -72,8 +72,8 @@ std::string detectionsFileName(const platform::LocalTime& localDate) {
 
 DetectionsRead
 readMonthDetections(const std::string& folder, const Month& month,
-                    const std::function<void(UtInstant start)>& echo,
-                    const std::function<void(UtInstant start, double seconds)>& gap) {
+                    const std::function<void(platform::UtInstant start)>& echo,
+                    const std::function<void(platform::UtInstant start, double seconds)>& gap) {
     DetectionsRead read;
     for (const platform::LocalTime& date : datesToRead(month)) {
         const std::optional<InputFile> file =

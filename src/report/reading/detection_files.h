@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/ut_time.h"
 #include "report/month.h"
 #include "report/reading/refusals.h"
-#include "report/ut_time.h"
 
 #include <functional>
 #include <string>
@@ -33,8 +33,9 @@ struct DetectionsRead {
 // text (quoted when it holds a comma), the duration, then the peak frequency and the SNR, or
 // "gap" and nothing for a gap. Throws ReportError when a file is no regular file or cannot be
 // read.
-DetectionsRead readMonthDetections(const std::string& folder, const Month& month,
-                                   const std::function<void(UtInstant start)>& echo,
-                                   const std::function<void(UtInstant start, double seconds)>& gap);
+DetectionsRead
+readMonthDetections(const std::string& folder, const Month& month,
+                    const std::function<void(platform::UtInstant start)>& echo,
+                    const std::function<void(platform::UtInstant start, double seconds)>& gap);
 
 } // namespace report

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/ut_time.h"
 #include "report/reading/second_set.h"
-#include "report/ut_time.h"
 
 namespace report {
 
@@ -11,7 +11,7 @@ namespace report {
 // apart" covers anything from a few milliseconds to just under two seconds, and registrations
 // in one second are one.
 template <typename Start> void forEachEchoStart(const SecondSet& registrations, Start&& start) {
-    registrations.forEachRun([&](UtInstant from, UtInstant) { start(from); });
+    registrations.forEachRun([&](platform::UtInstant from, platform::UtInstant) { start(from); });
 }
 
 } // namespace report

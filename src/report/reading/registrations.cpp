@@ -2,6 +2,7 @@
 
 #include "core/observation_logs.h"
 #include "report/reading/clock_line.h"
+#include "report/reading/date_time_text.h"
 #include "report/reading/input_file.h"
 #include "report/reading/log_files.h"
 #include "report/wording.h"
@@ -11,15 +12,16 @@
 namespace report {
 namespace {
 
-constexpr UtInstant secondsPerDay = 86'400;
+constexpr platform::UtInstant secondsPerDay = 86'400;
 
 // A log's lines in order. At the program's highest rate a second's text stands on some twenty
 // lines one after the other, which come as one line and a count of its repeats: those of a
 // registration are added to its hour when the next line comes.
 class LogReading {
 public:
-    LogReading(const std::string& path, const ZoneDay& day, const platform::LocaleValues& locale,
-               MonthTally& tally, SecondSet* withoutJournal, LogsRead& read)
+    LogReading(const std::string& path, const platform::ZoneDay& day,
+               const platform::LocaleValues& locale, MonthTally& tally, SecondSet* withoutJournal,
+               LogsRead& read)
         : path_(path), day_(day), locale_(locale), tally_(tally), withoutJournal_(withoutJournal),
           read_(read) {}
 
@@ -33,14 +35,14 @@ public:
             return;
         }
         const int time = clock->hour * 3600 + clock->minute * 60 + clock->second;
-        const UtConversion ut = day_.toUt(time);
-        if (ut.kind == LocalKind::skipped) {
+        const platform::UtConversion ut = day_.toUt(time);
+        if (ut.kind == platform::LocalKind::skipped) {
             read_.refusals.add(path_, number, text, length,
                                "lies in the hour skipped by the change to daylight-saving time");
             return;
         }
-        UtInstant instant = ut.instant;
-        const bool repeated = ut.kind == LocalKind::repeated;
+        platform::UtInstant instant = ut.instant;
+        const bool repeated = ut.kind == platform::LocalKind::repeated;
         if (repeated) {
             if (secondPassFrom_ == 0 && previousRepeated_ && time < previousTime_) {
                 secondPassFrom_ = number;
@@ -125,7 +127,7 @@ public:
 
 private:
     const std::string& path_;
-    const ZoneDay& day_;
+    const platform::ZoneDay& day_;
     const platform::LocaleValues& locale_;
     MonthTally& tally_;
     SecondSet* withoutJournal_;
@@ -148,12 +150,13 @@ private:
 
 SecondSet registrationSeconds(const Month& month) {
     const std::vector<platform::LocalTime> dates = datesToRead(month);
-    return {utInstant(dates.front()) - secondsPerDay, utInstant(dates.back()) + 2 * secondsPerDay};
+    return {platform::utInstant(dates.front()) - secondsPerDay,
+            platform::utInstant(dates.back()) + 2 * secondsPerDay};
 }
 
-LogsRead readMonthLogs(const std::string& folder, const Month& month, const LocalZone& zone,
-                       const platform::LocaleValues& locale, const JournalsRead& journals,
-                       MonthTally& tally, SecondSet& withoutJournal) {
+LogsRead readMonthLogs(const std::string& folder, const Month& month,
+                       const platform::LocalZone& zone, const platform::LocaleValues& locale,
+                       const JournalsRead& journals, MonthTally& tally, SecondSet& withoutJournal) {
     LogsRead read;
     for (const platform::LocalTime& date : datesToRead(month)) {
         const std::optional<InputFile> file =
@@ -162,7 +165,7 @@ LogsRead readMonthLogs(const std::string& folder, const Month& month, const Loca
             continue;
         }
         ++read.filesRead;
-        const ZoneDay day(zone, date);
+        const platform::ZoneDay day(zone, date);
         const bool journal = journals.has(date);
         LogReading log(file->path(), day, locale, tally, journal ? nullptr : &withoutJournal, read);
         std::size_t lines = 0;

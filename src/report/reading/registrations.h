@@ -2,12 +2,12 @@
 
 #include "platform/clock.h"
 #include "platform/locale_values.h"
+#include "platform/time_zone.h"
 #include "report/counting/month_counts.h"
 #include "report/month.h"
 #include "report/reading/journal_files.h"
 #include "report/reading/refusals.h"
 #include "report/reading/second_set.h"
-#include "report/time_zone.h"
 
 #include <string>
 #include <vector>
@@ -39,8 +39,8 @@ SecondSet registrationSeconds(const Month& month);
 // before the line's before it (the clock stepped back), and in its second pass from there on.
 // Every registration is counted in `tally`; those of a date without a journal go into
 // `withoutJournal` too. Throws ReportError when the folder is missing or a log cannot be read.
-LogsRead readMonthLogs(const std::string& folder, const Month& month, const LocalZone& zone,
-                       const platform::LocaleValues& locale, const JournalsRead& journals,
-                       MonthTally& tally, SecondSet& withoutJournal);
+LogsRead readMonthLogs(const std::string& folder, const Month& month,
+                       const platform::LocalZone& zone, const platform::LocaleValues& locale,
+                       const JournalsRead& journals, MonthTally& tally, SecondSet& withoutJournal);
 
 } // namespace report

@@ -2,11 +2,11 @@
 
 namespace report {
 
-SecondSet::SecondSet(UtInstant first, UtInstant end)
+SecondSet::SecondSet(platform::UtInstant first, platform::UtInstant end)
     : first_(first), end_(end > first ? end : first),
       words_(static_cast<std::size_t>(end_ - first_ + 63) / 64) {}
 
-bool SecondSet::contains(UtInstant second) const {
+bool SecondSet::contains(platform::UtInstant second) const {
     if (second < first_ || second >= end_) {
         return false;
     }

@@ -9,7 +9,7 @@
 namespace report {
 namespace {
 
-Options programOptions(const Month& month, UtInstant now) {
+Options programOptions(const Month& month, platform::UtInstant now) {
     Options options;
     options.month = month;
     options.settingsFile = core::settingsFileName;
@@ -18,19 +18,19 @@ Options programOptions(const Month& month, UtInstant now) {
 }
 
 CountedMonth counted(const Options& options) {
-    const LocalZone zone(options.timeZone);
+    const platform::LocalZone zone(options.timeZone);
     std::ostringstream refused;
     return countMonthFiles(options, zone, {}, {}, refused);
 }
 
 } // namespace
 
-Month monthOf(UtInstant instant) {
-    const platform::LocalTime fields = utFields(instant);
+Month monthOf(platform::UtInstant instant) {
+    const platform::LocalTime fields = platform::utFields(instant);
     return {fields.year, fields.month};
 }
 
-CountedMonth programMonth(const Month& month, UtInstant now) {
+CountedMonth programMonth(const Month& month, platform::UtInstant now) {
     const Options options = programOptions(month, now);
     try {
         return counted(options);
@@ -41,7 +41,7 @@ CountedMonth programMonth(const Month& month, UtInstant now) {
     }
 }
 
-std::vector<std::string> sendProgramMonth(const Month& month, UtInstant now,
+std::vector<std::string> sendProgramMonth(const Month& month, platform::UtInstant now,
                                           const std::string& netrcFile, const UploadLimits& limits,
                                           const std::atomic<bool>* cancel) {
     const Options options = programOptions(month, now);
