@@ -2,8 +2,8 @@
 
 #include "core/settings.h"
 #include "platform/clock.h"
+#include "report/sending/month_send.h"
 #include "report/sending/netrc_file.h"
-#include "report/sending/program_month.h"
 #include "report/station/station_settings.h"
 #include "ui/error_box.h"
 #include "ui/handlers.h"
@@ -49,8 +49,8 @@ void HourlySend::send(platform::UtInstant hourStart) {
     const std::atomic<bool>* cancel = job_->cancelRequested();
     job_->start(
         [this, month, hourStart, netrc, limits, cancel]() -> BackgroundJob::Delivery {
-            const std::vector<std::string> addresses =
-                report::sendProgramMonth(month, hourStart, netrc, limits, cancel);
+            const std::vector<std::string> addresses = report::sendMonth(
+                {.month = month, .now = hourStart}, core::settingsFileName, netrc, limits, cancel);
             return [this, addresses] {
                 QStringList list;
                 for (const std::string& address : addresses) {

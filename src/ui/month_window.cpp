@@ -2,8 +2,9 @@
 
 #include "core/settings.h"
 #include "platform/clock.h"
+#include "report/counting/month_request.h"
 #include "report/network/colorgramme.h"
-#include "report/sending/program_month.h"
+#include "report/report_errors.h"
 #include "ui/observatory_gaps.h"
 #include "ui/window_font.h"
 
@@ -62,7 +63,12 @@ void MonthWindow::refreshAt(platform::UtInstant now) {
     const report::Month month = report::monthOf(now);
     const bool started = job_->start(
         [this, month, now]() -> BackgroundJob::Delivery {
-            report::HourGrid grid = report::programMonth(month, now).counts.grid;
+            report::HourGrid grid(month);
+            try {
+                grid = report::countMonthFiles({.month = month, .now = now}).counts.grid;
+            } catch (const report::NothingToRead&) {
+                // A month without a log or a journal yet is an empty one.
+            }
             const QString gapsText =
                 observatoryGapsText(report::observatoryGaps(core::settingsFileName));
             return [this, grid, now, gapsText] { showMonth(grid, now, gapsText); };

@@ -223,18 +223,6 @@ bool repeatable(std::string_view name) {
 
 } // namespace
 
-const char* countName(CountMode mode) {
-    switch (mode) {
-    case CountMode::echoes:
-        return "echoes";
-    case CountMode::registrations:
-        return "registrations";
-    case CountMode::detections:
-        return "detections";
-    }
-    return "";
-}
-
 Options parseOptions(const std::vector<std::string>& arguments) {
     Options options;
     std::vector<std::string> seen;

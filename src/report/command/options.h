@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/ut_time.h"
+#include "report/counting/month_request.h"
 #include "report/month.h"
 #include "report/station/station.h"
 
@@ -10,16 +11,6 @@
 #include <vector>
 
 namespace report {
-
-enum class CountMode {
-    echoes,        // the journal's echoes; without a journal, registrations at most one second
-                   // apart count once
-    registrations, // every registration counts
-    detections,    // the detector's echoes, from the detections files
-};
-
-// "echoes", "registrations", "detections".
-const char* countName(CountMode mode);
 
 // An interval of local time given as observed, from its start up to (not including) its end.
 struct ObservedInterval {
@@ -38,8 +29,8 @@ struct Options {
     CountMode count = CountMode::echoes;
     bool compare = false; // print the observer's echoes beside the detector's, hour by hour
     std::vector<ObservedInterval> observed;
-    int minCoverage = 30; // minutes of an hour the journal must cover for it to be observed
-    int maxGap = 60;      // minutes between registrations that still make one stretch
+    int minCoverage = defaultMinCoverage;
+    int maxGap = defaultMaxGap;
     std::string settingsFile = "observ.inf";
     // Over the section "rmob" of the settings: what is given here wins.
     Equipment equipment;

@@ -1,52 +1,16 @@
 #include "report/counting/month_counts.h"
 
-#include "report/reading/date_time_text.h"
-#include "report/report_errors.h"
-#include "report/wording.h"
-
-#include <cstdio>
-
 namespace report {
-namespace {
-
-std::string isoText(const platform::LocalTime& t) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day,
-                  t.hour, t.minute, t.second);
-    return text;
-}
-
-platform::UtInstant intervalEnd(const platform::LocalTime& local, const platform::LocalZone& zone,
-                                std::vector<std::string>& notes) {
-    const platform::UtConversion ut = zone.toUt(local);
-    if (ut.kind == platform::LocalKind::skipped) {
-        throw OptionError(say({"--observed: %1 lies in the hour skipped by the change to "
-                               "daylight-saving time",
-                               "--observed: %1 приходится на час, пропущенный при переходе на "
-                               "летнее время"},
-                              {isoText(local)}));
+const char* countName(CountMode mode) {
+    switch (mode) {
+    case CountMode::echoes:
+        return "echoes";
+    case CountMode::registrations:
+        return "registrations";
+    case CountMode::detections:
+        return "detections";
     }
-    if (ut.kind == platform::LocalKind::repeated) {
-        notes.push_back(say({"--observed: %1 lies in the hour repeated by the change back to "
-                             "standard time; taken at its first occurrence (%2)",
-                             "--observed: %1 приходится на час, повторённый при возврате к "
-                             "зимнему времени; взято первое (%2)"},
-                            {isoText(local), offsetText(ut.offsetSeconds)}));
-    }
-    return ut.instant;
-}
-
-} // namespace
-
-std::vector<UtInterval> observedInUt(const std::vector<ObservedInterval>& observed,
-                                     const platform::LocalZone& zone,
-                                     std::vector<std::string>& notes) {
-    std::vector<UtInterval> intervals;
-    for (const ObservedInterval& interval : observed) {
-        const platform::UtInstant from = intervalEnd(interval.from, zone, notes);
-        intervals.push_back({from, intervalEnd(interval.to, zone, notes)});
-    }
-    return intervals;
+    return "";
 }
 
 MonthTally::MonthTally(const Month& month)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/time_zone.h"
-#include "report/command/options.h"
 #include "report/counting/hour_grid.h"
 
 #include <array>
@@ -10,17 +9,21 @@
 
 namespace report {
 
+enum class CountMode {
+    echoes,        // the journal's echoes; without a journal, registrations at most one second
+                   // apart count once
+    registrations, // every registration counts
+    detections,    // the detector's echoes, from the detections files
+};
+
+// "echoes", "registrations", "detections".
+const char* countName(CountMode mode);
+
 // An interval of UT, from its start up to (not including) its end.
 struct UtInterval {
     platform::UtInstant from = 0;
     platform::UtInstant to = 0;
 };
-
-// The intervals given as observed, read in the zone. An end in a repeated hour is taken at its
-// first occurrence, with a note; an end in a skipped hour throws OptionError.
-std::vector<UtInterval> observedInUt(const std::vector<ObservedInterval>& observed,
-                                     const platform::LocalZone& zone,
-                                     std::vector<std::string>& notes);
 
 // What the month's hours count: every registration, and every echo, in the UT hour it falls in.
 class MonthTally {

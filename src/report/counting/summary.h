@@ -2,8 +2,8 @@
 
 #include "platform/clock.h"
 #include "platform/ut_time.h"
-#include "report/command/options.h"
 #include "report/counting/hour_grid.h"
+#include "report/counting/month_counts.h"
 #include "report/month.h"
 
 #include <optional>

@@ -49,38 +49,37 @@ const char* countingMethod(CountMode mode) {
     return mode == CountMode::detections ? "Automatic count (echo detector)" : "Hand count";
 }
 
-Station readStation(const Options& options) {
+Station readStation(const std::string& settingsFile, CountMode count, const GivenStation& given) {
     Station station;
-    station.observatory = readObservatory(options.settingsFile, platform::currentLocale());
-    const StoredStation stored = readStoredStation(options.settingsFile);
+    station.observatory = readObservatory(settingsFile, platform::currentLocale());
+    const StoredStation stored = readStoredStation(settingsFile);
     station.equipment = stored.equipment;
-    const Equipment& given = options.equipment;
     for (std::string Equipment::*line :
          {&Equipment::country, &Equipment::city, &Equipment::frequencies, &Equipment::antenna,
           &Equipment::antennaAzimuth, &Equipment::antennaElevation, &Equipment::preAmplifier,
           &Equipment::receiver, &Equipment::observingMethod, &Equipment::remarks,
           &Equipment::softFtp, &Equipment::email}) {
-        takeGiven(station.equipment.*line, given.*line);
+        takeGiven(station.equipment.*line, given.equipment.*line);
     }
     Equipment& equipment = station.equipment;
     if (equipment.observingMethod.empty()) {
-        equipment.observingMethod = countingMethod(options.count);
+        equipment.observingMethod = countingMethod(count);
     }
     if (equipment.softFtp.empty()) {
         equipment.softFtp = std::string("radiometeor ") + radiometeor::version;
     }
     // The network publishes the file: the address only when the observer asks for it.
-    if (!stored.publishEmail && !options.publishEmail) {
+    if (!stored.publishEmail && !given.publishEmail) {
         equipment.email.clear();
     }
     station.ftp = stored.ftp;
-    takeGiven(station.ftp.server, options.ftp.server);
-    takeGiven(station.ftp.folder, options.ftp.folder);
-    takeGiven(station.ftp.user, options.ftp.user);
-    station.ftp.tls = options.tls.value_or(station.ftp.tls);
-    station.code = !options.observerCode.empty() ? options.observerCode
-                   : !stored.code.empty()        ? stored.code
-                                                 : observerCode(station.observatory.observerName);
+    takeGiven(station.ftp.server, given.ftp.server);
+    takeGiven(station.ftp.folder, given.ftp.folder);
+    takeGiven(station.ftp.user, given.ftp.user);
+    station.ftp.tls = given.tls.value_or(station.ftp.tls);
+    station.code = !given.code.empty()    ? given.code
+                   : !stored.code.empty() ? stored.code
+                                          : observerCode(station.observatory.observerName);
     return station;
 }
 
@@ -90,19 +89,19 @@ std::string fileStem(const std::string& code, const Month& month) {
     return code + digits;
 }
 
-std::vector<OutputFile> monthFiles(const Station& station, const CountedMonth& month,
-                                   const Options& options) {
+std::vector<OutputFile> monthFiles(const Station& station, const CountedMonth& month, bool png) {
     const HourGrid& grid = month.counts.grid;
-    const std::string stem = fileStem(station.code, options.month);
+    const Summary& summary = month.summary;
+    const std::string stem = fileStem(station.code, summary.month);
     const std::string& name = station.observatory.observerName;
     const QImage picture =
-        colorgramme(grid, pictureTitle(name.empty() ? station.code : name, options.month,
-                                       grid.total(), options.count));
+        colorgramme(grid, pictureTitle(name.empty() ? station.code : name, summary.month,
+                                       grid.total(), summary.count));
     std::vector<OutputFile> files{
         {stem + "rmob.TXT", rmobText(grid, station.observatory, station.equipment)},
         {stem + ".jpg", toString(jpgBytes(picture))},
     };
-    if (options.png) {
+    if (png) {
         files.push_back({stem + "rmob.png", toString(pngBytes(picture))});
     }
     files.push_back({stem + ".csv", csvText(grid)});

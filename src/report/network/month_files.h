@@ -1,11 +1,11 @@
 #pragma once
 
-#include "report/command/options.h"
-#include "report/command/report.h"
 #include "report/counting/hour_grid.h"
+#include "report/counting/month_request.h"
 #include "report/network/output_files.h"
 #include "report/station/station.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +19,22 @@ struct Station {
     FtpTarget ftp;
 };
 
-// The observatory of the settings (see readObservatory), the section "rmob" (see
-// readStoredStation) and over both what the options give: the code is --observer, else "code"
-// of [rmob], else made of the observer's name (see observerCode).
-Station readStation(const Options& options);
+// What is given over the stored station, as the command's options give it: an empty text
+// gives nothing.
+struct GivenStation {
+    std::string code;
+    Equipment equipment;
+    FtpTarget ftp;             // its server, folder and user
+    std::optional<TlsUse> tls; // over "tls" of [rmob]
+    bool publishEmail = false; // the e-mail in the monthly file's "[E]"
+};
+
+// The observatory of the settings file (see readObservatory), its section "rmob" (see
+// readStoredStation) and over both what is given: the code is the given one, else "code" of
+// [rmob], else made of the observer's name (see observerCode). A month counted in `count`
+// names its method where the observer names none.
+Station readStation(const std::string& settingsFile, CountMode count,
+                    const GivenStation& given = {});
 
 // The monthly file's "[Observing Method]" where the observer names none: how the month was
 // counted, "Hand count" or "Automatic count (echo detector)".
@@ -32,9 +44,8 @@ const char* countingMethod(CountMode mode);
 std::string fileStem(const std::string& code, const Month& month);
 
 // The month's files in the network's form: "<stem>rmob.TXT", "<stem>.jpg" (the colorgramme),
-// "<stem>rmob.png" too with options.png, and "<stem>.csv", in that order.
-std::vector<OutputFile> monthFiles(const Station& station, const CountedMonth& month,
-                                   const Options& options);
+// "<stem>rmob.png" too with `png`, and "<stem>.csv", in that order.
+std::vector<OutputFile> monthFiles(const Station& station, const CountedMonth& month, bool png);
 
 // Of those, the pair the network takes: the TXT, then the JPG.
 std::vector<OutputFile> uploadedFiles(const std::vector<OutputFile>& files);
