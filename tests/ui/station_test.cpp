@@ -3,6 +3,7 @@
 
 #include "core/journal_rows.h"
 #include "core/settings.h"
+#include "platform/observation_files.h"
 #include "platform/profile_file.h"
 #include "report/network/colorgramme.h"
 #include "support/config_home.h"
@@ -77,7 +78,7 @@ private:
 // A journal of the day: listened from `from` to `to` (UT, whole minutes), with echoes at the
 // minutes given.
 void writeJournal(int day, int from, int to, const std::vector<int>& echoes) {
-    std::string text = std::string(core::journalHeader) + "\r\n";
+    std::string text = std::string(platform::journalHeader) + "\r\n";
     const auto row = [&](int minute, core::JournalEvent event) {
         core::JournalRow r;
         r.utc = at(2024, 3, day, minute / 60, minute % 60);

@@ -3,6 +3,7 @@
 #include "core/observation_logs.h"
 #include "platform/clock.h"
 #include "platform/locale_values.h"
+#include "platform/observation_files.h"
 #include "platform/shown_text.h"
 #include "report/counting/month_sources.h"
 #include "report/reading/detection_files.h"
@@ -25,8 +26,9 @@ std::string nothingToRead(const std::string& folder, const Month& month) {
     return say({"no logs for %1 in \"%2\" (looked for %3 to %4 and %5 to %6)",
                 "нет журналов за %1 в «%2» (искались файлы от %3 до %4 и от %5 до %6)"},
                {isoText(month), platform::shownText(folder),
-                core::registrationLogName(dates.front()), core::registrationLogName(dates.back()),
-                core::journalName(dates.front()), core::journalName(dates.back())});
+                platform::registrationLogName(dates.front()),
+                platform::registrationLogName(dates.back()), platform::journalName(dates.front()),
+                platform::journalName(dates.back())});
 }
 
 // No detections file for the month in the folder.
@@ -36,8 +38,9 @@ std::string noDetections(const std::string& folder, const Month& month) {
                 "with Наблюдения -> Автоматический счёт, radiometeor-detect from a recording)",
                 "нет эхо детектора за %1 в «%2» (искались файлы от %3 до %4; их пишет программа "
                 "при «Наблюдения» → «Автоматический счёт» и radiometeor-detect по записи)"},
-               {isoText(month), platform::shownText(folder), detectionsFileName(dates.front()),
-                detectionsFileName(dates.back())});
+               {isoText(month), platform::shownText(folder),
+                platform::detectionsFileName(dates.front()),
+                platform::detectionsFileName(dates.back())});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "report/reading/detection_files.h"
 
+#include "platform/observation_files.h"
 #include "platform/plain_number.h"
 #include "report/reading/date_time_text.h"
 #include "report/reading/input_file.h"
@@ -10,8 +11,6 @@
 
 namespace report {
 namespace {
-
-constexpr std::string_view header = "utc,local,seconds,peak_hz,snr_db";
 
 // "2026-10-10T21:03:04.123Z", to the second.
 std::optional<platform::UtInstant> utcStart(std::string_view text) {
@@ -65,11 +64,6 @@ std::optional<Row> parseRow(std::string_view line, std::string& fault) {
 
 } // namespace
 
-std::string detectionsFileName(const platform::LocalTime& localDate) {
-    return "Detections" + std::to_string(localDate.year) + "_" + std::to_string(localDate.month) +
-           "_" + std::to_string(localDate.day) + ".csv";
-}
-
 DetectionsRead
 readMonthDetections(const std::string& folder, const Month& month,
                     const std::function<void(platform::UtInstant start)>& echo,
@@ -77,7 +71,7 @@ readMonthDetections(const std::string& folder, const Month& month,
     DetectionsRead read;
     for (const platform::LocalTime& date : datesToRead(month)) {
         const std::optional<InputFile> file =
-            InputFile::open(pathIn(folder, detectionsFileName(date)));
+            InputFile::open(pathIn(folder, platform::detectionsFileName(date)));
         if (!file) {
             continue;
         }
@@ -86,7 +80,7 @@ readMonthDetections(const std::string& folder, const Month& month,
         const platform::TextEnd end =
             readLines(*file, [&](std::size_t number, std::string_view text, std::size_t length) {
                 lines = number;
-                if (text == header) {
+                if (text == platform::detectionsHeader) {
                     return;
                 }
                 ++read.rowsRead;

@@ -11,10 +11,6 @@
 
 namespace report {
 
-// The detector's file of a local date, as the program and radiometeor-detect name it:
-// Detections2026_10_5.csv.
-std::string detectionsFileName(const platform::LocalTime& localDate);
-
 // What reading a month's detections files found besides their echoes.
 struct DetectionsRead {
     std::size_t filesRead = 0;

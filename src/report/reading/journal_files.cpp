@@ -1,6 +1,7 @@
 #include "report/reading/journal_files.h"
 
 #include "core/observation_logs.h"
+#include "platform/observation_files.h"
 #include "report/reading/input_file.h"
 #include "report/reading/log_files.h"
 
@@ -19,7 +20,7 @@ JournalsRead readMonthJournals(const std::string& folder, const Month& month,
     JournalsRead read;
     for (const platform::LocalTime& date : datesToRead(month)) {
         const std::optional<InputFile> file =
-            InputFile::open(pathIn(folder, core::journalName(date)));
+            InputFile::open(pathIn(folder, platform::journalName(date)));
         if (!file) {
             continue;
         }

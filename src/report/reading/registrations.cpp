@@ -1,6 +1,7 @@
 #include "report/reading/registrations.h"
 
 #include "core/observation_logs.h"
+#include "platform/observation_files.h"
 #include "report/reading/clock_line.h"
 #include "report/reading/date_time_text.h"
 #include "report/reading/input_file.h"
@@ -160,7 +161,7 @@ LogsRead readMonthLogs(const std::string& folder, const Month& month,
     LogsRead read;
     for (const platform::LocalTime& date : datesToRead(month)) {
         const std::optional<InputFile> file =
-            InputFile::open(pathIn(folder, core::registrationLogName(date)));
+            InputFile::open(pathIn(folder, platform::registrationLogName(date)));
         if (!file) {
             continue;
         }
