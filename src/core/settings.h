@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,19 @@ struct SettingsFields {
     // past them, or a save of the observatory dialog set them.
     bool observatoryRead = false;
 };
+
+// The section "observatory" as the file holds it, each key's text, or nothing when the file or
+// the key is absent: its one reader, for the program's load, the observatory dialog and the
+// report, which each give the numbers their own reading.
+struct ObservatorySection {
+    std::optional<std::string> altitude;     // "alt"
+    std::optional<std::string> longitude;    // "long"
+    std::optional<std::string> latitude;     // "lat"
+    std::optional<std::string> placeName;    // "name"
+    std::optional<std::string> observerName; // "observer"
+    std::optional<std::string> memo;         // "memo", the notes with their escapes
+};
+ObservatorySection readObservatorySection(const ObservIni& ini);
 
 // The texts of the section "observatory", the notes without escapes: as the file holds them
 // (storedObservatory, each with the load's default), or as typed for a save.

@@ -17,10 +17,6 @@
 namespace report {
 namespace {
 
-// No stored value holds a line break, since one ends its line: as the default, it marks a key
-// that the file does not have.
-const std::string absent = "\n";
-
 std::string keyName(const std::string& path, const char* key) {
     return say({"%1, \"%2\" of \"observatory\"", "%1, ключ «%2» раздела «observatory»"},
                {platform::shownText(path), key});
@@ -54,21 +50,20 @@ constexpr Degrees latitudeKey{
     "lat", {"%1: '%2' is no latitude from -90 to 90", "%1: «%2» — не широта от -90 до 90"}, 90};
 
 // Nothing when the key is missing.
-std::optional<double> readDegrees(const core::ObservIni& ini, const std::string& path,
+std::optional<double> readDegrees(const std::optional<std::string>& text, const std::string& path,
                                   const Degrees& degrees, const platform::LocaleValues& locale) {
-    const std::string text = ini.readString("observatory", degrees.key, absent);
-    if (text == absent) {
+    if (!text) {
         return std::nullopt;
     }
     double value = 0;
     try {
-        value = anySeparator(text, locale);
+        value = anySeparator(*text, locale);
     } catch (const platform::ConversionError& e) {
         throw ReportError(keyName(path, degrees.key) + ": " + e.what());
     }
     if (!std::isfinite(value) || std::fabs(value) > degrees.limit) {
         throw ReportError(
-            say(degrees.outside, {keyName(path, degrees.key), platform::shownText(text)}));
+            say(degrees.outside, {keyName(path, degrees.key), platform::shownText(*text)}));
     }
     return value;
 }
@@ -86,24 +81,34 @@ std::optional<double> readDegrees(const core::ObservIni& ini, const std::string&
 
 struct Field {
     const char* key;
+    std::optional<std::string> core::ObservatorySection::*text;
     const char* name; // in the observatory dialog
     const char* hint; // its first text, or nullptr
     Wording named;    // in a message: the key, or the dialog's name
 };
 
 constexpr Field fields[] = {
-    {"observer", core::observerHint, core::observerHint, {"\"observer\"", "«Наблюдатель»"}},
-    {"name", core::placeNameHint, core::placeNameHint, {"\"name\"", "«Название места»"}},
-    {"long", "Долгота", nullptr, {"\"long\"", "«Долгота»"}},
-    {"lat", "Широта", nullptr, {"\"lat\"", "«Широта»"}}};
+    {"observer",
+     &core::ObservatorySection::observerName,
+     core::observerHint,
+     core::observerHint,
+     {"\"observer\"", "«Наблюдатель»"}},
+    {"name",
+     &core::ObservatorySection::placeName,
+     core::placeNameHint,
+     core::placeNameHint,
+     {"\"name\"", "«Название места»"}},
+    {"long", &core::ObservatorySection::longitude, "Долгота", nullptr, {"\"long\"", "«Долгота»"}},
+    {"lat", &core::ObservatorySection::latitude, "Широта", nullptr, {"\"lat\"", "«Широта»"}}};
 
-std::vector<ObservatoryGap> gapsIn(const core::ObservIni& ini, bool exists) {
+// The keys that the section does not hold as a real station's.
+std::vector<ObservatoryGap> gapsIn(const core::ObservatorySection& section) {
     std::vector<ObservatoryGap> gaps;
     for (const Field& field : fields) {
-        const std::string text = exists ? ini.readString("observatory", field.key, absent) : absent;
-        const auto why = text == absent ? ObservatoryGap::Why::missing
-                         : text.empty() ? ObservatoryGap::Why::empty
-                         : field.hint != nullptr && text == field.hint
+        const std::optional<std::string>& text = section.*field.text;
+        const auto why = !text           ? ObservatoryGap::Why::missing
+                         : text->empty() ? ObservatoryGap::Why::empty
+                         : field.hint != nullptr && *text == field.hint
                              ? ObservatoryGap::Why::hint
                              : std::optional<ObservatoryGap::Why>{};
         if (why) {
@@ -153,14 +158,16 @@ Observatory readObservatory(const std::string& settingsFile, const platform::Loc
             say({"the settings file \"%1\" does not exist", "файла настроек «%1» нет"},
                 {platform::shownText(path)}));
     }
-    const std::optional<double> longitude = readDegrees(ini, path, longitudeKey, locale);
-    const std::optional<double> latitude = readDegrees(ini, path, latitudeKey, locale);
+    const core::ObservatorySection section = core::readObservatorySection(ini);
+    const std::optional<double> longitude =
+        readDegrees(section.longitude, path, longitudeKey, locale);
+    const std::optional<double> latitude = readDegrees(section.latitude, path, latitudeKey, locale);
     Observatory observatory;
-    observatory.placeName = ini.readString("observatory", "name", absent);
-    observatory.observerName = ini.readString("observatory", "observer", absent);
+    observatory.placeName = section.placeName.value_or("");
+    observatory.observerName = section.observerName.value_or("");
     observatory.longitude = longitude.value_or(0);
     observatory.latitude = latitude.value_or(0);
-    if (const std::vector<ObservatoryGap> gaps = gapsIn(ini, true); !gaps.empty()) {
+    if (const std::vector<ObservatoryGap> gaps = gapsIn(section); !gaps.empty()) {
         std::string list;
         for (const ObservatoryGap& gap : gaps) {
             list += (list.empty() ? "" : ", ") + gapText(gap);
@@ -183,7 +190,8 @@ Observatory readObservatory(const std::string& settingsFile, const platform::Loc
 
 std::vector<ObservatoryGap> observatoryGaps(const std::string& settingsFile) {
     const core::ObservIni ini(settingsFile);
-    return gapsIn(ini, platform::profileFileExists(ini.file()));
+    return gapsIn(platform::profileFileExists(ini.file()) ? core::readObservatorySection(ini)
+                                                          : core::ObservatorySection{});
 }
 
 } // namespace report
