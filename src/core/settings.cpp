@@ -63,7 +63,8 @@ std::string notesFromLine(std::string_view line) {
     return notes;
 }
 
-ObservIni::ObservIni(std::string fileName) : file_{settingsFolderName, std::move(fileName)} {}
+ObservIni::ObservIni(std::string fileName)
+    : file_{platform::settingsFolderName, std::move(fileName)} {}
 
 std::string ObservIni::readString(const std::string& section, const std::string& key,
                                   const std::string& defaultValue) const {
@@ -91,7 +92,7 @@ void ObservIni::writeInteger(const std::string& section, const std::string& key,
 }
 
 void loadSettings(SettingsFields& fields) {
-    fields.observIni = std::make_unique<ObservIni>(settingsFileName);
+    fields.observIni = std::make_unique<ObservIni>(platform::settingsFileName);
     fields.observatoryRead = false;
     const ObservIni& ini = *fields.observIni;
     const ObservatoryTexts stored = withDefaults(readObservatorySection(ini));
@@ -118,7 +119,7 @@ ObservatorySection readObservatorySection(const ObservIni& ini) {
 }
 
 ObservatoryTexts storedObservatory() {
-    return withDefaults(readObservatorySection(ObservIni(settingsFileName)));
+    return withDefaults(readObservatorySection(ObservIni(platform::settingsFileName)));
 }
 
 void checkSettingsFile(const SettingsFields& fields) {
@@ -126,7 +127,7 @@ void checkSettingsFile(const SettingsFields& fields) {
 }
 
 void saveObservatory(SettingsFields& fields, const ObservatoryTexts& typed) {
-    fields.observIni = std::make_unique<ObservIni>(settingsFileName);
+    fields.observIni = std::make_unique<ObservIni>(platform::settingsFileName);
     const ObservIni& ini = *fields.observIni;
     const std::int32_t altitude = platform::parseInteger(typed.altitude);
     const std::string memo = notesLine(typed.notes);
@@ -146,23 +147,15 @@ void saveObservatory(SettingsFields& fields, const ObservatoryTexts& typed) {
 }
 
 std::string storedSignalKey() {
-    return ObservIni(settingsFileName).readString("input", "key", "Space");
+    return ObservIni(platform::settingsFileName).readString("input", "key", "Space");
 }
 
 bool storedNightView() {
-    return ObservIni(settingsFileName).readString("view", "night", "0") == "1";
+    return ObservIni(platform::settingsFileName).readString("view", "night", "0") == "1";
 }
 
 void saveNightView(bool night) {
-    ObservIni(settingsFileName).writeInteger("view", "night", night ? 1 : 0);
-}
-
-bool storedAutoCount() {
-    return ObservIni(settingsFileName).readString("audio", "auto_count", "0") == "1";
-}
-
-void saveAutoCount(bool on) {
-    ObservIni(settingsFileName).writeInteger("audio", "auto_count", on ? 1 : 0);
+    ObservIni(platform::settingsFileName).writeInteger("view", "night", night ? 1 : 0);
 }
 
 void savePort(const SettingsFields& fields, std::int32_t portPosition,

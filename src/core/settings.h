@@ -36,10 +36,6 @@ private:
     platform::ProfileFile file_;
 };
 
-// The program's folder in the user's configuration, and its settings file there.
-inline constexpr const char* settingsFolderName = "radiometeor";
-inline constexpr const char* settingsFileName = "observ.inf";
-
 // The observatory dialog's first texts of its place and observer fields, which are also their
 // grey hints when empty: stored by a save of the untouched dialog, they name no real station.
 inline constexpr const char* placeNameHint = "Название места";
@@ -114,10 +110,6 @@ std::string storedSignalKey();
 bool storedNightView();
 // Writes "view"/"night" as 1 or 0.
 void saveNightView(bool night);
-// Whether the detector's echoes are written while listening ("audio"/"auto_count", 1 for on,
-// anything else for off), and its save as 1 or 0.
-bool storedAutoCount();
-void saveAutoCount(bool on);
 
 // Writes "COM"/"N" and "COM"/"baud" through the current observIni.
 void savePort(const SettingsFields& fields, std::int32_t portPosition,

@@ -14,7 +14,7 @@ namespace ui {
 
 HourlySend::HourlySend(QObject* parent)
     : QObject(parent), rmobTimer(new IntervalTimer(1000, this)), job_(new BackgroundJob(this)),
-      autoUpload_(report::readAutoUpload(core::settingsFileName)) {
+      autoUpload_(report::readAutoUpload(platform::settingsFileName)) {
     rmobTimer->setObjectName(QStringLiteral("rmobTimer"));
     connectHandler(rmobTimer, &IntervalTimer::timeout, this, &HourlySend::rmobTimerTimer);
 }
@@ -49,8 +49,9 @@ void HourlySend::send(platform::UtInstant hourStart) {
     const std::atomic<bool>* cancel = job_->cancelRequested();
     job_->start(
         [this, month, hourStart, netrc, limits, cancel]() -> BackgroundJob::Delivery {
-            const std::vector<std::string> addresses = report::sendMonth(
-                {.month = month, .now = hourStart}, core::settingsFileName, netrc, limits, cancel);
+            const std::vector<std::string> addresses =
+                report::sendMonth({.month = month, .now = hourStart}, platform::settingsFileName,
+                                  netrc, limits, cancel);
             return [this, addresses] {
                 QStringList list;
                 for (const std::string& address : addresses) {

@@ -70,7 +70,7 @@ void MonthWindow::refreshAt(platform::UtInstant now) {
                 // A month without a log or a journal yet is an empty one.
             }
             const QString gapsText =
-                observatoryGapsText(report::observatoryGaps(core::settingsFileName));
+                observatoryGapsText(report::observatoryGaps(platform::settingsFileName));
             return [this, grid, now, gapsText] { showMonth(grid, now, gapsText); };
         },
         [this](const QString& message) { status->setText(message); });

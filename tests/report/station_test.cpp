@@ -260,12 +260,12 @@ TEST(StoredStation, IsSavedAndReadBackByteForByte) {
         report::saveStoredStation(file, station);
         EXPECT_EQ(report::readStoredStation(file), station) << report::tlsName(tls);
     }
-    EXPECT_EQ(platform::readProfileString({core::settingsFolderName, file}, "rmob", "tls", ""),
+    EXPECT_EQ(platform::readProfileString({platform::settingsFolderName, file}, "rmob", "tls", ""),
               "required");
     EXPECT_TRUE(readBytes(file).starts_with(observatory)) << "the observatory stays";
-    EXPECT_EQ(
-        platform::readProfileString({core::settingsFolderName, file}, "rmob", "auto_upload", ""),
-        "1");
+    EXPECT_EQ(platform::readProfileString({platform::settingsFolderName, file}, "rmob",
+                                          "auto_upload", ""),
+              "1");
 }
 
 TEST(StoredStation, ARefusedValueWritesNothing) {

@@ -58,15 +58,15 @@ public:
     std::string settings() const { return testsupport::readBytes(config_.file()); }
     fs::path configFile() const { return config_.file(); }
     std::string storedValue(const char* key) const {
-        return platform::readProfileString({core::settingsFolderName, config_.file().string()},
+        return platform::readProfileString({platform::settingsFolderName, config_.file().string()},
                                            "rmob", key, "<absent>");
     }
     void storeWhole(const std::string& text) const {
         testsupport::writeBytes(config_.file(), text);
     }
     void store(const char* key, const std::string& value) const {
-        platform::writeProfileString({core::settingsFolderName, config_.file().string()}, "rmob",
-                                     key, value);
+        platform::writeProfileString({platform::settingsFolderName, config_.file().string()},
+                                     "rmob", key, value);
     }
 
 private:

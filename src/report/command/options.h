@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/profile_file.h"
 #include "platform/ut_time.h"
 #include "report/counting/month_request.h"
 #include "report/month.h"
@@ -31,7 +32,7 @@ struct Options {
     std::vector<ObservedInterval> observed;
     int minCoverage = defaultMinCoverage;
     int maxGap = defaultMaxGap;
-    std::string settingsFile = "observ.inf";
+    std::string settingsFile = platform::settingsFileName;
     // Over the section "rmob" of the settings: what is given here wins.
     Equipment equipment;
     FtpTarget ftp;             // its server, folder and user
