@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/time_zone.h"
+#include "platform/ut_time.h"
 #include "report/counting/hour_grid.h"
 
 #include <array>
