@@ -20,7 +20,7 @@ inline constexpr int defaultMaxGap = 60;      // minutes between registrations o
 // What a count of a month asks: the command fills it from its options, the running program
 // with its own month and the defaults.
 struct MonthRequest {
-    Month month;
+    Month month{};
     std::string logsFolder = "."; // the logs, journals and detections files
     // The zone the logs' local times are read in; null: the system's.
     const platform::LocalZone* zone = nullptr;
@@ -31,7 +31,7 @@ struct MonthRequest {
     std::vector<UtInterval> given{};  // intervals given as observed
     std::vector<std::string> notes{}; // notes of what was given, before those of the reading
     // The instant after which the hours are still to come; empty: the clock's now.
-    std::optional<platform::UtInstant> now;
+    std::optional<platform::UtInstant> now{};
     // Where the refused lines go, as the command shows them; null: they are left out.
     std::ostream* refusals = nullptr;
 };
