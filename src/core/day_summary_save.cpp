@@ -1,6 +1,5 @@
 #include "core/day_summary_save.h"
 
-#include "core/observation_logs.h"
 #include "platform/clock.h"
 #include "platform/clock_text.h"
 #include "platform/file_append.h"

@@ -1,6 +1,5 @@
 #include "core/journal.h"
 
-#include "core/observation_logs.h"
 #include "platform/file_append.h"
 #include "platform/observation_files.h"
 

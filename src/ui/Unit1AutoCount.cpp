@@ -3,7 +3,6 @@
 
 #include "ui/Unit1.h"
 
-#include "core/settings.h"
 #include "detect/audio_settings.h"
 #include "detect/detections_file.h"
 #include "platform/locale_values.h"

@@ -3,7 +3,6 @@
 
 #include "ui/Unit1.h"
 
-#include "core/observation_logs.h"
 #include "platform/clock.h"
 #include "platform/observation_files.h"
 #include "ui/application.h"

@@ -1,7 +1,7 @@
 #include "ui/hourly_send.h"
 
-#include "core/settings.h"
 #include "platform/clock.h"
+#include "platform/profile_file.h"
 #include "report/sending/month_send.h"
 #include "report/sending/netrc_file.h"
 #include "report/station/station_settings.h"

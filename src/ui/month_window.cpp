@@ -1,7 +1,7 @@
 #include "ui/month_window.h"
 
-#include "core/settings.h"
 #include "platform/clock.h"
+#include "platform/profile_file.h"
 #include "report/counting/month_request.h"
 #include "report/network/colorgramme.h"
 #include "report/report_errors.h"

@@ -1,7 +1,7 @@
 #include "ui/station_dialog.h"
 
-#include "core/settings.h"
 #include "platform/errors.h"
+#include "platform/profile_file.h"
 #include "report/network/month_files.h"
 #include "ui/handlers.h"
 #include "ui/observatory_gaps.h"

@@ -2,7 +2,6 @@
 // without one.
 
 #include "core/journal_rows.h"
-#include "core/observation_logs.h"
 #include "platform/clock_text.h"
 #include "platform/observation_files.h"
 #include "report_run.h"

@@ -2,7 +2,6 @@
 // its options, refused when a value cannot stand in the network's file names or lines, saved
 // as the station dialog saves it, and sent with --upload.
 
-#include "core/settings.h"
 #include "platform/errors.h"
 #include "platform/profile_file.h"
 #include "report/report_errors.h"

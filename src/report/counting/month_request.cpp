@@ -1,6 +1,5 @@
 #include "report/counting/month_request.h"
 
-#include "core/observation_logs.h"
 #include "platform/clock.h"
 #include "platform/locale_values.h"
 #include "platform/observation_files.h"

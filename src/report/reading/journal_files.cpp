@@ -1,6 +1,5 @@
 #include "report/reading/journal_files.h"
 
-#include "core/observation_logs.h"
 #include "platform/observation_files.h"
 #include "report/reading/input_file.h"
 #include "report/reading/log_files.h"

@@ -1,6 +1,5 @@
 #include "report/reading/registrations.h"
 
-#include "core/observation_logs.h"
 #include "platform/observation_files.h"
 #include "report/reading/clock_line.h"
 #include "report/reading/date_time_text.h"
