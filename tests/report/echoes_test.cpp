@@ -1,4 +1,4 @@
-#include "report/reading/echoes.h"
+#include "report/counting/month_sources.h"
 
 #include "support/fake_clock.h"
 

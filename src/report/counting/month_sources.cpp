@@ -1,7 +1,5 @@
 #include "report/counting/month_sources.h"
 
-#include "report/reading/echoes.h"
-
 #include <algorithm>
 #include <limits>
 #include <map>

@@ -19,6 +19,15 @@ ObservedTime monthSources(const SecondSet& withoutJournal, std::vector<UtSpan> l
                           int minCoverage, int maxGap, std::vector<UtInterval> given,
                           MonthTally& tally);
 
+// Calls `start(instant)` for the first registration of each echo, in time order. Registrations
+// at most one second apart, one after the other, belong to one echo, however long the chain; a
+// gap of two seconds or more starts the next. The log holds whole seconds, so "one second
+// apart" covers anything from a few milliseconds to just under two seconds, and registrations
+// in one second are one.
+template <typename Start> void forEachEchoStart(const SecondSet& registrations, Start&& start) {
+    registrations.forEachRun([&](platform::UtInstant from, platform::UtInstant) { start(from); });
+}
+
 // For days without a journal: the stretches of registrations no more than that many minutes
 // (one or more) apart, one after the other, from the first to the last registration of each
 // (its end one second after the last).
