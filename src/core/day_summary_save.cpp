@@ -1,10 +1,10 @@
 #include "core/day_summary_save.h"
 
-#include "core/observation_logs.h"
 #include "platform/clock.h"
 #include "platform/clock_text.h"
 #include "platform/file_append.h"
 #include "platform/integer_text.h"
+#include "platform/observation_files.h"
 
 namespace core {
 
@@ -22,7 +22,7 @@ std::string daySummaryText(const Tally& tally) {
 // there (another program rewrote the file), nothing of the file is dropped and the summary goes
 // after it, as an append would put it.
 void SavedDaySummary::save(const Tally& tally) {
-    const std::string fileName = daySummaryName(platform::clock().now());
+    const std::string fileName = platform::daySummaryName(platform::clock().now());
     const std::string summary = daySummaryText(tally);
     const std::string old = platform::readWholeFile(fileName);
     std::size_t offset = old.size();
@@ -40,7 +40,7 @@ void SavedDaySummary::save(const Tally& tally) {
 }
 
 bool SavedDaySummary::savedToday() const {
-    return !fileName_.empty() && fileName_ == daySummaryName(platform::clock().now());
+    return !fileName_.empty() && fileName_ == platform::daySummaryName(platform::clock().now());
 }
 
 void writeDaySummaryTo(const Tally& tally, const std::string& path) {

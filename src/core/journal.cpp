@@ -1,13 +1,13 @@
 #include "core/journal.h"
 
-#include "core/observation_logs.h"
 #include "platform/file_append.h"
+#include "platform/observation_files.h"
 
 namespace core {
 
 void appendJournalRow(const JournalRow& row, const platform::LocalTime& date) {
-    platform::appendToFile(journalName(date), journalRowText(row) + "\r\n",
-                           std::string(journalHeader) + "\r\n");
+    platform::appendToFile(platform::journalName(date), journalRowText(row) + "\r\n",
+                           std::string(platform::journalHeader) + "\r\n");
 }
 
 } // namespace core

@@ -1,6 +1,7 @@
 #include "core/journal_rows.h"
 
 #include "platform/integer_text.h"
+#include "platform/observation_files.h"
 
 #include <algorithm>
 #include <array>
@@ -155,7 +156,7 @@ std::string journalRowText(const JournalRow& row) {
 }
 
 JournalLine readJournalLine(std::string_view line) {
-    if (line == journalHeader) {
+    if (line == platform::journalHeader) {
         return {true, std::nullopt, {}};
     }
     const auto fields = csvFields(line);

@@ -26,9 +26,6 @@ struct JournalRow {
     std::int32_t registrations = 0;    // registrations counted during an echo
 };
 
-// The first line of every journal.
-inline constexpr std::string_view journalHeader = "utc,local,event,seconds,registrations";
-
 // ISO 8601 UT with milliseconds: "2026-12-21T18:00:03.120Z".
 std::string utcText(const platform::LocalTime& utc);
 

@@ -5,6 +5,7 @@
 #include "platform/clock_text.h"
 #include "platform/decimal_text.h"
 #include "platform/errors.h"
+#include "platform/observation_files.h"
 #include "platform/shown_text.h"
 
 #include <cmath>
@@ -52,7 +53,7 @@ void RegistrationCycle::process() {
     listening_.registered();
     window_.setLastSignalCaption(platform::clockText(platform::timeNow()));
     const platform::LocalTime now = platform::clock().now();
-    appendLine(platform::clockText(platform::dayFraction(now)), registrationLogName(now));
+    appendLine(platform::clockText(platform::dayFraction(now)), platform::registrationLogName(now));
 }
 
 void RegistrationCycle::checkerTimer() {
@@ -60,7 +61,7 @@ void RegistrationCycle::checkerTimer() {
         return;
     }
     const platform::LocalTime now = platform::clock().now();
-    appendLine(platform::clockText(platform::dayFraction(now)), samplingLogName(now));
+    appendLine(platform::clockText(platform::dayFraction(now)), platform::samplingLogName(now));
 }
 
 void RegistrationCycle::tenMinTimer() {

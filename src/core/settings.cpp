@@ -31,6 +31,22 @@ std::string notesLine(std::string_view notes) {
 
 constexpr const char* defaultObserver = "Кевзор-4";
 
+constexpr const char* observatorySection = "observatory";
+
+// No stored value holds a line break, since one ends its line: as the default, it marks a key
+// that the file does not have.
+constexpr const char* absent = "\n";
+
+// The section's texts with the load's defaults for what the file lacks.
+ObservatoryTexts withDefaults(const ObservatorySection& section) {
+    return {section.altitude.value_or("0"),
+            section.longitude.value_or("55"),
+            section.latitude.value_or("55"),
+            section.placeName.value_or(""),
+            section.observerName.value_or(defaultObserver),
+            notesFromLine(section.memo.value_or(""))};
+}
+
 } // namespace
 
 std::string notesFromLine(std::string_view line) {
@@ -47,7 +63,8 @@ std::string notesFromLine(std::string_view line) {
     return notes;
 }
 
-ObservIni::ObservIni(std::string fileName) : file_{settingsFolderName, std::move(fileName)} {}
+ObservIni::ObservIni(std::string fileName)
+    : file_{platform::settingsFolderName, std::move(fileName)} {}
 
 std::string ObservIni::readString(const std::string& section, const std::string& key,
                                   const std::string& defaultValue) const {
@@ -75,31 +92,34 @@ void ObservIni::writeInteger(const std::string& section, const std::string& key,
 }
 
 void loadSettings(SettingsFields& fields) {
-    fields.observIni = std::make_unique<ObservIni>(settingsFileName);
+    fields.observIni = std::make_unique<ObservIni>(platform::settingsFileName);
     fields.observatoryRead = false;
     const ObservIni& ini = *fields.observIni;
-    fields.altitude = platform::parseDecimal(ini.readString("observatory", "alt", "0"));
-    fields.longitude = platform::parseDecimal(ini.readString("observatory", "long", "55"));
-    fields.latitude = platform::parseDecimal(ini.readString("observatory", "lat", "55"));
-    fields.placeName = ini.readString("observatory", "name", "");
-    fields.observerName = ini.readString("observatory", "observer", defaultObserver);
+    const ObservatoryTexts stored = withDefaults(readObservatorySection(ini));
+    fields.altitude = platform::parseDecimal(stored.altitude);
+    fields.longitude = platform::parseDecimal(stored.longitude);
+    fields.latitude = platform::parseDecimal(stored.latitude);
+    fields.placeName = stored.placeName;
+    fields.observerName = stored.observerName;
     fields.observatoryRead = true;
     fields.comIndex = ini.readInteger("COM", "N", 1);
     fields.baudRate = ini.readInteger("COM", "baud", 9600);
-    fields.notes = notesFromLine(ini.readString("observatory", "memo", ""));
+    fields.notes = stored.notes;
+}
+
+ObservatorySection readObservatorySection(const ObservIni& ini) {
+    const auto text = [&ini](const char* key) -> std::optional<std::string> {
+        std::string value = ini.readString(observatorySection, key, absent);
+        if (value == absent) {
+            return std::nullopt;
+        }
+        return value;
+    };
+    return {text("alt"), text("long"), text("lat"), text("name"), text("observer"), text("memo")};
 }
 
 ObservatoryTexts storedObservatory() {
-    const ObservIni ini(settingsFileName);
-    const auto text = [&ini](const char* key, const char* defaultValue) {
-        return ini.readString("observatory", key, defaultValue);
-    };
-    return {text("alt", "0"),
-            text("long", "55"),
-            text("lat", "55"),
-            text("name", ""),
-            text("observer", defaultObserver),
-            notesFromLine(text("memo", ""))};
+    return withDefaults(readObservatorySection(ObservIni(platform::settingsFileName)));
 }
 
 void checkSettingsFile(const SettingsFields& fields) {
@@ -107,7 +127,7 @@ void checkSettingsFile(const SettingsFields& fields) {
 }
 
 void saveObservatory(SettingsFields& fields, const ObservatoryTexts& typed) {
-    fields.observIni = std::make_unique<ObservIni>(settingsFileName);
+    fields.observIni = std::make_unique<ObservIni>(platform::settingsFileName);
     const ObservIni& ini = *fields.observIni;
     const std::int32_t altitude = platform::parseInteger(typed.altitude);
     const std::string memo = notesLine(typed.notes);
@@ -118,32 +138,24 @@ void saveObservatory(SettingsFields& fields, const ObservatoryTexts& typed) {
             {typed.longitude, typed.latitude, typed.placeName, typed.observerName, memo})) {
         throw platform::FileError("Unable to write to " + ini.fileName());
     }
-    ini.writeInteger("observatory", "alt", altitude);
-    ini.writeString("observatory", "long", typed.longitude);
-    ini.writeString("observatory", "lat", typed.latitude);
-    ini.writeString("observatory", "name", typed.placeName);
-    ini.writeString("observatory", "observer", typed.observerName);
-    ini.writeString("observatory", "memo", memo);
+    ini.writeInteger(observatorySection, "alt", altitude);
+    ini.writeString(observatorySection, "long", typed.longitude);
+    ini.writeString(observatorySection, "lat", typed.latitude);
+    ini.writeString(observatorySection, "name", typed.placeName);
+    ini.writeString(observatorySection, "observer", typed.observerName);
+    ini.writeString(observatorySection, "memo", memo);
 }
 
 std::string storedSignalKey() {
-    return ObservIni(settingsFileName).readString("input", "key", "Space");
+    return ObservIni(platform::settingsFileName).readString("input", "key", "Space");
 }
 
 bool storedNightView() {
-    return ObservIni(settingsFileName).readString("view", "night", "0") == "1";
+    return ObservIni(platform::settingsFileName).readString("view", "night", "0") == "1";
 }
 
 void saveNightView(bool night) {
-    ObservIni(settingsFileName).writeInteger("view", "night", night ? 1 : 0);
-}
-
-bool storedAutoCount() {
-    return ObservIni(settingsFileName).readString("audio", "auto_count", "0") == "1";
-}
-
-void saveAutoCount(bool on) {
-    ObservIni(settingsFileName).writeInteger("audio", "auto_count", on ? 1 : 0);
+    ObservIni(platform::settingsFileName).writeInteger("view", "night", night ? 1 : 0);
 }
 
 void savePort(const SettingsFields& fields, std::int32_t portPosition,

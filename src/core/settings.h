@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,10 +36,6 @@ private:
     platform::ProfileFile file_;
 };
 
-// The program's folder in the user's configuration, and its settings file there.
-inline constexpr const char* settingsFolderName = "radiometeor";
-inline constexpr const char* settingsFileName = "observ.inf";
-
 // The observatory dialog's first texts of its place and observer fields, which are also their
 // grey hints when empty: stored by a save of the untouched dialog, they name no real station.
 inline constexpr const char* placeNameHint = "Название места";
@@ -60,6 +57,19 @@ struct SettingsFields {
     // past them, or a save of the observatory dialog set them.
     bool observatoryRead = false;
 };
+
+// The section "observatory" as the file holds it, each key's text, or nothing when the file or
+// the key is absent: its one reader, for the program's load, the observatory dialog and the
+// report, which each give the numbers their own reading.
+struct ObservatorySection {
+    std::optional<std::string> altitude;     // "alt"
+    std::optional<std::string> longitude;    // "long"
+    std::optional<std::string> latitude;     // "lat"
+    std::optional<std::string> placeName;    // "name"
+    std::optional<std::string> observerName; // "observer"
+    std::optional<std::string> memo;         // "memo", the notes with their escapes
+};
+ObservatorySection readObservatorySection(const ObservIni& ini);
 
 // The texts of the section "observatory", the notes without escapes: as the file holds them
 // (storedObservatory, each with the load's default), or as typed for a save.
@@ -100,10 +110,6 @@ std::string storedSignalKey();
 bool storedNightView();
 // Writes "view"/"night" as 1 or 0.
 void saveNightView(bool night);
-// Whether the detector's echoes are written while listening ("audio"/"auto_count", 1 for on,
-// anything else for off), and its save as 1 or 0.
-bool storedAutoCount();
-void saveAutoCount(bool on);
 
 // Writes "COM"/"N" and "COM"/"baud" through the current observIni.
 void savePort(const SettingsFields& fields, std::int32_t portPosition,

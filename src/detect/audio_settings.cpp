@@ -8,6 +8,11 @@
 #include <algorithm>
 
 namespace detect {
+namespace {
+
+constexpr const char* audioSection = "audio";
+
+} // namespace
 
 double parseThresholdDb(const std::string& text, const std::string& what) {
     std::string point = text;
@@ -22,12 +27,12 @@ double parseThresholdDb(const std::string& text, const std::string& what) {
 
 AudioSettings readAudioSettings(const std::string& fileName) {
     AudioSettings settings;
-    const platform::ProfileFile file{settingsFolderName, fileName};
+    const platform::ProfileFile file{platform::settingsFolderName, fileName};
     if (!platform::profileFileExists(file)) {
         return settings;
     }
     const auto read = [&](const char* key) {
-        return platform::readProfileString(file, "audio", key, "");
+        return platform::readProfileString(file, audioSection, key, "");
     };
     if (const std::string device = read("device"); !device.empty()) {
         settings.device = device;
@@ -43,6 +48,16 @@ AudioSettings readAudioSettings(const std::string& fileName) {
         settings.thresholdDb = parseThresholdDb(threshold, "[audio] threshold_db in " + fileName);
     }
     return settings;
+}
+
+bool storedAutoCount(const std::string& fileName) {
+    const platform::ProfileFile file{platform::settingsFolderName, fileName};
+    return platform::readProfileString(file, audioSection, "auto_count", "0") == "1";
+}
+
+void saveAutoCount(bool on, const std::string& fileName) {
+    const platform::ProfileFile file{platform::settingsFolderName, fileName};
+    platform::writeProfileString(file, audioSection, "auto_count", on ? "1" : "0");
 }
 
 } // namespace detect

@@ -2,6 +2,7 @@
 
 #include "detect/band.h"
 #include "detect/detector_settings.h"
+#include "platform/profile_file.h"
 
 #include <string>
 
@@ -16,14 +17,16 @@ struct AudioSettings {
     double thresholdDb = DetectorSettings{}.thresholdDb;
 };
 
-// The folder of the main program's settings, which hold [audio] beside its own sections.
-inline constexpr const char* settingsFolderName = "radiometeor";
-
 // Reads [audio] through the profile service, each key missing or empty taking its default, and
 // all of them when the file is missing. Throws platform::FileError "Cannot read file "<path>".
 // <reason>" when the file is there but is not read (see platform::profileFileExists), and
 // SettingError naming the key when a value is not of its form.
-AudioSettings readAudioSettings(const std::string& fileName = "observ.inf");
+AudioSettings readAudioSettings(const std::string& fileName = platform::settingsFileName);
+
+// Whether the main program writes the detector's echoes while listening ("auto_count", 1 for on,
+// anything else or missing for off), and its save as 1 or 0.
+bool storedAutoCount(const std::string& fileName = platform::settingsFileName);
+void saveAutoCount(bool on, const std::string& fileName = platform::settingsFileName);
 
 // A threshold in dB: "4", "4.5" or "4,5". Throws SettingError naming `what`.
 double parseThresholdDb(const std::string& text, const std::string& what);

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/clock_text.h"
 #include "platform/file_append.h"
+#include "platform/observation_files.h"
 #include "platform/plain_number.h"
 
 #include <cmath>
@@ -21,13 +22,6 @@ std::int64_t startMs(std::int64_t originMs, double startSeconds) {
 }
 
 } // namespace
-
-const char* const detectionsHeader = "utc,local,seconds,peak_hz,snr_db\r\n";
-
-std::string detectionsFileName(const platform::LocalTime& localDate) {
-    return "Detections" + std::to_string(localDate.year) + "_" + std::to_string(localDate.month) +
-           "_" + std::to_string(localDate.day) + ".csv";
-}
 
 std::string utcText(std::int64_t ms) {
     const platform::LocalTime t = platform::utFields(floorDiv(ms, 1000));
@@ -64,10 +58,11 @@ std::string DetectionsFile::append(std::int64_t ms, const std::string& rest) con
         }
         clock = quoted + "\"";
     }
-    const std::string name = detectionsFileName(local);
+    const std::string name = platform::detectionsFileName(local);
     const std::string path =
         folder_.empty() ? name : (std::filesystem::path(folder_) / name).string();
-    platform::appendToFile(path, utcText(ms) + "," + clock + "," + rest + "\r\n", detectionsHeader);
+    platform::appendToFile(path, utcText(ms) + "," + clock + "," + rest + "\r\n",
+                           std::string(platform::detectionsHeader) + "\r\n");
     return path;
 }
 

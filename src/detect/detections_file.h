@@ -9,13 +9,6 @@
 
 namespace detect {
 
-// The detections' file of a local date: Detections2026_10_5.csv (no leading zeros), as the
-// logs are named.
-std::string detectionsFileName(const platform::LocalTime& localDate);
-
-// "utc,local,seconds,peak_hz,snr_db" and CR LF: every file's first line.
-extern const char* const detectionsHeader;
-
 // Writes echoes and gaps as rows of the file of the local date on which each begins, one whole
 // line per append through the platform (CR LF, created with its header when missing). A row:
 // the start in UT (ISO 8601 with milliseconds and "Z"), the local clock text, the duration in

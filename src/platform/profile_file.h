@@ -26,6 +26,11 @@ struct ProfileFile {
     std::string name;
 };
 
+// The main program's folder in the user's configuration, and its settings file there, whose
+// sections the report and the detector read too.
+inline constexpr const char* settingsFolderName = "radiometeor";
+inline constexpr const char* settingsFileName = "observ.inf";
+
 // Where the file lives.
 std::string profileFilePath(const ProfileFile& profile);
 

@@ -49,4 +49,9 @@ std::string isoText(const Month& m) {
     return text;
 }
 
+Month monthOf(platform::UtInstant instant) {
+    const platform::LocalTime fields = platform::utFields(instant);
+    return {fields.year, fields.month};
+}
+
 } // namespace report

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ut_time.h"
+
 #include <string>
 #include <string_view>
 
@@ -22,5 +24,7 @@ std::string_view abbreviation(const Month& m);
 std::string_view englishName(const Month& m);
 // "2026-10".
 std::string isoText(const Month& m);
+// The UT month of the instant.
+Month monthOf(platform::UtInstant instant);
 
 } // namespace report

@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include "core/observation_logs.h"
+#include "detect/audio_settings.h"
 #include "platform/clock.h"
 #include "platform/clock_text.h"
 #include "platform/decimal_text.h"
@@ -77,7 +78,7 @@ TForm1::TForm1(core::Tally& tally) : cycle_(tally, *this) {
     createStation();
     nameMembers();
     showView(core::storedNightView());
-    autoCountItem->setChecked(core::storedAutoCount());
+    autoCountItem->setChecked(detect::storedAutoCount());
     move(209, 100);
     resize(clientWidth, clientHeight + MainMenu1->sizeHint().height());
     ui::runHandler(this, QEvent::Create, [this] { FormCreate(); });

@@ -8,7 +8,7 @@
 #include "detect/detections_file.h"
 #include "detect/live_source.h"
 #include "platform/time_zone.h"
-#include "report/ut_time.h"
+#include "platform/ut_time.h"
 #include "ui/auto_size_label.h"
 #include "ui/interval_timer.h"
 #include "ui/live_audio.h"
@@ -187,7 +187,7 @@ private:
     void createTimers();
     void createStation();
     // The month window follows the hour; the hourly send follows a saved station.
-    void stationNewHour(report::UtInstant hourStart);
+    void stationNewHour(platform::UtInstant hourStart);
     void stationSaved(const report::StoredStation& station);
     void nameMembers();
     void showListening();

@@ -3,7 +3,7 @@
 
 #include "ui/Unit1.h"
 
-#include "core/settings.h"
+#include "detect/audio_settings.h"
 #include "detect/detections_file.h"
 #include "platform/locale_values.h"
 #include "platform/ut_time.h"
@@ -16,7 +16,7 @@
 // The count follows the check at once; a failure to keep the choice is shown after it.
 void TForm1::autoCountItemClick() {
     followAutoCount();
-    core::saveAutoCount(autoCountItem->isChecked());
+    detect::saveAutoCount(autoCountItem->isChecked());
 }
 
 void TForm1::followAutoCount() {

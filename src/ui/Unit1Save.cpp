@@ -3,8 +3,8 @@
 
 #include "ui/Unit1.h"
 
-#include "core/observation_logs.h"
 #include "platform/clock.h"
+#include "platform/observation_files.h"
 #include "ui/application.h"
 #include "ui/open_dialog.h"
 
@@ -49,7 +49,7 @@ void TForm1::N4Click() {
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Сохранить"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
     dialog.setNameFilter(ui::logFileTypes());
-    dialog.selectFile(QString::fromStdString(core::daySummaryName(platform::clock().now())));
+    dialog.selectFile(QString::fromStdString(platform::daySummaryName(platform::clock().now())));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }

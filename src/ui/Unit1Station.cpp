@@ -2,8 +2,8 @@
 // the settings, Вид -> "Месяц" shows the month as the report counts it, and the hourly send
 // makes and sends the month's pair at each full hour when the station asks for it.
 
-#include "report/observer_code.h"
 #include "report/report_errors.h"
+#include "report/station/observer_code.h"
 #include "ui/Unit1.h"
 #include "ui/handlers.h"
 #include "ui/hourly_send.h"
@@ -13,10 +13,10 @@
 
 void TForm1::createStation() {
     hourlySend = new ui::HourlySend(this);
-    hourlySend->setNewHour([this](report::UtInstant hourStart) { stationNewHour(hourStart); });
+    hourlySend->setNewHour([this](platform::UtInstant hourStart) { stationNewHour(hourStart); });
 }
 
-void TForm1::stationNewHour(report::UtInstant hourStart) {
+void TForm1::stationNewHour(platform::UtInstant hourStart) {
     if (monthWindow_ && monthWindow_->isVisible()) {
         monthWindow_->refreshAt(hourStart);
     }

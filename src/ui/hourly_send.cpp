@@ -1,10 +1,10 @@
 #include "ui/hourly_send.h"
 
-#include "core/settings.h"
 #include "platform/clock.h"
-#include "report/netrc_file.h"
-#include "report/program_month.h"
-#include "report/station_settings.h"
+#include "platform/profile_file.h"
+#include "report/sending/month_send.h"
+#include "report/sending/netrc_file.h"
+#include "report/station/station_settings.h"
 #include "ui/error_box.h"
 #include "ui/handlers.h"
 
@@ -14,14 +14,14 @@ namespace ui {
 
 HourlySend::HourlySend(QObject* parent)
     : QObject(parent), rmobTimer(new IntervalTimer(1000, this)), job_(new BackgroundJob(this)),
-      autoUpload_(report::readAutoUpload(core::settingsFileName)) {
+      autoUpload_(report::readAutoUpload(platform::settingsFileName)) {
     rmobTimer->setObjectName(QStringLiteral("rmobTimer"));
     connectHandler(rmobTimer, &IntervalTimer::timeout, this, &HourlySend::rmobTimerTimer);
 }
 
 void HourlySend::rmobTimerTimer() {
-    const report::UtInstant now = report::utInstant(platform::clock().reading().utc);
-    const report::UtInstant hourStart = now - now % report::secondsPerHour;
+    const platform::UtInstant now = platform::utInstant(platform::clock().reading().utc);
+    const platform::UtInstant hourStart = now - now % platform::secondsPerHour;
     const bool first = !hour_;
     if (!first && *hour_ == hourStart) {
         return;
@@ -41,7 +41,7 @@ void HourlySend::rmobTimerTimer() {
 
 // A send's outcome is kept under this object, not under rmobTimer: the timer's own ticks, one
 // a second, complete and would make the same failure an hour later look new.
-void HourlySend::send(report::UtInstant hourStart) {
+void HourlySend::send(platform::UtInstant hourStart) {
     // The hour just ended is the last whole one: at 00:00 of the first, the month before ends.
     const report::Month month = report::monthOf(hourStart - 1);
     const std::string netrc = report::netrcPath();
@@ -50,7 +50,8 @@ void HourlySend::send(report::UtInstant hourStart) {
     job_->start(
         [this, month, hourStart, netrc, limits, cancel]() -> BackgroundJob::Delivery {
             const std::vector<std::string> addresses =
-                report::sendProgramMonth(month, hourStart, netrc, limits, cancel);
+                report::sendMonth({.month = month, .now = hourStart}, platform::settingsFileName,
+                                  netrc, limits, cancel);
             return [this, addresses] {
                 QStringList list;
                 for (const std::string& address : addresses) {

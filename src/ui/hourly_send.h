@@ -1,7 +1,7 @@
 #pragma once
 
-#include "report/ftp_upload.h"
-#include "report/ut_time.h"
+#include "platform/ut_time.h"
+#include "report/sending/ftp_upload.h"
 #include "ui/background_job.h"
 #include "ui/interval_timer.h"
 
@@ -34,7 +34,7 @@ public:
 
     // Called when a new hour of UT begins, with its start, inside the tick: a failure it throws
     // fails the tick, and the hour's send waits.
-    using NewHour = std::function<void(report::UtInstant hourStart)>;
+    using NewHour = std::function<void(platform::UtInstant hourStart)>;
     void setNewHour(NewHour handler) { newHour_ = std::move(handler); }
 
     // At each tick of rmobTimer.
@@ -45,12 +45,12 @@ signals:
     void sent(const QStringList& addresses);
 
 private:
-    void send(report::UtInstant hourStart);
+    void send(platform::UtInstant hourStart);
 
     NewHour newHour_;
     BackgroundJob* job_;
     bool autoUpload_ = false;
-    std::optional<report::UtInstant> hour_;
+    std::optional<platform::UtInstant> hour_;
     report::UploadLimits limits_;
 };
 

@@ -1,6 +1,6 @@
 #include "ui/month_picture.h"
 
-#include "report/colorgramme.h"
+#include "report/network/colorgramme.h"
 
 #include <QMouseEvent>
 #include <QPainter>

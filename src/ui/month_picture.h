@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/hour_grid.h"
+#include "report/counting/hour_grid.h"
 
 #include <QImage>
 #include <QString>

@@ -1,9 +1,10 @@
 #include "ui/month_window.h"
 
-#include "core/settings.h"
 #include "platform/clock.h"
-#include "report/colorgramme.h"
-#include "report/program_month.h"
+#include "platform/profile_file.h"
+#include "report/counting/month_request.h"
+#include "report/network/colorgramme.h"
+#include "report/report_errors.h"
 #include "ui/observatory_gaps.h"
 #include "ui/window_font.h"
 
@@ -55,16 +56,21 @@ void MonthWindow::open() {
 }
 
 void MonthWindow::refresh() {
-    refreshAt(report::utInstant(platform::clock().reading().utc));
+    refreshAt(platform::utInstant(platform::clock().reading().utc));
 }
 
-void MonthWindow::refreshAt(report::UtInstant now) {
+void MonthWindow::refreshAt(platform::UtInstant now) {
     const report::Month month = report::monthOf(now);
     const bool started = job_->start(
         [this, month, now]() -> BackgroundJob::Delivery {
-            report::HourGrid grid = report::programMonth(month, now).counts.grid;
+            report::HourGrid grid(month);
+            try {
+                grid = report::countMonthFiles({.month = month, .now = now}).counts.grid;
+            } catch (const report::NothingToRead&) {
+                // A month without a log or a journal yet is an empty one.
+            }
             const QString gapsText =
-                observatoryGapsText(report::observatoryGaps(core::settingsFileName));
+                observatoryGapsText(report::observatoryGaps(platform::settingsFileName));
             return [this, grid, now, gapsText] { showMonth(grid, now, gapsText); };
         },
         [this](const QString& message) { status->setText(message); });
@@ -73,11 +79,11 @@ void MonthWindow::refreshAt(report::UtInstant now) {
     }
 }
 
-void MonthWindow::showMonth(const report::HourGrid& grid, report::UtInstant now,
+void MonthWindow::showMonth(const report::HourGrid& grid, platform::UtInstant now,
                             const QString& gapsText) {
     grid_ = grid;
     now_ = now;
-    const platform::LocalTime today = report::utFields(now);
+    const platform::LocalTime today = platform::utFields(now);
     const bool thisMonth = grid.month() == report::Month{today.year, today.month};
     const auto colours =
         night_ ? report::ColorgrammeColours::night : report::ColorgrammeColours::day;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/ut_time.h"
+#include "platform/ut_time.h"
 #include "ui/background_job.h"
 #include "ui/month_picture.h"
 #include "ui/secondary_window.h"
@@ -22,7 +22,7 @@ public:
     void open();
     // Makes the month of the instant afresh, as of then (the clock's now when not given).
     void refresh();
-    void refreshAt(report::UtInstant now);
+    void refreshAt(platform::UtInstant now);
     void setNight(bool night);
     bool night() const { return night_; }
     bool refreshing() const { return job_->running(); }
@@ -37,13 +37,13 @@ signals:
     void shown();
 
 private:
-    void showMonth(const report::HourGrid& grid, report::UtInstant now, const QString& gapsText);
+    void showMonth(const report::HourGrid& grid, platform::UtInstant now, const QString& gapsText);
     void paintColours();
 
     BackgroundJob* job_;
     bool night_ = false;
     std::optional<report::HourGrid> grid_;
-    report::UtInstant now_ = 0;
+    platform::UtInstant now_ = 0;
 };
 
 } // namespace ui

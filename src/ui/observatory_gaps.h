@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/observatory.h"
+#include "report/station/observatory.h"
 
 #include <QString>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "ui/station_dialog.h"
 
-#include "core/settings.h"
 #include "platform/errors.h"
-#include "report/month_files.h"
+#include "platform/profile_file.h"
+#include "report/network/month_files.h"
 #include "ui/handlers.h"
 #include "ui/observatory_gaps.h"
 
@@ -150,7 +150,7 @@ void TStationForm::placeButtons() {
 }
 
 void TStationForm::fill(const std::string& codeDefault, const std::string& cityDefault) {
-    const report::StoredStation station = report::storedStationValues(core::settingsFileName);
+    const report::StoredStation station = report::storedStationValues(platform::settingsFileName);
     for (const auto& [key, edit] : fields) {
         edit->setText(fromStd(report::field(station, key)));
     }
@@ -168,7 +168,7 @@ void TStationForm::fill(const std::string& codeDefault, const std::string& cityD
         entries.begin()));
     QString gaps;
     try {
-        gaps = ui::observatoryGapsText(report::observatoryGaps(core::settingsFileName));
+        gaps = ui::observatoryGapsText(report::observatoryGaps(platform::settingsFileName));
     } catch (const platform::FileError&) {
         // A settings file that is not read was named in the error box at start-up, and the
         // save names it again; the note has nothing to add.
@@ -197,7 +197,7 @@ void TStationForm::SaveButtonClick() {
     if (station.autoUpload && (station.ftp.server.empty() || station.ftp.user.empty())) {
         throw std::runtime_error("Для автоматической отправки укажите FTP-сервер и пользователя");
     }
-    report::saveStoredStation(core::settingsFileName, station);
+    report::saveStoredStation(platform::settingsFileName, station);
     emit saved(station);
 }
 

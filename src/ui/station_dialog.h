@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/station_settings.h"
+#include "report/station/station_settings.h"
 #include "ui/modal_window.h"
 #include "ui/push_button.h"
 

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "platform/file_append.h"
 #include "platform/locale_values.h"
+#include "platform/observation_files.h"
 #include "quiet_window.h"
 #include "support/child_process.h"
 #include "support/config_home.h"
@@ -231,8 +232,8 @@ TEST(KilledTest, EveryJournalRowBeforeAKillIsThereAndTheNextAppendLeavesEveryLin
                 continue;
             }
             std::vector<std::string> lines;
-            ASSERT_NO_FATAL_FAILURE(appendAfterTheKill(journal.path(), stop, lines,
-                                                       std::string(core::journalHeader) + "\r\n"))
+            ASSERT_NO_FATAL_FAILURE(appendAfterTheKill(
+                journal.path(), stop, lines, std::string(platform::journalHeader) + "\r\n"))
                 << "seed " << seed << ", run " << run;
             for (std::size_t i = 0; i < lines.size(); ++i) {
                 const core::JournalLine line = core::readJournalLine(lines[i]);

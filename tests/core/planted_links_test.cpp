@@ -3,6 +3,7 @@
 
 #include "core/journal.h"
 #include "core/observation_logs.h"
+#include "platform/observation_files.h"
 #include "support/fake_clock.h"
 #include "support/planted_links.h"
 
@@ -27,7 +28,7 @@ TEST_P(PlantedLinkTest, TheJournal) {
     const core::JournalRow row{at(2027, 1, 5, 18, 5, 7), "21:05:07", core::JournalEvent::start};
     testsupport::expectLinkRuleHolds(
         GetParam(),
-        LinkWriter{core::journalName(at(2027, 1, 5, 21, 5)),
+        LinkWriter{platform::journalName(at(2027, 1, 5, 21, 5)),
                    [&] { core::appendJournalRow(row, at(2027, 1, 5, 21, 5)); },
                    [&](const std::string& old) { return old + core::journalRowText(row) + "\r\n"; },
                    false});

@@ -107,6 +107,27 @@ TEST_F(SettingsTest, WithoutAFileGivesTheDefaultsAndCreatesNothing) {
     EXPECT_TRUE(fs::is_empty(home_.path())) << "the load created something";
 }
 
+// The section's one reader tells a missing key from an empty one; the load's defaults stand in
+// only for the missing.
+TEST_F(SettingsTest, TheSectionsReaderTellsAMissingKeyFromAnEmptyOne) {
+    handWrite("[observatory]\nname=\nlat=55,75\nobserver=Иванов\n");
+    const core::ObservatorySection section =
+        core::readObservatorySection(core::ObservIni(platform::settingsFileName));
+    EXPECT_EQ(section.altitude, std::nullopt);
+    EXPECT_EQ(section.longitude, std::nullopt);
+    EXPECT_EQ(section.latitude, "55,75");
+    EXPECT_EQ(section.placeName, "");
+    EXPECT_EQ(section.observerName, "Иванов");
+    EXPECT_EQ(section.memo, std::nullopt);
+    const core::ObservatoryTexts stored = core::storedObservatory();
+    EXPECT_EQ(stored.altitude, "0");
+    EXPECT_EQ(stored.longitude, "55");
+    EXPECT_EQ(stored.latitude, "55,75");
+    EXPECT_EQ(stored.placeName, "");
+    EXPECT_EQ(stored.observerName, "Иванов");
+    EXPECT_EQ(stored.notes, "");
+}
+
 struct LoadCase {
     const char* what;
     const char* content;

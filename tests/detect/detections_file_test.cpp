@@ -1,4 +1,5 @@
 #include "detect/detections_file.h"
+#include "platform/observation_files.h"
 #include "platform/ut_time.h"
 #include "support/c_locale.h"
 #include "support/fake_clock.h"
@@ -24,8 +25,8 @@ platform::LocaleValues twentyFourHour() {
 }
 
 TEST(DetectionsFile, NamesCarryNoLeadingZeros) {
-    EXPECT_EQ(detect::detectionsFileName(at(2024, 3, 5, 0, 0)), "Detections2024_3_5.csv");
-    EXPECT_EQ(detect::detectionsFileName(at(2026, 12, 31, 23, 59)), "Detections2026_12_31.csv");
+    EXPECT_EQ(platform::detectionsFileName(at(2024, 3, 5, 0, 0)), "Detections2024_3_5.csv");
+    EXPECT_EQ(platform::detectionsFileName(at(2026, 12, 31, 23, 59)), "Detections2026_12_31.csv");
 }
 
 TEST(DetectionsFile, UtTextHasMillisecondsAndZ) {

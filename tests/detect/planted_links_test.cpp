@@ -2,6 +2,7 @@
 // user is never followed (the rule of the platform's append), the observer's own is.
 
 #include "detect/detections_file.h"
+#include "platform/observation_files.h"
 #include "platform/time_zone.h"
 #include "support/planted_links.h"
 #include "support/temp_dir.h"
@@ -25,8 +26,9 @@ TEST_P(PlantedLinkTest, TheDetections) {
     const testsupport::TempDir reference;
     detect::DetectionsFile(reference.path().string(), zone, platform::LocaleValues{})
         .write(origin, detect::Gap{0, 0.5});
+    // What follows the header and its CR LF.
     const std::string row = testsupport::readBytes(reference / "Detections2027_1_5.csv")
-                                .substr(std::string_view(detect::detectionsHeader).size());
+                                .substr(platform::detectionsHeader.size() + 2);
     testsupport::expectLinkRuleHolds(
         GetParam(), LinkWriter{"Detections2027_1_5.csv",
                                [&] {

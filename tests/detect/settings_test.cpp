@@ -121,4 +121,22 @@ TEST(AudioSettingsFile, MissingGivesTheDefaultsAndUnreadableIsAnError) {
     }
 }
 
+// The automatic count's choice, the program's own key of the section: on only when "1", and
+// saved beside the detector's keys without touching them.
+TEST(AudioSettingsFile, TheAutomaticCountIsOnOnlyWhenOne) {
+    const testsupport::ConfigHome home;
+    EXPECT_FALSE(detect::storedAutoCount()) << "without a file";
+    std::filesystem::create_directories(home.folder());
+    for (const char* value : {"0", "", "yes", "2"}) {
+        testsupport::writeBytes(home.file(), std::string("[audio]\nauto_count=") + value + "\n");
+        EXPECT_FALSE(detect::storedAutoCount()) << "auto_count=" << value;
+    }
+    testsupport::writeBytes(home.file(), "[audio]\ndevice=hw:1,0\nauto_count=0\n");
+    detect::saveAutoCount(true);
+    EXPECT_TRUE(detect::storedAutoCount());
+    EXPECT_EQ(detect::readAudioSettings().device, "hw:1,0");
+    detect::saveAutoCount(false);
+    EXPECT_EQ(testsupport::readBytes(home.file()), "[audio]\ndevice=hw:1,0\nauto_count=0\n");
+}
+
 } // namespace

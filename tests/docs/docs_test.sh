@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The docs against the tree: the README's layout names every folder of src/, and the options
-# that each command's --help lists are the options of its man pages, English and Russian, and
-# of the README.
+# The docs against the tree: the README's layout names every folder of src/ and of its libraries,
+# and the options that each command's --help lists are the options of its man pages, English and
+# Russian, and of the README.
 #   docs_test.sh SOURCE_DIR COMMAND...
 set -euo pipefail
 (($# > 1)) || { echo "usage: docs_test.sh SOURCE_DIR COMMAND..." >&2; exit 2; }
@@ -18,6 +18,12 @@ layout=$(sed -n '/^## Layout/,/^## [^L]/p' "$source/README.md")
 for folder in "$source"/src/*/; do
   name=src/$(basename "$folder")/
   grep -qF "$name" <<<"$layout" || complain "the README's layout does not name $name"
+done
+# And the folders of a library by concern, as src/report/counting.
+for folder in "$source"/src/*/*/; do
+  name=${folder#"$source"/}
+  name=${name%/}
+  grep -qE "$name([^a-z_]|\$)" <<<"$layout" || complain "the README's layout does not name $name"
 done
 
 # options TEXT: the long options in TEXT, one a line; roff's \- counts as -.

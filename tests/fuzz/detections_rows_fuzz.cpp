@@ -4,7 +4,7 @@
 // after whatever came before, reads back with its start and length.
 #include "detect/detections_file.h"
 #include "platform/time_zone.h"
-#include "report/detection_files.h"
+#include "report/reading/detection_files.h"
 #include "target_support.h"
 
 #include <cmath>
@@ -48,14 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t echoes = 0;
     std::size_t gaps = 0;
     bool writtenSeen = false;
-    const report::UtInstant start = startMs / 1000;
+    const platform::UtInstant start = startMs / 1000;
     const report::DetectionsRead read = report::readMonthDetections(
         folder, {2026, 10},
-        [&](report::UtInstant at) {
+        [&](platform::UtInstant at) {
             ++echoes;
             writtenSeen = writtenSeen || (!writeGap && at == start);
         },
-        [&](report::UtInstant at, double length) {
+        [&](platform::UtInstant at, double length) {
             ++gaps;
             fuzz::check(length >= 0 && std::isfinite(length));
             writtenSeen =

@@ -3,8 +3,8 @@
 // (within the limits), fails with a message that names the file and the server and is shown
 // without a control character and without the password, and with TLS required the login never
 // goes out in the clear.
-#include "report/ftp_upload.h"
 #include "report/report_errors.h"
+#include "report/sending/ftp_upload.h"
 #include "target_support.h"
 
 #include <arpa/inet.h>

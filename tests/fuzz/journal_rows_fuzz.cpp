@@ -2,6 +2,7 @@
 // header, a row or a fault; a row's text as the program writes it reads back as the same row,
 // and a row written for any values the input gives reads back as those values.
 #include "core/journal_rows.h"
+#include "platform/observation_files.h"
 #include "target_support.h"
 
 #include <cstdint>
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view line(reinterpret_cast<const char*>(data), size);
     const core::JournalLine read = core::readJournalLine(line);
     fuzz::check(int(read.header) + int(read.row.has_value()) + int(!read.fault.empty()) == 1);
-    fuzz::check(read.header == (line == core::journalHeader));
+    fuzz::check(read.header == (line == platform::journalHeader));
     if (read.row) {
         const core::JournalLine again = core::readJournalLine(core::journalRowText(*read.row));
         fuzz::check(again.row && same(*again.row, *read.row));

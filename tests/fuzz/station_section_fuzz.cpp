@@ -4,7 +4,7 @@
 // character.
 #include "platform/errors.h"
 #include "report/report_errors.h"
-#include "report/station_settings.h"
+#include "report/station/station_settings.h"
 #include "target_support.h"
 
 #include <cstdint>

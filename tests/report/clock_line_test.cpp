@@ -1,4 +1,4 @@
-#include "report/clock_line.h"
+#include "report/reading/clock_line.h"
 
 #include <gtest/gtest.h>
 

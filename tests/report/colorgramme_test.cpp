@@ -1,4 +1,4 @@
-#include "report/colorgramme.h"
+#include "report/network/colorgramme.h"
 
 #include "support/fake_clock.h"
 
@@ -29,7 +29,7 @@ protected:
         image = report::colorgramme(grid, QStringLiteral("Kevzor-4  ·  October 2026"));
     }
     void observe(int day, int hour, int echoes) {
-        const auto start = report::utInstant(at(2026, 10, day, hour, 0));
+        const auto start = platform::utInstant(at(2026, 10, day, hour, 0));
         grid.markObserved(start, start + 3599, report::HourSource::given);
         for (int i = 0; i < echoes; ++i) {
             grid.count(start + i);
@@ -73,7 +73,7 @@ TEST(Colorgramme, HasOneColumnPerDayOfTheMonth) {
 
 TEST(Colorgramme, AMonthOfNothingButZerosIsBlue) {
     HourGrid grid({2026, 10});
-    const auto start = report::utInstant(at(2026, 10, 1, 0, 0));
+    const auto start = platform::utInstant(at(2026, 10, 1, 0, 0));
     grid.markObserved(start, start + 3599, report::HourSource::given);
     const QImage image = report::colorgramme(grid, QString());
     EXPECT_EQ(name(image.pixelColor(ColorgrammeLayout::cell(1, 0).center())), "#0000ff");

@@ -1,23 +1,23 @@
-#include "report/echoes.h"
+#include "report/counting/month_sources.h"
 
 #include "support/fake_clock.h"
 
 #include <gtest/gtest.h>
 
-using report::UtInstant;
+using platform::UtInstant;
 using testsupport::at;
 
 namespace {
 
 // Registration times of one morning, as the log gives them, in whole seconds.
-UtInstant registeredAt(int hour, int minute, int second) {
-    return report::utInstant(at(2026, 10, 13, hour, minute, second));
+platform::UtInstant registeredAt(int hour, int minute, int second) {
+    return platform::utInstant(at(2026, 10, 13, hour, minute, second));
 }
 
 struct EchoCase {
     const char* what;
-    std::vector<UtInstant> registrations;
-    std::vector<UtInstant> starts;
+    std::vector<platform::UtInstant> registrations;
+    std::vector<platform::UtInstant> starts;
 };
 
 class EchoRuleTest : public testing::TestWithParam<EchoCase> {};
@@ -25,11 +25,12 @@ class EchoRuleTest : public testing::TestWithParam<EchoCase> {};
 TEST_P(EchoRuleTest, JoinsRegistrationsAtMostOneSecondApart) {
     const EchoCase& c = GetParam();
     report::SecondSet registrations(registeredAt(0, 0, 0), registeredAt(23, 59, 59) + 1);
-    for (const UtInstant t : c.registrations) {
+    for (const platform::UtInstant t : c.registrations) {
         registrations.insert(t);
     }
-    std::vector<UtInstant> starts;
-    report::forEachEchoStart(registrations, [&](UtInstant start) { starts.push_back(start); });
+    std::vector<platform::UtInstant> starts;
+    report::forEachEchoStart(registrations,
+                             [&](platform::UtInstant start) { starts.push_back(start); });
     EXPECT_EQ(starts, c.starts) << c.what;
 }
 

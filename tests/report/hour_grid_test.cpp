@@ -1,11 +1,11 @@
-#include "report/hour_grid.h"
+#include "report/counting/hour_grid.h"
 
 #include "support/fake_clock.h"
 
 #include <gtest/gtest.h>
 
 using report::HourGrid;
-using report::utInstant;
+using platform::utInstant;
 using testsupport::at;
 
 namespace {
@@ -14,8 +14,8 @@ const report::Month february{2027, 2};
 
 TEST(HourGrid, ObservesEveryHourThatSharesASecondWithTheInterval) {
     HourGrid grid(february);
-    grid.markObserved(utInstant(at(2027, 2, 3, 21, 59, 59)), utInstant(at(2027, 2, 4, 1, 0, 0)),
-                      report::HourSource::given);
+    grid.markObserved(platform::utInstant(at(2027, 2, 3, 21, 59, 59)),
+                      platform::utInstant(at(2027, 2, 4, 1, 0, 0)), report::HourSource::given);
     EXPECT_FALSE(grid.cell(3, 20)) << "before the first registration";
     EXPECT_EQ(grid.cell(3, 21), 0) << "holds the first second";
     EXPECT_EQ(grid.cell(3, 23), 0);
@@ -26,13 +26,13 @@ TEST(HourGrid, ObservesEveryHourThatSharesASecondWithTheInterval) {
 
 TEST(HourGrid, CountsOnlyInsideTheMonth) {
     HourGrid grid(february);
-    grid.markObserved(utInstant(at(2027, 1, 31, 0, 0)), utInstant(at(2027, 3, 1, 23, 0)),
-                      report::HourSource::given);
-    grid.count(utInstant(at(2027, 1, 31, 23, 59, 59)));
-    grid.count(utInstant(at(2027, 2, 1, 0, 0, 0)));
-    grid.count(utInstant(at(2027, 2, 28, 23, 59, 59)));
-    grid.count(utInstant(at(2027, 2, 28, 23, 30, 0)));
-    grid.count(utInstant(at(2027, 3, 1, 0, 0, 0)));
+    grid.markObserved(platform::utInstant(at(2027, 1, 31, 0, 0)),
+                      platform::utInstant(at(2027, 3, 1, 23, 0)), report::HourSource::given);
+    grid.count(platform::utInstant(at(2027, 1, 31, 23, 59, 59)));
+    grid.count(platform::utInstant(at(2027, 2, 1, 0, 0, 0)));
+    grid.count(platform::utInstant(at(2027, 2, 28, 23, 59, 59)));
+    grid.count(platform::utInstant(at(2027, 2, 28, 23, 30, 0)));
+    grid.count(platform::utInstant(at(2027, 3, 1, 0, 0, 0)));
     EXPECT_EQ(grid.cell(1, 0), 1);
     EXPECT_EQ(grid.cell(28, 23), 2);
     EXPECT_EQ(grid.total(), 3);
@@ -45,9 +45,9 @@ TEST(HourGrid, CountsOnlyInsideTheMonth) {
 
 TEST(HourGrid, HoursStillToComeAreNotObserved) {
     HourGrid grid(february);
-    grid.markObserved(utInstant(at(2027, 2, 10, 18, 0)), utInstant(at(2027, 2, 11, 6, 0)),
-                      report::HourSource::given);
-    grid.forgetAfter(utInstant(at(2027, 2, 10, 21, 30)));
+    grid.markObserved(platform::utInstant(at(2027, 2, 10, 18, 0)),
+                      platform::utInstant(at(2027, 2, 11, 6, 0)), report::HourSource::given);
+    grid.forgetAfter(platform::utInstant(at(2027, 2, 10, 21, 30)));
     EXPECT_EQ(grid.cell(10, 21), 0) << "the hour in progress";
     EXPECT_FALSE(grid.cell(10, 22));
     EXPECT_FALSE(grid.cell(11, 5));
@@ -57,18 +57,18 @@ TEST(HourGrid, HoursStillToComeAreNotObserved) {
 TEST(HourGrid, AnHourKeepsTheFirstSourceItIsMarkedWith) {
     using report::HourSource;
     HourGrid grid(february);
-    grid.markObserved(utInstant(at(2027, 2, 3, 18, 0)), utInstant(at(2027, 2, 3, 18, 59, 59)),
-                      HourSource::journal);
-    grid.markObserved(utInstant(at(2027, 2, 3, 18, 30)), utInstant(at(2027, 2, 3, 19, 10)),
-                      HourSource::inferred);
-    grid.markObserved(utInstant(at(2027, 2, 3, 19, 0)), utInstant(at(2027, 2, 3, 20, 0)),
-                      HourSource::given);
+    grid.markObserved(platform::utInstant(at(2027, 2, 3, 18, 0)),
+                      platform::utInstant(at(2027, 2, 3, 18, 59, 59)), HourSource::journal);
+    grid.markObserved(platform::utInstant(at(2027, 2, 3, 18, 30)),
+                      platform::utInstant(at(2027, 2, 3, 19, 10)), HourSource::inferred);
+    grid.markObserved(platform::utInstant(at(2027, 2, 3, 19, 0)),
+                      platform::utInstant(at(2027, 2, 3, 20, 0)), HourSource::given);
     EXPECT_EQ(grid.source(3, 18), HourSource::journal);
     EXPECT_EQ(grid.source(3, 19), HourSource::inferred);
     EXPECT_EQ(grid.source(3, 20), HourSource::given);
     EXPECT_FALSE(grid.source(3, 21));
     EXPECT_FALSE(grid.source(30, 0)) << "past the month's end";
-    grid.forgetAfter(utInstant(at(2027, 2, 3, 19, 30)));
+    grid.forgetAfter(platform::utInstant(at(2027, 2, 3, 19, 30)));
     EXPECT_FALSE(grid.source(3, 20)) << "still to come";
 }
 

@@ -1,7 +1,7 @@
 // What the report reads: only regular files, never waiting on one; refused lines summed up and
 // shown as a terminal can show them.
 
-#include "report/refusals.h"
+#include "report/reading/refusals.h"
 #include "report_run.h"
 #include "support/child_process.h"
 #include "support/fake_clock.h"

@@ -2,8 +2,8 @@
 // without one.
 
 #include "core/journal_rows.h"
-#include "core/observation_logs.h"
 #include "platform/clock_text.h"
+#include "platform/observation_files.h"
 #include "report_run.h"
 #include "support/fake_clock.h"
 #include "version/version.h"
@@ -126,7 +126,7 @@ public:
         }
     }
     void registration(const platform::LocalTime& at) {
-        files_[core::registrationLogName(at)] +=
+        files_[platform::registrationLogName(at)] +=
             platform::clockText(platform::dayFraction(at)) + "\r\n";
     }
     void echo(const platform::LocalTime& press) {
@@ -141,7 +141,7 @@ private:
         core::JournalRow r{platform::decodeDateValue(platform::dateValue(local) - 3.0 / 24),
                            platform::clockText(platform::dayFraction(local)), event};
         r.registrations = registrations;
-        std::string& text = files_[core::journalName(local)];
+        std::string& text = files_[platform::journalName(local)];
         text += (text.empty() ? "utc,local,event,seconds,registrations\r\n" : "") +
                 core::journalRowText(r) + "\r\n";
     }

@@ -2,7 +2,10 @@
 
 #include "platform/file_append.h"
 #include "platform/locale_values.h"
-#include "report/colorgramme.h"
+#include "platform/time_zone.h"
+#include "report/counting/month_request.h"
+#include "report/network/colorgramme.h"
+#include "report/network/month_files.h"
 #include "support/config_home.h"
 #include "support/fake_clock.h"
 #include "version/version.h"
@@ -12,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using reporttest::Args;
 using reporttest::october;
@@ -121,6 +125,26 @@ TEST_F(OctoberReport, ReportsEachRefusedLineOnStandardError) {
                          "logs/Log2026_10_20.vx.log:6: \"21:05:07 xm\" is not a clock text\n"
                          "logs/Log2026_10_20.vx.log:7: \"13:05:07 pm\" is not a clock text\n"
                          "logs/Log2026_10_20.vx.log:8: \"21.06.00\" is not a clock text\n");
+}
+
+// The running program counts through the same request, its refused lines left out.
+TEST_F(OctoberReport, ARequestCountsAsTheCommandAndSendsTheRefusalsWhereItSays) {
+    ASSERT_EQ(run(octoberArguments), 0);
+    const platform::LocalZone zone("Europe/Berlin");
+    std::ostringstream refused;
+    report::MonthRequest request{
+        .month = {2026, 10}, .logsFolder = "logs", .zone = &zone, .refusals = &refused};
+    const report::CountedMonth told = report::countMonthFiles(request);
+    EXPECT_EQ(refused.str(), err.str());
+    request.refusals = nullptr;
+    const report::CountedMonth quiet = report::countMonthFiles(request);
+    EXPECT_EQ(report::csvText(quiet.counts.grid), report::csvText(told.counts.grid));
+    EXPECT_EQ(quiet.summary.linesRefused, 7U);
+    // The command's CSV has the hours given as observed besides.
+    request.given = {
+        {platform::utInstant({2026, 10, 10, 18, 0}), platform::utInstant({2026, 10, 11, 0, 0})}};
+    EXPECT_EQ(report::csvText(report::countMonthFiles(request).counts.grid),
+              written("Kevzor-4_102026.csv"));
 }
 
 TEST_F(OctoberReport, SumsUpOnStandardOutput) {

@@ -1,4 +1,4 @@
-#include "report/observatory.h"
+#include "report/station/observatory.h"
 
 #include "platform/errors.h"
 #include "report/report_errors.h"

@@ -1,7 +1,6 @@
-#include "report/gap_rule.h"
-#include "report/hour_coverage.h"
-#include "report/listening.h"
-#include "report/ut_time.h"
+#include "platform/ut_time.h"
+#include "report/counting/month_sources.h"
+#include "report/reading/listening.h"
 #include "support/fake_clock.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +89,7 @@ struct CoverageCase {
     const char* what;
     std::vector<UtSpan> spans;
     int minutes;
-    std::vector<report::UtInstant> hours; // minutes from 18:00 at which they begin
+    std::vector<platform::UtInstant> hours; // minutes from 18:00 at which they begin
 };
 
 void PrintTo(const CoverageCase& c, std::ostream* os) {
@@ -101,8 +100,8 @@ class HourCoverageTest : public testing::TestWithParam<CoverageCase> {};
 
 TEST_P(HourCoverageTest, TakesTheHoursCoveredForTheMinutes) {
     const CoverageCase& c = GetParam();
-    std::vector<report::UtInstant> expected;
-    for (const report::UtInstant m : c.hours) {
+    std::vector<platform::UtInstant> expected;
+    for (const platform::UtInstant m : c.hours) {
         expected.push_back(base / 1000 + m * 60);
     }
     EXPECT_EQ(report::hoursCovered(c.spans, c.minutes), expected) << c.what;
@@ -135,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct GapCase {
     const char* what;
-    std::vector<report::UtInstant> registrations; // seconds from 18:00
+    std::vector<platform::UtInstant> registrations; // seconds from 18:00
     int maxGap;
     std::vector<report::UtInterval> stretches;
 };
@@ -148,9 +147,9 @@ class GapRuleTest : public testing::TestWithParam<GapCase> {};
 
 TEST_P(GapRuleTest, StretchesRunWhileRegistrationsComeWithinTheGap) {
     const GapCase& c = GetParam();
-    const report::UtInstant b = base / 1000;
+    const platform::UtInstant b = base / 1000;
     report::SecondSet at(b - 86'400, b + 86'400);
-    for (const report::UtInstant t : c.registrations) {
+    for (const platform::UtInstant t : c.registrations) {
         at.insert(b + t);
     }
     std::vector<report::UtInterval> expected;

@@ -1,4 +1,4 @@
-#include "report/observer_code.h"
+#include "report/station/observer_code.h"
 
 #include "report/report_errors.h"
 

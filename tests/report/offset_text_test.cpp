@@ -1,4 +1,4 @@
-#include "report/time_zone.h"
+#include "report/reading/date_time_text.h"
 
 #include <gtest/gtest.h>
 

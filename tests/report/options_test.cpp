@@ -1,4 +1,4 @@
-#include "report/options.h"
+#include "report/command/options.h"
 
 #include "report/report_errors.h"
 

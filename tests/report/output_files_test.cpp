@@ -1,4 +1,4 @@
-#include "report/output_files.h"
+#include "report/network/output_files.h"
 
 #include "platform/atomic_file.h"
 #include "report/report_errors.h"

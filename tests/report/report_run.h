@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/locale_values.h"
-#include "report/report.h"
+#include "report/command/report.h"
 #include "support/scoped_locale.h"
 #include "support/temp_dir.h"
 

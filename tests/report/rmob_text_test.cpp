@@ -1,4 +1,4 @@
-#include "report/rmob_text.h"
+#include "report/network/rmob_text.h"
 
 #include "support/fake_clock.h"
 
@@ -45,7 +45,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 TEST(RmobText, ShortMonthKeepsThirtyOneRows) {
     report::HourGrid grid({2027, 2});
-    const auto hour = report::utInstant(at(2027, 2, 28, 23, 0));
+    const auto hour = platform::utInstant(at(2027, 2, 28, 23, 0));
     grid.markObserved(hour, hour + 3599, report::HourSource::given);
     grid.count(hour + 17);
     const std::vector<std::string> lines =

@@ -1,4 +1,4 @@
-#include "report/second_set.h"
+#include "report/reading/second_set.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -7,13 +7,14 @@
 
 namespace {
 
-using report::UtInstant;
+using platform::UtInstant;
 using Stretch = std::pair<UtInstant, UtInstant>;
 
 // The runs of a set one second at a time.
-std::vector<Stretch> runsOneByOne(const report::SecondSet& set, UtInstant first, UtInstant end) {
+std::vector<Stretch> runsOneByOne(const report::SecondSet& set, platform::UtInstant first,
+                                  platform::UtInstant end) {
     std::vector<Stretch> runs;
-    for (UtInstant t = first; t < end; ++t) {
+    for (platform::UtInstant t = first; t < end; ++t) {
         if (!set.contains(t)) {
             continue;
         }
@@ -28,7 +29,9 @@ std::vector<Stretch> runsOneByOne(const report::SecondSet& set, UtInstant first,
 
 std::vector<Stretch> runsOf(const report::SecondSet& set) {
     std::vector<Stretch> runs;
-    set.forEachRun([&](UtInstant from, UtInstant to) { runs.push_back({from, to}); });
+    set.forEachRun([&](platform::UtInstant from, platform::UtInstant to) {
+        runs.push_back({from, to});
+    });
     return runs;
 }
 
@@ -36,17 +39,18 @@ std::vector<Stretch> runsOf(const report::SecondSet& set) {
 // last second, with stretches that are a whole number of words long and that are not.
 TEST(SecondSet, GivesTheRunsOfSecondsInTheSet) {
     std::mt19937 engine(20261025);
-    for (const UtInstant length : {UtInstant{64 * 50}, UtInstant{64 * 50 + 17}}) {
+    for (const platform::UtInstant length :
+         {platform::UtInstant{64 * 50}, platform::UtInstant{64 * 50 + 17}}) {
         for (const unsigned longest : {1U, 3U, 70U, 400U}) {
-            const UtInstant first = 1'790'000'000;
-            const UtInstant end = first + length;
+            const platform::UtInstant first = 1'790'000'000;
+            const platform::UtInstant end = first + length;
             report::SecondSet set(first, end);
             set.insert(first);
             set.insert(end - 1);
-            for (UtInstant t = first; t < end;) {
-                const auto run = static_cast<UtInstant>(1 + engine() % longest);
-                const auto gap = static_cast<UtInstant>(1 + engine() % longest);
-                for (UtInstant s = t; s < t + run && s < end; ++s) {
+            for (platform::UtInstant t = first; t < end;) {
+                const auto run = static_cast<platform::UtInstant>(1 + engine() % longest);
+                const auto gap = static_cast<platform::UtInstant>(1 + engine() % longest);
+                for (platform::UtInstant s = t; s < t + run && s < end; ++s) {
                     set.insert(s);
                 }
                 t += run + gap;
@@ -59,7 +63,7 @@ TEST(SecondSet, GivesTheRunsOfSecondsInTheSet) {
 
 TEST(SecondSet, AFullSetIsOneRunAndAnEmptyOneNone) {
     report::SecondSet full(0, 64 * 3);
-    for (UtInstant t = 0; t < 64 * 3; ++t) {
+    for (platform::UtInstant t = 0; t < 64 * 3; ++t) {
         full.insert(t);
     }
     EXPECT_EQ(runsOf(full), (std::vector<Stretch>{{0, 64 * 3}}));

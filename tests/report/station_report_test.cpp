@@ -2,7 +2,7 @@
 // station, or that are no file at all, stop the report before any file is written; a line
 // break stored by the last release never reaches the monthly file.
 
-#include "report/report.h"
+#include "report/command/report.h"
 
 #include "platform/locale_values.h"
 #include "support/fake_clock.h"

@@ -2,12 +2,11 @@
 // its options, refused when a value cannot stand in the network's file names or lines, saved
 // as the station dialog saves it, and sent with --upload.
 
-#include "core/settings.h"
 #include "platform/errors.h"
 #include "platform/profile_file.h"
 #include "report/report_errors.h"
-#include "report/station_settings.h"
-#include "report/tls_use.h"
+#include "report/station/station_settings.h"
+#include "report/station/tls_use.h"
 #include "report_run.h"
 #include "support/config_home.h"
 #include "support/fake_clock.h"
@@ -260,12 +259,12 @@ TEST(StoredStation, IsSavedAndReadBackByteForByte) {
         report::saveStoredStation(file, station);
         EXPECT_EQ(report::readStoredStation(file), station) << report::tlsName(tls);
     }
-    EXPECT_EQ(platform::readProfileString({core::settingsFolderName, file}, "rmob", "tls", ""),
+    EXPECT_EQ(platform::readProfileString({platform::settingsFolderName, file}, "rmob", "tls", ""),
               "required");
     EXPECT_TRUE(readBytes(file).starts_with(observatory)) << "the observatory stays";
-    EXPECT_EQ(
-        platform::readProfileString({core::settingsFolderName, file}, "rmob", "auto_upload", ""),
-        "1");
+    EXPECT_EQ(platform::readProfileString({platform::settingsFolderName, file}, "rmob",
+                                          "auto_upload", ""),
+              "1");
 }
 
 TEST(StoredStation, ARefusedValueWritesNothing) {

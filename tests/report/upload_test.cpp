@@ -2,10 +2,10 @@
 // a server that is not there, a refused login, a server gone in the middle of a file, one that
 // never answers, a full disk, TLS that cannot be trusted and a server without renames.
 
-#include "report/ftp_upload.h"
-#include "report/netrc_file.h"
 #include "report/report_errors.h"
-#include "report/tls_use.h"
+#include "report/sending/ftp_upload.h"
+#include "report/sending/netrc_file.h"
+#include "report/station/tls_use.h"
 #include "support/environment.h"
 #include "support/ftp_server.h"
 #include "support/temp_dir.h"

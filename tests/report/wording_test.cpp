@@ -1,9 +1,9 @@
 // The report's messages in the language of their reader: the command's by its locale, the
 // program's in Russian; and what the first start lacks, named as the observatory dialog names it.
 
-#include "report/observatory.h"
-#include "report/options.h"
+#include "report/command/options.h"
 #include "report/report_errors.h"
+#include "report/station/observatory.h"
 #include "report/wording.h"
 #include "support/config_home.h"
 #include "support/temp_dir.h"

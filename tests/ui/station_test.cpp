@@ -3,8 +3,9 @@
 
 #include "core/journal_rows.h"
 #include "core/settings.h"
+#include "platform/observation_files.h"
 #include "platform/profile_file.h"
-#include "report/colorgramme.h"
+#include "report/network/colorgramme.h"
 #include "support/config_home.h"
 #include "support/ftp_server.h"
 #include "ui/error_box.h"
@@ -57,15 +58,15 @@ public:
     std::string settings() const { return testsupport::readBytes(config_.file()); }
     fs::path configFile() const { return config_.file(); }
     std::string storedValue(const char* key) const {
-        return platform::readProfileString({core::settingsFolderName, config_.file().string()},
+        return platform::readProfileString({platform::settingsFolderName, config_.file().string()},
                                            "rmob", key, "<absent>");
     }
     void storeWhole(const std::string& text) const {
         testsupport::writeBytes(config_.file(), text);
     }
     void store(const char* key, const std::string& value) const {
-        platform::writeProfileString({core::settingsFolderName, config_.file().string()}, "rmob",
-                                     key, value);
+        platform::writeProfileString({platform::settingsFolderName, config_.file().string()},
+                                     "rmob", key, value);
     }
 
 private:
@@ -77,7 +78,7 @@ private:
 // A journal of the day: listened from `from` to `to` (UT, whole minutes), with echoes at the
 // minutes given.
 void writeJournal(int day, int from, int to, const std::vector<int>& echoes) {
-    std::string text = std::string(core::journalHeader) + "\r\n";
+    std::string text = std::string(platform::journalHeader) + "\r\n";
     const auto row = [&](int minute, core::JournalEvent event) {
         core::JournalRow r;
         r.utc = at(2024, 3, day, minute / 60, minute % 60);

@@ -1,0 +1,335 @@
+#include "report/command/options.h"
+
+#include "platform/plain_number.h"
+#include "platform/shown_text.h"
+#include "platform/ut_time.h"
+#include "report/reading/date_time_text.h"
+#include "report/report_errors.h"
+#include "report/station/observer_code.h"
+#include "report/station/station_fields.h"
+#include "report/station/tls_use.h"
+#include "report/wording.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <optional>
+
+namespace report {
+namespace {
+
+Month monthValue(const std::string& text) {
+    const auto year = platform::fixedDigits(text, 0, 4);
+    const auto month = platform::fixedDigits(text, 5, 2);
+    if (text.size() != 7 || text[4] != '-' || !year || !month || *month < 1 || *month > 12) {
+        throw OptionError(say({"--month wants YYYY-MM, such as 2026-10, not \"%1\"",
+                               "--month ждёт ГГГГ-ММ, например 2026-10, а не «%1»"},
+                              {platform::shownText(text)}));
+    }
+    return {*year, *month};
+}
+
+ObservedInterval observedValue(const std::string& text) {
+    const std::size_t slash = text.find('/');
+    const auto from = localDateTime(std::string_view(text).substr(0, slash));
+    const auto to = slash == std::string::npos
+                        ? std::nullopt
+                        : localDateTime(std::string_view(text).substr(slash + 1));
+    if (!from || !to) {
+        throw OptionError(say({"--observed wants FROM/TO in local time, such as "
+                               "2026-10-10T20:00/2026-10-11T02:00, not \"%1\"",
+                               "--observed ждёт ОТ/ДО по местному времени, например "
+                               "2026-10-10T20:00/2026-10-11T02:00, а не «%1»"},
+                              {text}));
+    }
+    // Fields read as UT order like the local times they are.
+    if (platform::utInstant(*to) <= platform::utInstant(*from)) {
+        throw OptionError(say({"--observed %1 ends before it begins",
+                               "--observed %1 кончается раньше, чем начинается"},
+                              {platform::shownText(text)}));
+    }
+    return {*from, *to};
+}
+
+CountMode countValue(const std::string& text) {
+    if (text == "echoes") {
+        return CountMode::echoes;
+    }
+    if (text == "registrations") {
+        return CountMode::registrations;
+    }
+    if (text == "detections") {
+        return CountMode::detections;
+    }
+    throw OptionError(say({"--count wants echoes, registrations or detections, not \"%1\"",
+                           "--count ждёт echoes, registrations или detections, а не «%1»"},
+                          {platform::shownText(text)}));
+}
+
+// Whole minutes from 1 to `most`.
+int minutesValue(const char* option, const std::string& text, int most) {
+    int value = 0;
+    const bool digitsOnly =
+        !text.empty() && text.size() <= 4 &&
+        std::ranges::all_of(text, [](unsigned char c) { return std::isdigit(c); });
+    if (digitsOnly) {
+        value = std::stoi(text);
+    }
+    if (!digitsOnly || value < 1 || value > most) {
+        throw OptionError(say({"%1 wants whole minutes from 1 to %2, not \"%3\"",
+                               "%1 ждёт целое число минут от 1 до %2, а не «%3»"},
+                              {option, std::to_string(most), platform::shownText(text)}));
+    }
+    return value;
+}
+
+// The text when it passes the check; else OptionError "<option> wants <what>, not "<text>"".
+std::string checked(const char* option, bool (*valid)(std::string_view), const Wording& what,
+                    const std::string& text) {
+    if (!valid(text)) {
+        throw OptionError(say({"%1 wants %2, not \"%3\"", "%1 ждёт %2, а не «%3»"},
+                              {option, say(what), platform::shownText(text)}));
+    }
+    return text;
+}
+
+// A bare name means the current folder here, not the settings folder.
+std::string settingsValue(const std::string& text) {
+    return text.find('/') == std::string::npos ? "./" + text : text;
+}
+
+using Setter = void (*)(Options&, const std::string&);
+
+struct Rule {
+    std::string_view name;
+    Setter set;
+    bool repeatable = false;
+};
+
+constexpr std::array rules{
+    Rule{"--month", [](Options& o, const std::string& v) { o.month = monthValue(v); }},
+    Rule{"--logs", [](Options& o, const std::string& v) { o.logsFolder = v; }},
+    Rule{"--out", [](Options& o, const std::string& v) { o.outFolder = v; }},
+    Rule{"--observer",
+         [](Options& o, const std::string& v) {
+             o.observerCode = checked("--observer", isObserverCode,
+                                      {"a code of Latin letters, digits, \"-\", \"_\" and \".\"",
+                                       "код из латинских букв, цифр, «-», «_» и «.»"},
+                                      v);
+         }},
+    Rule{"--tz", [](Options& o, const std::string& v) { o.timeZone = v; }},
+    Rule{"--count", [](Options& o, const std::string& v) { o.count = countValue(v); }},
+    Rule{"--min-coverage",
+         [](Options& o, const std::string& v) {
+             o.minCoverage = minutesValue("--min-coverage", v, 60);
+         }},
+    Rule{"--max-gap",
+         [](Options& o, const std::string& v) { o.maxGap = minutesValue("--max-gap", v, 1440); }},
+    Rule{"--observed",
+         [](Options& o, const std::string& v) { o.observed.push_back(observedValue(v)); }, true},
+    Rule{"--settings", [](Options& o, const std::string& v) { o.settingsFile = settingsValue(v); }},
+    Rule{"--server",
+         [](Options& o, const std::string& v) {
+             o.ftp.server = checked("--server", isServerName,
+                                    {"a host name or address, \":PORT\" after it when not 21",
+                                     "имя или адрес сервера, после него «:ПОРТ», если не 21"},
+                                    v);
+         }},
+    Rule{"--folder",
+         [](Options& o, const std::string& v) {
+             o.ftp.folder = checked("--folder", isServerFolder,
+                                    {"a folder of the server, parts between \"/\" that are "
+                                     "neither \".\" nor \"..\"",
+                                     "папку на сервере, части между «/» — не «.» и не «..»"},
+                                    v);
+         }},
+    Rule{"--user",
+         [](Options& o, const std::string& v) {
+             o.ftp.user = checked(
+                 "--user", isLoginName,
+                 {"a login name without \":\" and \"@\"", "имя пользователя без «:» и «@»"}, v);
+         }},
+    Rule{"--tls",
+         [](Options& o, const std::string& v) {
+             o.tls = tlsUse(v);
+             if (!o.tls) {
+                 throw OptionError(say({"--tls wants %1, not \"%2\"", "--tls ждёт %1, а не «%2»"},
+                                       {tlsNames, platform::shownText(v)}));
+             }
+         }},
+};
+
+struct FlagRule {
+    std::string_view name;
+    bool Options::*field;
+};
+
+constexpr std::array flagRules{
+    FlagRule{"--compare", &Options::compare},
+    FlagRule{"--png", &Options::png},
+    FlagRule{"--upload", &Options::upload},
+    FlagRule{"--publish-email", &Options::publishEmail},
+};
+
+struct EquipmentRule {
+    std::string_view name;
+    std::string Equipment::*field;
+};
+
+constexpr std::array equipmentRules{
+    EquipmentRule{"--country", &Equipment::country},
+    EquipmentRule{"--city", &Equipment::city},
+    EquipmentRule{"--frequencies", &Equipment::frequencies},
+    EquipmentRule{"--antenna", &Equipment::antenna},
+    EquipmentRule{"--antenna-azimuth", &Equipment::antennaAzimuth},
+    EquipmentRule{"--antenna-elevation", &Equipment::antennaElevation},
+    EquipmentRule{"--pre-amplifier", &Equipment::preAmplifier},
+    EquipmentRule{"--receiver", &Equipment::receiver},
+    EquipmentRule{"--observing-method", &Equipment::observingMethod},
+    EquipmentRule{"--remarks", &Equipment::remarks},
+    EquipmentRule{"--soft-ftp", &Equipment::softFtp},
+    EquipmentRule{"--email", &Equipment::email},
+};
+
+void apply(Options& options, std::string_view name, const std::string& value) {
+    if (const auto* rule = std::ranges::find(rules, name, &Rule::name); rule != rules.end()) {
+        rule->set(options, value);
+        return;
+    }
+    const auto* rule = std::ranges::find(equipmentRules, name, &EquipmentRule::name);
+    if (const LineFault fault = lineFault(value); fault == LineFault::lineBreak) {
+        throw OptionError(
+            say({"%1 may not hold a line break", "%1: перевод строки не допускается"}, {name}));
+    } else if (fault != LineFault::none) {
+        throw OptionError(say({"%1 %2", "%1: %2"}, {name, lineFaultText(fault)}));
+    }
+    options.equipment.*(rule->field) = value;
+}
+
+const FlagRule* flag(std::string_view name) {
+    const auto* rule = std::ranges::find(flagRules, name, &FlagRule::name);
+    return rule != flagRules.end() ? rule : nullptr;
+}
+
+bool known(std::string_view name) {
+    return std::ranges::find(rules, name, &Rule::name) != rules.end() || flag(name) != nullptr ||
+           std::ranges::find(equipmentRules, name, &EquipmentRule::name) != equipmentRules.end();
+}
+
+bool repeatable(std::string_view name) {
+    const auto* rule = std::ranges::find(rules, name, &Rule::name);
+    return rule != rules.end() && rule->repeatable;
+}
+
+} // namespace
+
+Options parseOptions(const std::vector<std::string>& arguments) {
+    Options options;
+    std::vector<std::string> seen;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (argument == "--version") {
+            options.version = true;
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        if (!known(name)) {
+            throw OptionError(say(
+                {"unknown option \"%1\" (see --help)", "неизвестный параметр «%1» (см. --help)"},
+                {platform::shownText(argument)}));
+        }
+        if (!repeatable(name) && std::ranges::find(seen, name) != seen.end()) {
+            throw OptionError(say({"%1 is given twice", "%1 задан дважды"}, {name}));
+        }
+        seen.push_back(name);
+        if (const FlagRule* rule = flag(name)) {
+            if (equals != std::string::npos) {
+                throw OptionError(say({"%1 takes no value", "%1 не принимает значения"}, {name}));
+            }
+            options.*(rule->field) = true;
+        } else if (equals != std::string::npos) {
+            apply(options, name, argument.substr(equals + 1));
+        } else if (i + 1 < arguments.size()) {
+            apply(options, name, arguments[++i]);
+        } else {
+            throw OptionError(say({"%1 needs a value", "%1 требует значения"}, {name}));
+        }
+    }
+    if (!options.help && !options.version && std::ranges::find(seen, "--month") == seen.end()) {
+        throw OptionError(say({"--month is required, such as --month 2026-10 (see --help)",
+                               "нужен --month, например --month 2026-10 (см. --help)"}));
+    }
+    return options;
+}
+
+std::string usageText() {
+    return R"(Usage: radiometeor-report --month YYYY-MM [options]
+
+Turns a month of per-registration logs and observation journals into the
+monthly hourly counts of the Radio Meteor Observing Bulletin, its colorgramme
+picture (JPEG) and a CSV of the hours, and sends the first two by FTP.
+
+An hour (UT) is observed when the journal's listening time covers at least
+--min-coverage minutes of it. For a day without a journal, the hours that the
+day's registrations span are observed, a gap of more than --max-gap minutes
+between two of them ending a stretch. Other hours are "???".
+
+  --month YYYY-MM       the UT month to report (required)
+  --logs DIR            where the logs and journals are (default: the current
+                        folder)
+  --out DIR             where the files go, made when missing (default: the
+                        current folder)
+  --observer CODE       the code that starts the file names (default: "code" of
+                        [rmob] in the settings, else the first word of the
+                        observer's name, in Latin letters)
+  --tz ZONE             the time zone of the logs, such as Europe/Berlin
+                        (default: the system's)
+  --count MODE          echoes (default): the journal's echoes, each in the hour
+                        of its press; for a day without a journal, registrations
+                        at most one second apart count once;
+                        registrations: every registration of the logs counts;
+                        detections: the echoes of the detector's files
+                        (Detections*.csv beside the logs)
+  --min-coverage MIN    minutes of listening that make an hour observed, 1 to 60
+                        (default: 30)
+  --max-gap MIN         for days without a journal: the longest gap between
+                        registrations within one stretch, 1 to 1440 (default: 60)
+  --observed FROM/TO    local times observed besides those the files show, such
+                        as 2026-10-10T20:00/2026-10-11T02:00; may be repeated
+  --compare             also print, for every observed hour, the observer's
+                        echoes beside the detector's
+  --settings FILE       the settings file to read the observatory and the
+                        station ([rmob]) from (default: observ.inf in the
+                        program's settings folder)
+  --country, --city, --frequencies, --antenna, --antenna-azimuth,
+  --antenna-elevation, --pre-amplifier, --receiver, --observing-method,
+  --remarks, --soft-ftp, --email TEXT
+                        the other lines of the monthly file, over those of
+                        [rmob] ("-" when given by neither; the city defaults
+                        to the observatory's place name, the observing method
+                        to the count's, the software to this program)
+  --publish-email       write the e-mail into [E] of the monthly file, which the
+                        network publishes (also publish_email=1 in [rmob]);
+                        without it [E] is "-"
+  --png                 the colorgramme also as <CODE>_<MMYYYY>rmob.png
+  --upload              send the TXT and the JPG by FTP to the server, folder
+                        and user of [rmob]; the password is read from ~/.netrc,
+                        which no one else may read
+  --server HOST[:PORT], --folder PATH, --user NAME
+                        the FTP server, its folder and the login, over [rmob]
+  --tls WHEN            required: the send goes over TLS or not at all (the
+                        login is not sent to a server without it); if-offered:
+                        over TLS when the server offers it, else in the clear;
+                        never: plain FTP (default: "tls" of [rmob], else
+                        required for a new station)
+  --help                this text
+  --version             the program's version
+)";
+}
+
+} // namespace report

@@ -1,0 +1,41 @@
+#include "report/reading/listening.h"
+
+namespace report {
+
+void ListeningTime::add(const core::JournalRow& row) {
+    using core::JournalEvent;
+    if (row.event == JournalEvent::echo) {
+        return;
+    }
+    const std::int64_t t = core::utcMilliseconds(row.utc);
+    const bool goesOn = open_ && row.event != JournalEvent::start && t >= open_->to &&
+                        t - open_->to <= longestSilence;
+    if (goesOn) {
+        open_->to = t;
+    } else {
+        close();
+        if (row.event != JournalEvent::stop) {
+            open_ = UtSpan{t, t};
+        }
+    }
+    if (row.event == JournalEvent::stop) {
+        close();
+    }
+}
+
+void ListeningTime::close() {
+    if (open_) {
+        closed_.push_back(*open_);
+        open_.reset();
+    }
+}
+
+std::vector<UtSpan> ListeningTime::spans() const {
+    std::vector<UtSpan> all = closed_;
+    if (open_) {
+        all.push_back(*open_);
+    }
+    return all;
+}
+
+} // namespace report
