@@ -1,6 +1,6 @@
 #include "report/command/options.h"
 
-#include "report/report_errors.h"
+#include "command_line/faults.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -119,7 +119,7 @@ TEST_P(OptionErrorTest, NamesTheFault) {
     try {
         parseOptions(c.arguments);
         ADD_FAILURE() << "accepted: " << testing::PrintToString(c.arguments);
-    } catch (const report::OptionError& e) {
+    } catch (const command_line::OptionError& e) {
         EXPECT_EQ(e.what(), c.message) << testing::PrintToString(c.arguments);
     }
 }
