@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "--remarks may not hold a line break"},
         ErrorCase{{"--month", "2026-10", "--city", "Тверь\t2"}, "--city holds a control character"},
         ErrorCase{{"--month", "2026-10", "--country", "Russia\xFF"},
-                  "--country holds bytes that are no UTF-8"},
+                  "--country is not valid UTF-8"},
         ErrorCase{{"--month", "2026-10", "--upload=yes"}, "--upload takes no value"},
         ErrorCase{{"--month", "2026-10", "--png", "--png"}, "--png is given twice"},
         ErrorCase{{"--month", "2026-10", "--server", "ftp://ftp.example.org"},
