@@ -5,6 +5,7 @@
 #include "detect/command/options.h"
 #include "platform/plain_number.h"
 #include "report/options.h"
+#include "report/tls_use.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -199,6 +200,8 @@ TEST(Defaults, OfRadiometeorReportAgree) {
             {"--max-gap", std::to_string(options.maxGap), "(default: {})", "{} by default",
              "по умолчанию {}."},
             {"--max-gap", std::to_string(report::mostMaxGap), "1 to {}", "1 to {};", "от 1 до {};"},
+            {"--tls", report::tlsName(report::FtpTarget{}.tls), "else {} for a new station",
+             "{} (the default for a new station)", "{} (по умолчанию для новой станции)"},
             {"--settings", options.settingsFile, "(default: {} in the program's settings folder)",
              "--settings", "--settings", observInf},
         });

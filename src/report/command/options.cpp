@@ -220,6 +220,7 @@ Options parseOptions(const std::vector<std::string>& arguments) {
 
 std::string usageText() {
     const std::string count = countName(Options{}.count);
+    const std::string newStationTls = tlsName(FtpTarget{}.tls);
     return R"(Usage: radiometeor-report --month YYYY-MM [options]
 
 Turns a month of per-registration logs and observation journals into the
@@ -283,7 +284,8 @@ between two of them ending a stretch. Other hours are "???".
                         login is not sent to a server without it); if-offered:
                         over TLS when the server offers it, else in the clear;
                         never: plain FTP (default: "tls" of [rmob], else
-                        required for a new station)
+                        )" +
+           newStationTls + R"( for a new station)
   --help                this text
   --version             the program's version
 )";
