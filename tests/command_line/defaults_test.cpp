@@ -4,8 +4,8 @@
 #include "detect/audio_settings.h"
 #include "detect/command/options.h"
 #include "platform/plain_number.h"
-#include "report/options.h"
-#include "report/tls_use.h"
+#include "report/command/options.h"
+#include "report/station/tls_use.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
