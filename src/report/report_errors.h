@@ -17,10 +17,4 @@ public:
     using ReportError::ReportError;
 };
 
-// A command line that cannot be obeyed; the exit status is 2.
-class OptionError : public ReportError {
-public:
-    using ReportError::ReportError;
-};
-
 } // namespace report

@@ -394,7 +394,7 @@ TEST(StartTimes, RefuseWhatIsNotOfTheForm) {
          {"2026-10-10", "2026-02-30T00:00", "2026-10-10T24:00", "2026-10-10T21:03:04.Z",
           "2026-10-10T21:03:04.5.5Z", "2026-10-10T21:03.5", "2026-10-10T21:03+2",
           "2026-10-10T21:03z", "2026-10-10T21:03:04 Z"}) {
-        EXPECT_THROW(detect::command::parseStartTime(text), detect::command::OptionError) << text;
+        EXPECT_THROW(detect::command::parseStartTime(text), command_line::OptionError) << text;
     }
 }
 

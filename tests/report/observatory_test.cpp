@@ -107,13 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
         StationCase{"a real station", stationWith({}), nullptr},
         StationCase{"the poles and the date line", stationWith({"lat=-90", "long=180"}), nullptr},
         StationCase{"a latitude of 1e300", stationWith({"lat=1e300"}),
-                    "\"lat\" of \"observatory\": '1e300' is no latitude from -90 to 90"},
+                    "\"lat\" of \"observatory\": '1e300' is not a latitude from -90 to 90"},
         StationCase{"a latitude beyond the pole", stationWith({"lat=90,0001"}),
-                    "\"lat\" of \"observatory\": '90,0001' is no latitude from -90 to 90"},
+                    "\"lat\" of \"observatory\": '90,0001' is not a latitude from -90 to 90"},
         StationCase{"a longitude of -400", stationWith({"long=-400"}),
-                    "\"long\" of \"observatory\": '-400' is no longitude from -180 to 180"},
+                    "\"long\" of \"observatory\": '-400' is not a longitude from -180 to 180"},
         StationCase{"a longitude just past the date line", stationWith({"long=-180.5"}),
-                    "\"long\" of \"observatory\": '-180.5' is no longitude from -180 to 180"}));
+                    "\"long\" of \"observatory\": '-180.5' is not a longitude from -180 to 180"}));
 
 std::string without(const std::string& key) {
     std::string text = stationWith({});
@@ -129,17 +129,17 @@ INSTANTIATE_TEST_SUITE_P(
         StationCase{"the dialog's texts saved untouched",
                     "[observatory]\nalt=0\nlong=55\nlat=55\nname=Название места\n"
                     "observer=Наблюдатель\nmemo=\n",
-                    "\"observatory\" is no real station: \"observer\" is the placeholder "
+                    "\"observatory\" is not a real station: \"observer\" is the placeholder "
                     "\"Наблюдатель\", \"name\" is the placeholder \"Название места\"; enter them "
                     "in radiometeor (Обсерватория → Ввести данные)"},
         StationCase{"no observer", without("observer"),
-                    "\"observatory\" is no real station: \"observer\" is missing; enter them in "
+                    "\"observatory\" is not a real station: \"observer\" is missing; enter them in "
                     "radiometeor (Обсерватория → Ввести данные)"},
         StationCase{"an empty place", stationWith({"name="}),
-                    "\"observatory\" is no real station: \"name\" is empty; enter them in "
+                    "\"observatory\" is not a real station: \"name\" is empty; enter them in "
                     "radiometeor (Обсерватория → Ввести данные)"},
         StationCase{"only the port", "[COM]\nN=1\nbaud=9600\n",
-                    "\"observatory\" is no real station: \"observer\" is missing, \"name\" is "
+                    "\"observatory\" is not a real station: \"observer\" is missing, \"name\" is "
                     "missing, \"long\" is missing, \"lat\" is missing; enter them in radiometeor "
                     "(Обсерватория → Ввести данные)"}));
 
@@ -162,7 +162,7 @@ TEST(ObservatoryFileTest, WithoutTheProgramsOwnFileThereIsNoStation) {
     testsupport::writeBytes(config.file(), "[observatory]\nobserver=Иванов\n");
     EXPECT_EQ(readMessage("observ.inf"),
               config.file().string() +
-                  ", \"observatory\" is no real station: \"name\" is missing, \"long\" is "
+                  ", \"observatory\" is not a real station: \"name\" is missing, \"long\" is "
                   "missing, \"lat\" is missing" +
                   enterThem + ", or give --settings FILE");
 }

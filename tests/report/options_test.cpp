@@ -1,6 +1,6 @@
 #include "report/command/options.h"
 
-#include "report/report_errors.h"
+#include "command_line/faults.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -119,7 +119,7 @@ TEST_P(OptionErrorTest, NamesTheFault) {
     try {
         parseOptions(c.arguments);
         ADD_FAILURE() << "accepted: " << testing::PrintToString(c.arguments);
-    } catch (const report::OptionError& e) {
+    } catch (const command_line::OptionError& e) {
         EXPECT_EQ(e.what(), c.message) << testing::PrintToString(c.arguments);
     }
 }
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "--remarks may not hold a line break"},
         ErrorCase{{"--month", "2026-10", "--city", "Тверь\t2"}, "--city holds a control character"},
         ErrorCase{{"--month", "2026-10", "--country", "Russia\xFF"},
-                  "--country holds bytes that are no UTF-8"},
+                  "--country is not valid UTF-8"},
         ErrorCase{{"--month", "2026-10", "--upload=yes"}, "--upload takes no value"},
         ErrorCase{{"--month", "2026-10", "--png", "--png"}, "--png is given twice"},
         ErrorCase{{"--month", "2026-10", "--server", "ftp://ftp.example.org"},

@@ -69,12 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The report once wrote «[Latitude ]2562047788015215d3008 N».
         StationRun{"a latitude of 1e300",
                    "[observatory]\nlong=37.6\nlat=1e300\nname=Москва\nobserver=Иванов\n", 1,
-                   "<path>, \"lat\" of \"observatory\": '1e300' is no latitude from -90 to 90"},
+                   "<path>, \"lat\" of \"observatory\": '1e300' is not a latitude from -90 to 90"},
         StationRun{"the dialog's texts saved untouched",
                    "[observatory]\nalt=0\nlong=55\nlat=55\nname=Название места\n"
                    "observer=Наблюдатель\n",
                    1,
-                   "<path>, \"observatory\" is no real station: \"observer\" is the placeholder "
+                   "<path>, \"observatory\" is not a real station: \"observer\" is the placeholder "
                    "\"Наблюдатель\", \"name\" is the placeholder \"Название места\"; enter them "
                    "in radiometeor (Обсерватория → Ввести данные)"}));
 

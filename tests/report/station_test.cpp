@@ -189,20 +189,20 @@ INSTANTIATE_TEST_SUITE_P(
     Values, StoredStationFault,
     testing::Values(
         StoredFault{"code=RU 42",
-                    "\"code\" of \"rmob\" is no code of Latin letters, digits, \"-\", \"_\" and "
+                    "\"code\" of \"rmob\" is not a code of Latin letters, digits, \"-\", \"_\" and "
                     "\".\""},
-        StoredFault{"code=Кевзор", "\"code\" of \"rmob\" is no code of Latin letters, digits, "
+        StoredFault{"code=Кевзор", "\"code\" of \"rmob\" is not a code of Latin letters, digits, "
                                    "\"-\", \"_\" and \".\""},
-        StoredFault{"code=../RU", "\"code\" of \"rmob\" is no code of Latin letters, digits, "
+        StoredFault{"code=../RU", "\"code\" of \"rmob\" is not a code of Latin letters, digits, "
                                   "\"-\", \"_\" and \".\""},
         StoredFault{"country=Rus\tsia", "\"country\" of \"rmob\" holds a control character"},
         StoredFault{"city=Мос\x7Fква", "\"city\" of \"rmob\" holds a control character"},
         StoredFault{"remarks=a\x1B[31m", "\"remarks\" of \"rmob\" holds a control character"},
         StoredFault{"server=ftp://example.org",
-                    "\"server\" of \"rmob\" is no host name or address (with :PORT or not)"},
+                    "\"server\" of \"rmob\" is not a host name or address (with :PORT or not)"},
         StoredFault{"folder=in/../..",
-                    "\"folder\" of \"rmob\" is no folder (\".\" and \"..\" are not taken)"},
-        StoredFault{"user=a:b", "\"user\" of \"rmob\" is no login name (\":\" and \"@\" are not "
+                    "\"folder\" of \"rmob\" is not a folder (\".\" and \"..\" are not taken)"},
+        StoredFault{"user=a:b", "\"user\" of \"rmob\" is not a login name (\":\" and \"@\" are not "
                                 "taken)"}));
 
 struct StoredTls {

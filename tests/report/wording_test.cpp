@@ -1,6 +1,7 @@
 // The report's messages in the language of their reader: the command's by its locale, the
 // program's in Russian; and what the first start lacks, named as the observatory dialog names it.
 
+#include "command_line/faults.h"
 #include "report/command/options.h"
 #include "report/report_errors.h"
 #include "report/station/observatory.h"
@@ -105,7 +106,7 @@ TEST(Say, CommandLineFaultsInRussian) {
     const auto refusal = [](const std::vector<std::string>& arguments) {
         try {
             report::parseOptions(arguments);
-        } catch (const report::OptionError& e) {
+        } catch (const command_line::OptionError& e) {
             return std::string(e.what());
         }
         return std::string("taken");

@@ -1,5 +1,6 @@
 #include "detect/command/options.h"
 
+#include "command_line/arguments.h"
 #include "detect/audio_settings.h"
 #include "detect/detector_settings.h"
 #include "detect/errors.h"
@@ -92,18 +93,11 @@ std::optional<StartTime> startTime(const std::string& text) {
     return start;
 }
 
-using Setter = void (*)(Options&, const std::string&);
-
-struct Rule {
-    std::string_view name;
-    Setter set;
-};
-
 Band bandValue(const std::string& text) {
     try {
         return parseBand(text);
     } catch (const BandError& e) {
-        throw OptionError(std::string("--band: ") + e.what());
+        throw command_line::OptionError(std::string("--band: ") + e.what());
     }
 }
 
@@ -111,18 +105,31 @@ double thresholdValue(const std::string& text) {
     try {
         return parseThresholdDb(text, "--threshold-db");
     } catch (const SettingError& e) {
-        throw OptionError(e.what());
+        throw command_line::OptionError(e.what());
     }
 }
 
+using Option = command_line::Option<Options>;
+
 constexpr std::array rules{
-    Rule{"--start", [](Options& o, const std::string& v) { o.start = parseStartTime(v); }},
-    Rule{"--band", [](Options& o, const std::string& v) { o.band = bandValue(v); }},
-    Rule{"--threshold-db",
-         [](Options& o, const std::string& v) { o.thresholdDb = thresholdValue(v); }},
-    Rule{"--out", [](Options& o, const std::string& v) { o.outFolder = v; }},
-    Rule{"--tz", [](Options& o, const std::string& v) { o.timeZone = v; }},
+    Option{"--start",
+           [](Options& o, std::string_view, const std::string& v) { o.start = parseStartTime(v); }},
+    Option{"--band",
+           [](Options& o, std::string_view, const std::string& v) { o.band = bandValue(v); }},
+    Option{"--threshold-db", [](Options& o, std::string_view,
+                                const std::string& v) { o.thresholdDb = thresholdValue(v); }},
+    Option{"--out", [](Options& o, std::string_view, const std::string& v) { o.outFolder = v; }},
+    Option{"--tz", [](Options& o, std::string_view, const std::string& v) { o.timeZone = v; }},
 };
+
+void recordingValue(Options& options, const std::string& argument) {
+    if (!options.recording.empty()) {
+        throw command_line::OptionError("one recording at a time, not \"" +
+                                        platform::shownText(options.recording) + "\" and \"" +
+                                        platform::shownText(argument) + "\"");
+    }
+    options.recording = argument;
+}
 
 } // namespace
 
@@ -130,62 +137,27 @@ StartTime parseStartTime(const std::string& text) {
     if (const auto start = startTime(text)) {
         return *start;
     }
-    throw OptionError("--start wants the recording's first moment in ISO 8601, such as "
-                      "2026-10-10T21:00:00Z, 2026-10-10T23:00:00+02:00 or, in the zone of --tz, "
-                      "2026-10-10T23:00:00; not \"" +
-                      platform::shownText(text) + "\"");
+    throw command_line::OptionError(
+        "--start wants the recording's first moment in ISO 8601, such as "
+        "2026-10-10T21:00:00Z, 2026-10-10T23:00:00+02:00 or, in the zone of --tz, "
+        "2026-10-10T23:00:00; not \"" +
+        platform::shownText(text) + "\"");
 }
 
 Options parseOptions(const std::vector<std::string>& arguments) {
     Options options;
-    std::vector<std::string> seen;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--help" || argument == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (argument == "--version") {
-            options.version = true;
-            continue;
-        }
-        if (!argument.starts_with("-") || argument == "-") {
-            if (!options.recording.empty()) {
-                throw OptionError("one recording at a time, not \"" +
-                                  platform::shownText(options.recording) + "\" and \"" +
-                                  platform::shownText(argument) + "\"");
-            }
-            options.recording = argument;
-            continue;
-        }
-        const std::size_t equals = argument.find('=');
-        const std::string name = argument.substr(0, equals);
-        const auto* rule = std::ranges::find(rules, name, &Rule::name);
-        if (rule == rules.end()) {
-            throw OptionError("unknown option \"" + platform::shownText(argument) +
-                              "\" (see --help)");
-        }
-        if (std::ranges::find(seen, name) != seen.end()) {
-            throw OptionError(name + " is given twice");
-        }
-        seen.push_back(name);
-        if (equals != std::string::npos) {
-            rule->set(options, argument.substr(equals + 1));
-        } else if (i + 1 < arguments.size()) {
-            rule->set(options, arguments[++i]);
-        } else {
-            throw OptionError(name + " needs a value");
-        }
-    }
+    const std::vector<std::string> given =
+        command_line::readArguments(arguments, {rules, recordingValue}, options);
     if (options.help || options.version) {
         return options;
     }
     if (options.recording.empty()) {
-        throw OptionError("which recording? (see --help)");
+        throw command_line::OptionError("which recording? (see --help)");
     }
-    if (std::ranges::find(seen, "--start") == seen.end()) {
-        throw OptionError("--start is required: when the recording began, such as --start "
-                          "2026-10-10T21:00:00Z (see --help)");
+    if (std::ranges::find(given, "--start") == given.end()) {
+        throw command_line::OptionError(
+            "--start is required: when the recording began, such as --start "
+            "2026-10-10T21:00:00Z (see --help)");
     }
     return options;
 }

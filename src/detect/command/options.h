@@ -1,20 +1,14 @@
 #pragma once
 
+#include "command_line/faults.h"
 #include "detect/band.h"
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace detect::command {
-
-// A command line that cannot be obeyed; the exit status is 2.
-class OptionError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // --start as given: an instant when it names its offset ("Z", "+03:00"), else a local time to
 // be read in the zone of --tz.
@@ -36,11 +30,11 @@ struct Options {
 };
 
 // Reads the arguments after the program's name: the recording and "--name value" or
-// "--name=value". Throws OptionError naming what is at fault.
+// "--name=value". Throws command_line::OptionError naming what is at fault.
 Options parseOptions(const std::vector<std::string>& arguments);
 
 // YYYY-MM-DDTHH:MM[:SS[.f…]] (a fraction of any number of digits, read to the millisecond)
-// and optionally Z, ±HH:MM or ±HHMM. Throws OptionError.
+// and optionally Z, ±HH:MM or ±HHMM. Throws command_line::OptionError.
 StartTime parseStartTime(const std::string& text);
 
 // --help: the defaults it names are the code's own.

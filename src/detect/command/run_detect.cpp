@@ -1,5 +1,7 @@
 #include "detect/command/run_detect.h"
 
+#include "command_line/faults.h"
+#include "command_line/run.h"
 #include "detect/analysis.h"
 #include "detect/audio_settings.h"
 #include "detect/command/options.h"
@@ -12,7 +14,6 @@
 #include "platform/shown_text.h"
 #include "platform/plain_number.h"
 #include "platform/time_zone.h"
-#include "version/version.h"
 
 #include <filesystem>
 #include <system_error>
@@ -32,10 +33,11 @@ std::int64_t startMs(const StartTime& start, const platform::LocalZone& zone) {
     } else {
         const platform::UtConversion ut = zone.toUt(fields);
         if (ut.kind != platform::LocalKind::single) {
-            throw OptionError("--start " + start.text + " is " +
-                              (ut.kind == platform::LocalKind::skipped ? "skipped" : "repeated") +
-                              " by a change of the clocks in " + zone.description() +
-                              "; give its offset, such as " + start.text + "+01:00");
+            throw command_line::OptionError(
+                "--start " + start.text + " is " +
+                (ut.kind == platform::LocalKind::skipped ? "skipped" : "repeated") +
+                " by a change of the clocks in " + zone.description() +
+                "; give its offset, such as " + start.text + "+01:00");
         }
         instant = ut.instant;
     }
@@ -114,28 +116,9 @@ void detect(const Options& options, std::ostream& out, std::ostream& err, bool t
 
 int runDetect(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
               bool terminal) {
-    try {
-        const Options options = parseOptions(arguments);
-        if (options.help) {
-            out << usageText();
-            return 0;
-        }
-        if (options.version) {
-            out << programName << ' ' << radiometeor::version << '\n';
-            return 0;
-        }
-        detect(options, out, err, terminal);
-        return 0;
-    } catch (const OptionError& e) {
-        err << programName << ": " << e.what() << '\n';
-        return 2;
-    } catch (const platform::ZoneError& e) { // --tz named no zone
-        err << programName << ": " << e.what() << '\n';
-        return 2;
-    } catch (const std::exception& e) {
-        err << programName << ": " << e.what() << '\n';
-        return 1;
-    }
+    const command_line::Command<Options> command{programName, parseOptions, usageText};
+    return command_line::run(command, arguments, out, err,
+                             [&](const Options& options) { detect(options, out, err, terminal); });
 }
 
 } // namespace detect::command

@@ -1,5 +1,6 @@
 #include "report/command/options.h"
 
+#include "command_line/arguments.h"
 #include "platform/plain_number.h"
 #include "platform/shown_text.h"
 #include "platform/ut_time.h"
@@ -22,9 +23,9 @@ Month monthValue(const std::string& text) {
     const auto year = platform::fixedDigits(text, 0, 4);
     const auto month = platform::fixedDigits(text, 5, 2);
     if (text.size() != 7 || text[4] != '-' || !year || !month || *month < 1 || *month > 12) {
-        throw OptionError(say({"--month wants YYYY-MM, such as 2026-10, not \"%1\"",
-                               "--month ждёт ГГГГ-ММ, например 2026-10, а не «%1»"},
-                              {platform::shownText(text)}));
+        throw command_line::OptionError(say({"--month wants YYYY-MM, such as 2026-10, not \"%1\"",
+                                             "--month ждёт ГГГГ-ММ, например 2026-10, а не «%1»"},
+                                            {platform::shownText(text)}));
     }
     return {*year, *month};
 }
@@ -36,17 +37,17 @@ ObservedInterval observedValue(const std::string& text) {
                         ? std::nullopt
                         : localDateTime(std::string_view(text).substr(slash + 1));
     if (!from || !to) {
-        throw OptionError(say({"--observed wants FROM/TO in local time, such as "
-                               "2026-10-10T20:00/2026-10-11T02:00, not \"%1\"",
-                               "--observed ждёт ОТ/ДО по местному времени, например "
-                               "2026-10-10T20:00/2026-10-11T02:00, а не «%1»"},
-                              {text}));
+        throw command_line::OptionError(say({"--observed wants FROM/TO in local time, such as "
+                                             "2026-10-10T20:00/2026-10-11T02:00, not \"%1\"",
+                                             "--observed ждёт ОТ/ДО по местному времени, например "
+                                             "2026-10-10T20:00/2026-10-11T02:00, а не «%1»"},
+                                            {text}));
     }
     // Fields read as UT order like the local times they are.
     if (platform::utInstant(*to) <= platform::utInstant(*from)) {
-        throw OptionError(say({"--observed %1 ends before it begins",
-                               "--observed %1 кончается раньше, чем начинается"},
-                              {platform::shownText(text)}));
+        throw command_line::OptionError(say({"--observed %1 ends before it begins",
+                                             "--observed %1 кончается раньше, чем начинается"},
+                                            {platform::shownText(text)}));
     }
     return {*from, *to};
 }
@@ -61,13 +62,14 @@ CountMode countValue(const std::string& text) {
     if (text == "detections") {
         return CountMode::detections;
     }
-    throw OptionError(say({"--count wants echoes, registrations or detections, not \"%1\"",
-                           "--count ждёт echoes, registrations или detections, а не «%1»"},
-                          {platform::shownText(text)}));
+    throw command_line::OptionError(
+        say({"--count wants echoes, registrations or detections, not \"%1\"",
+             "--count ждёт echoes, registrations или detections, а не «%1»"},
+            {platform::shownText(text)}));
 }
 
 // Whole minutes from 1 to `most`.
-int minutesValue(const char* option, const std::string& text, int most) {
+int minutesValue(std::string_view option, const std::string& text, int most) {
     int value = 0;
     const bool digitsOnly =
         !text.empty() && text.size() <= 4 &&
@@ -76,9 +78,10 @@ int minutesValue(const char* option, const std::string& text, int most) {
         value = std::stoi(text);
     }
     if (!digitsOnly || value < 1 || value > most) {
-        throw OptionError(say({"%1 wants whole minutes from 1 to %2, not \"%3\"",
-                               "%1 ждёт целое число минут от 1 до %2, а не «%3»"},
-                              {option, std::to_string(most), platform::shownText(text)}));
+        throw command_line::OptionError(
+            say({"%1 wants whole minutes from 1 to %2, not \"%3\"",
+                 "%1 ждёт целое число минут от 1 до %2, а не «%3»"},
+                {option, std::to_string(most), platform::shownText(text)}));
     }
     return value;
 }
@@ -87,8 +90,8 @@ int minutesValue(const char* option, const std::string& text, int most) {
 std::string checked(const char* option, bool (*valid)(std::string_view), const Wording& what,
                     const std::string& text) {
     if (!valid(text)) {
-        throw OptionError(say({"%1 wants %2, not \"%3\"", "%1 ждёт %2, а не «%3»"},
-                              {option, say(what), platform::shownText(text)}));
+        throw command_line::OptionError(say({"%1 wants %2, not \"%3\"", "%1 ждёт %2, а не «%3»"},
+                                            {option, say(what), platform::shownText(text)}));
     }
     return text;
 }
@@ -98,176 +101,126 @@ std::string settingsValue(const std::string& text) {
     return text.find('/') == std::string::npos ? "./" + text : text;
 }
 
-using Setter = void (*)(Options&, const std::string&);
-
-struct Rule {
-    std::string_view name;
-    Setter set;
-    bool repeatable = false;
-};
-
-constexpr std::array rules{
-    Rule{"--month", [](Options& o, const std::string& v) { o.month = monthValue(v); }},
-    Rule{"--logs", [](Options& o, const std::string& v) { o.logsFolder = v; }},
-    Rule{"--out", [](Options& o, const std::string& v) { o.outFolder = v; }},
-    Rule{"--observer",
-         [](Options& o, const std::string& v) {
-             o.observerCode = checked("--observer", isObserverCode,
-                                      {"a code of Latin letters, digits, \"-\", \"_\" and \".\"",
-                                       "код из латинских букв, цифр, «-», «_» и «.»"},
-                                      v);
-         }},
-    Rule{"--tz", [](Options& o, const std::string& v) { o.timeZone = v; }},
-    Rule{"--count", [](Options& o, const std::string& v) { o.count = countValue(v); }},
-    Rule{"--min-coverage",
-         [](Options& o, const std::string& v) {
-             o.minCoverage = minutesValue("--min-coverage", v, 60);
-         }},
-    Rule{"--max-gap",
-         [](Options& o, const std::string& v) { o.maxGap = minutesValue("--max-gap", v, 1440); }},
-    Rule{"--observed",
-         [](Options& o, const std::string& v) { o.observed.push_back(observedValue(v)); }, true},
-    Rule{"--settings", [](Options& o, const std::string& v) { o.settingsFile = settingsValue(v); }},
-    Rule{"--server",
-         [](Options& o, const std::string& v) {
-             o.ftp.server = checked("--server", isServerName,
-                                    {"a host name or address, \":PORT\" after it when not 21",
-                                     "имя или адрес сервера, после него «:ПОРТ», если не 21"},
-                                    v);
-         }},
-    Rule{"--folder",
-         [](Options& o, const std::string& v) {
-             o.ftp.folder = checked("--folder", isServerFolder,
-                                    {"a folder of the server, parts between \"/\" that are "
-                                     "neither \".\" nor \"..\"",
-                                     "папку на сервере, части между «/» — не «.» и не «..»"},
-                                    v);
-         }},
-    Rule{"--user",
-         [](Options& o, const std::string& v) {
-             o.ftp.user = checked(
-                 "--user", isLoginName,
-                 {"a login name without \":\" and \"@\"", "имя пользователя без «:» и «@»"}, v);
-         }},
-    Rule{"--tls",
-         [](Options& o, const std::string& v) {
-             o.tls = tlsUse(v);
-             if (!o.tls) {
-                 throw OptionError(say({"--tls wants %1, not \"%2\"", "--tls ждёт %1, а не «%2»"},
-                                       {tlsNames, platform::shownText(v)}));
-             }
-         }},
-};
-
-struct FlagRule {
-    std::string_view name;
-    bool Options::*field;
-};
-
-constexpr std::array flagRules{
-    FlagRule{"--compare", &Options::compare},
-    FlagRule{"--png", &Options::png},
-    FlagRule{"--upload", &Options::upload},
-    FlagRule{"--publish-email", &Options::publishEmail},
-};
-
-struct EquipmentRule {
-    std::string_view name;
-    std::string Equipment::*field;
-};
-
-constexpr std::array equipmentRules{
-    EquipmentRule{"--country", &Equipment::country},
-    EquipmentRule{"--city", &Equipment::city},
-    EquipmentRule{"--frequencies", &Equipment::frequencies},
-    EquipmentRule{"--antenna", &Equipment::antenna},
-    EquipmentRule{"--antenna-azimuth", &Equipment::antennaAzimuth},
-    EquipmentRule{"--antenna-elevation", &Equipment::antennaElevation},
-    EquipmentRule{"--pre-amplifier", &Equipment::preAmplifier},
-    EquipmentRule{"--receiver", &Equipment::receiver},
-    EquipmentRule{"--observing-method", &Equipment::observingMethod},
-    EquipmentRule{"--remarks", &Equipment::remarks},
-    EquipmentRule{"--soft-ftp", &Equipment::softFtp},
-    EquipmentRule{"--email", &Equipment::email},
-};
-
-void apply(Options& options, std::string_view name, const std::string& value) {
-    if (const auto* rule = std::ranges::find(rules, name, &Rule::name); rule != rules.end()) {
-        rule->set(options, value);
-        return;
-    }
-    const auto* rule = std::ranges::find(equipmentRules, name, &EquipmentRule::name);
+// An equipment line over that of [rmob]: one line of text.
+template <std::string Equipment::*field>
+void equipmentValue(Options& options, std::string_view name, const std::string& value) {
     if (const LineFault fault = lineFault(value); fault == LineFault::lineBreak) {
-        throw OptionError(
+        throw command_line::OptionError(
             say({"%1 may not hold a line break", "%1: перевод строки не допускается"}, {name}));
     } else if (fault != LineFault::none) {
-        throw OptionError(say({"%1 %2", "%1: %2"}, {name, lineFaultText(fault)}));
+        throw command_line::OptionError(say({"%1 %2", "%1: %2"}, {name, lineFaultText(fault)}));
     }
-    options.equipment.*(rule->field) = value;
+    options.equipment.*field = value;
 }
 
-const FlagRule* flag(std::string_view name) {
-    const auto* rule = std::ranges::find(flagRules, name, &FlagRule::name);
-    return rule != flagRules.end() ? rule : nullptr;
-}
+using Option = command_line::Option<Options>;
 
-bool known(std::string_view name) {
-    return std::ranges::find(rules, name, &Rule::name) != rules.end() || flag(name) != nullptr ||
-           std::ranges::find(equipmentRules, name, &EquipmentRule::name) != equipmentRules.end();
-}
+constexpr std::array options{
+    Option{"--month",
+           [](Options& o, std::string_view, const std::string& v) { o.month = monthValue(v); }},
+    Option{"--logs", [](Options& o, std::string_view, const std::string& v) { o.logsFolder = v; }},
+    Option{"--out", [](Options& o, std::string_view, const std::string& v) { o.outFolder = v; }},
+    Option{"--observer",
+           [](Options& o, std::string_view, const std::string& v) {
+               o.observerCode = checked("--observer", isObserverCode,
+                                        {"a code of Latin letters, digits, \"-\", \"_\" and \".\"",
+                                         "код из латинских букв, цифр, «-», «_» и «.»"},
+                                        v);
+           }},
+    Option{"--tz", [](Options& o, std::string_view, const std::string& v) { o.timeZone = v; }},
+    Option{"--count",
+           [](Options& o, std::string_view, const std::string& v) { o.count = countValue(v); }},
+    Option{"--min-coverage",
+           [](Options& o, std::string_view name, const std::string& v) {
+               o.minCoverage = minutesValue(name, v, mostMinCoverage);
+           }},
+    Option{"--max-gap", [](Options& o, std::string_view name,
+                           const std::string& v) { o.maxGap = minutesValue(name, v, mostMaxGap); }},
+    Option{.name = "--observed",
+           .set = [](Options& o, std::string_view,
+                     const std::string& v) { o.observed.push_back(observedValue(v)); },
+           .repeatable = true},
+    Option{"--settings", [](Options& o, std::string_view,
+                            const std::string& v) { o.settingsFile = settingsValue(v); }},
+    Option{"--server",
+           [](Options& o, std::string_view, const std::string& v) {
+               o.ftp.server = checked("--server", isServerName,
+                                      {"a host name or address, \":PORT\" after it when not 21",
+                                       "имя или адрес сервера, после него «:ПОРТ», если не 21"},
+                                      v);
+           }},
+    Option{"--folder",
+           [](Options& o, std::string_view, const std::string& v) {
+               o.ftp.folder = checked("--folder", isServerFolder,
+                                      {"a folder of the server, parts between \"/\" that are "
+                                       "neither \".\" nor \"..\"",
+                                       "папку на сервере, части между «/» — не «.» и не «..»"},
+                                      v);
+           }},
+    Option{"--user",
+           [](Options& o, std::string_view, const std::string& v) {
+               o.ftp.user = checked(
+                   "--user", isLoginName,
+                   {"a login name without \":\" and \"@\"", "имя пользователя без «:» и «@»"}, v);
+           }},
+    Option{"--tls",
+           [](Options& o, std::string_view, const std::string& v) {
+               o.tls = tlsUse(v);
+               if (!o.tls) {
+                   throw command_line::OptionError(
+                       say({"--tls wants %1, not \"%2\"", "--tls ждёт %1, а не «%2»"},
+                           {tlsNames, platform::shownText(v)}));
+               }
+           }},
+    Option{.name = "--compare", .flag = &Options::compare},
+    Option{.name = "--png", .flag = &Options::png},
+    Option{.name = "--upload", .flag = &Options::upload},
+    Option{.name = "--publish-email", .flag = &Options::publishEmail},
+    Option{"--country", equipmentValue<&Equipment::country>},
+    Option{"--city", equipmentValue<&Equipment::city>},
+    Option{"--frequencies", equipmentValue<&Equipment::frequencies>},
+    Option{"--antenna", equipmentValue<&Equipment::antenna>},
+    Option{"--antenna-azimuth", equipmentValue<&Equipment::antennaAzimuth>},
+    Option{"--antenna-elevation", equipmentValue<&Equipment::antennaElevation>},
+    Option{"--pre-amplifier", equipmentValue<&Equipment::preAmplifier>},
+    Option{"--receiver", equipmentValue<&Equipment::receiver>},
+    Option{"--observing-method", equipmentValue<&Equipment::observingMethod>},
+    Option{"--remarks", equipmentValue<&Equipment::remarks>},
+    Option{"--soft-ftp", equipmentValue<&Equipment::softFtp>},
+    Option{"--email", equipmentValue<&Equipment::email>},
+};
 
-bool repeatable(std::string_view name) {
-    const auto* rule = std::ranges::find(rules, name, &Rule::name);
-    return rule != rules.end() && rule->repeatable;
+// The reading's faults in the language of the messages.
+constexpr std::array faultWordings{
+    Wording{command_line::unknownOption, "неизвестный параметр «%1» (см. --help)"},
+    Wording{command_line::givenTwice, "%1 задан дважды"},
+    Wording{command_line::needsValue, "%1 требует значения"},
+    Wording{command_line::takesNoValue, "%1 не принимает значения"},
+};
+
+std::string sayFault(const char* english, std::string_view value) {
+    const auto* wording = std::ranges::find(faultWordings, english, &Wording::english);
+    return wording != faultWordings.end() ? say(*wording, {value})
+                                          : command_line::inEnglish(english, value);
 }
 
 } // namespace
 
 Options parseOptions(const std::vector<std::string>& arguments) {
-    Options options;
-    std::vector<std::string> seen;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--help" || argument == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (argument == "--version") {
-            options.version = true;
-            continue;
-        }
-        const std::size_t equals = argument.find('=');
-        const std::string name = argument.substr(0, equals);
-        if (!known(name)) {
-            throw OptionError(say(
-                {"unknown option \"%1\" (see --help)", "неизвестный параметр «%1» (см. --help)"},
-                {platform::shownText(argument)}));
-        }
-        if (!repeatable(name) && std::ranges::find(seen, name) != seen.end()) {
-            throw OptionError(say({"%1 is given twice", "%1 задан дважды"}, {name}));
-        }
-        seen.push_back(name);
-        if (const FlagRule* rule = flag(name)) {
-            if (equals != std::string::npos) {
-                throw OptionError(say({"%1 takes no value", "%1 не принимает значения"}, {name}));
-            }
-            options.*(rule->field) = true;
-        } else if (equals != std::string::npos) {
-            apply(options, name, argument.substr(equals + 1));
-        } else if (i + 1 < arguments.size()) {
-            apply(options, name, arguments[++i]);
-        } else {
-            throw OptionError(say({"%1 needs a value", "%1 требует значения"}, {name}));
-        }
+    Options parsed;
+    const std::vector<std::string> given =
+        command_line::readArguments(arguments, {.options = options, .say = sayFault}, parsed);
+    if (!parsed.help && !parsed.version && std::ranges::find(given, "--month") == given.end()) {
+        throw command_line::OptionError(
+            say({"--month is required, such as --month 2026-10 (see --help)",
+                 "нужен --month, например --month 2026-10 (см. --help)"}));
     }
-    if (!options.help && !options.version && std::ranges::find(seen, "--month") == seen.end()) {
-        throw OptionError(say({"--month is required, such as --month 2026-10 (see --help)",
-                               "нужен --month, например --month 2026-10 (см. --help)"}));
-    }
-    return options;
+    return parsed;
 }
 
 std::string usageText() {
+    const std::string count = countName(Options{}.count);
+    const std::string newStationTls = tlsName(FtpTarget{}.tls);
     return R"(Usage: radiometeor-report --month YYYY-MM [options]
 
 Turns a month of per-registration logs and observation journals into the
@@ -289,22 +242,27 @@ between two of them ending a stretch. Other hours are "???".
                         observer's name, in Latin letters)
   --tz ZONE             the time zone of the logs, such as Europe/Berlin
                         (default: the system's)
-  --count MODE          echoes (default): the journal's echoes, each in the hour
+  --count MODE          )" +
+           count + R"( (default): the journal's echoes, each in the hour
                         of its press; for a day without a journal, registrations
                         at most one second apart count once;
                         registrations: every registration of the logs counts;
                         detections: the echoes of the detector's files
                         (Detections*.csv beside the logs)
-  --min-coverage MIN    minutes of listening that make an hour observed, 1 to 60
-                        (default: 30)
+  --min-coverage MIN    minutes of listening that make an hour observed, 1 to )" +
+           std::to_string(mostMinCoverage) + R"(
+                        (default: )" +
+           std::to_string(defaultMinCoverage) + R"()
   --max-gap MIN         for days without a journal: the longest gap between
-                        registrations within one stretch, 1 to 1440 (default: 60)
+                        registrations within one stretch, 1 to )" +
+           std::to_string(mostMaxGap) + " (default: " + std::to_string(defaultMaxGap) + R"()
   --observed FROM/TO    local times observed besides those the files show, such
                         as 2026-10-10T20:00/2026-10-11T02:00; may be repeated
   --compare             also print, for every observed hour, the observer's
                         echoes beside the detector's
   --settings FILE       the settings file to read the observatory and the
-                        station ([rmob]) from (default: observ.inf in the
+                        station ([rmob]) from (default: )" +
+           platform::settingsFileName + R"( in the
                         program's settings folder)
   --country, --city, --frequencies, --antenna, --antenna-azimuth,
   --antenna-elevation, --pre-amplifier, --receiver, --observing-method,
@@ -326,7 +284,8 @@ between two of them ending a stretch. Other hours are "???".
                         login is not sent to a server without it); if-offered:
                         over TLS when the server offers it, else in the clear;
                         never: plain FTP (default: "tls" of [rmob], else
-                        required for a new station)
+                        )" +
+           newStationTls + R"( for a new station)
   --help                this text
   --version             the program's version
 )";

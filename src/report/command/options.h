@@ -19,6 +19,10 @@ struct ObservedInterval {
     platform::LocalTime to;
 };
 
+// The limits of the rules of the observed hours.
+inline constexpr int mostMinCoverage = 60; // the hour
+inline constexpr int mostMaxGap = 1440;    // a day
+
 struct Options {
     bool help = false;
     bool version = false;
@@ -45,7 +49,7 @@ struct Options {
 };
 
 // Reads the arguments after the program's name: "--name value" or "--name=value".
-// Throws OptionError with a message naming the option at fault.
+// Throws command_line::OptionError with a message naming the option at fault.
 Options parseOptions(const std::vector<std::string>& arguments);
 
 std::string usageText();

@@ -1,6 +1,7 @@
 #include "report/command/report.h"
 
-#include "platform/errors.h"
+#include "command_line/faults.h"
+#include "command_line/run.h"
 #include "platform/time_zone.h"
 #include "report/command/options.h"
 #include "report/counting/month_request.h"
@@ -12,7 +13,6 @@
 #include "report/sending/ftp_upload.h"
 #include "report/sending/netrc_file.h"
 #include "report/wording.h"
-#include "version/version.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -34,11 +34,12 @@ platform::UtInstant intervalEnd(const platform::LocalTime& local, const platform
                                 std::vector<std::string>& notes) {
     const platform::UtConversion ut = zone.toUt(local);
     if (ut.kind == platform::LocalKind::skipped) {
-        throw OptionError(say({"--observed: %1 lies in the hour skipped by the change to "
-                               "daylight-saving time",
-                               "--observed: %1 приходится на час, пропущенный при переходе на "
-                               "летнее время"},
-                              {isoText(local)}));
+        throw command_line::OptionError(
+            say({"--observed: %1 lies in the hour skipped by the change to "
+                 "daylight-saving time",
+                 "--observed: %1 приходится на час, пропущенный при переходе на "
+                 "летнее время"},
+                {isoText(local)}));
     }
     if (ut.kind == platform::LocalKind::repeated) {
         notes.push_back(say({"--observed: %1 lies in the hour repeated by the change back to "
@@ -51,7 +52,8 @@ platform::UtInstant intervalEnd(const platform::LocalTime& local, const platform
 }
 
 // The intervals given as observed, read in the zone. An end in a repeated hour is taken at its
-// first occurrence, with a note; an end in a skipped hour throws OptionError.
+// first occurrence, with a note; an end in a skipped hour throws
+// command_line::OptionError.
 std::vector<UtInterval> observedInUt(const std::vector<ObservedInterval>& observed,
                                      const platform::LocalZone& zone,
                                      std::vector<std::string>& notes) {
@@ -109,28 +111,9 @@ void report(const Options& options, std::ostream& out, std::ostream& err) {
 } // namespace
 
 int runReport(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    try {
-        const Options options = parseOptions(arguments);
-        if (options.help) {
-            out << usageText();
-            return 0;
-        }
-        if (options.version) {
-            out << programName << ' ' << radiometeor::version << '\n';
-            return 0;
-        }
-        report(options, out, err);
-        return 0;
-    } catch (const OptionError& e) {
-        err << programName << ": " << e.what() << '\n';
-        return 2;
-    } catch (const platform::ZoneError& e) { // --tz named no zone
-        err << programName << ": " << e.what() << '\n';
-        return 2;
-    } catch (const std::exception& e) {
-        err << programName << ": " << e.what() << '\n';
-        return 1;
-    }
+    const command_line::Command<Options> command{programName, parseOptions, usageText};
+    return command_line::run(command, arguments, out, err,
+                             [&](const Options& options) { report(options, out, err); });
 }
 
 } // namespace report

@@ -40,7 +40,7 @@ void checkNetrc(const std::string& path) {
                 {path, std::strerror(error)}));
     }
     if (!S_ISREG(status.st_mode)) {
-        throw ReportError(say({"%1 is no regular file", "%1 — не обычный файл"}, {path}));
+        throw ReportError(say({"%1 is not a regular file", "%1 — не обычный файл"}, {path}));
     }
     if (status.st_uid != ::geteuid()) {
         throw ReportError(say({"%1 belongs to another user; the FTP password must be in a file "

@@ -44,10 +44,10 @@ struct Degrees {
 
 constexpr Degrees longitudeKey{
     "long",
-    {"%1: '%2' is no longitude from -180 to 180", "%1: «%2» — не долгота от -180 до 180"},
+    {"%1: '%2' is not a longitude from -180 to 180", "%1: «%2» — не долгота от -180 до 180"},
     180};
 constexpr Degrees latitudeKey{
-    "lat", {"%1: '%2' is no latitude from -90 to 90", "%1: «%2» — не широта от -90 до 90"}, 90};
+    "lat", {"%1: '%2' is not a latitude from -90 to 90", "%1: «%2» — не широта от -90 до 90"}, 90};
 
 // Nothing when the key is missing.
 std::optional<double> readDegrees(const std::optional<std::string>& text, const std::string& path,
@@ -173,12 +173,12 @@ Observatory readObservatory(const std::string& settingsFile, const platform::Loc
             list += (list.empty() ? "" : ", ") + gapText(gap);
         }
         constexpr Wording ownRefusal{
-            "%1, \"observatory\" is no real station: %2; enter them in radiometeor "
+            "%1, \"observatory\" is not a real station: %2; enter them in radiometeor "
             "(Обсерватория → Ввести данные), or give --settings FILE",
             "%1: в разделе «observatory» нет данных станции: %2; введите их в radiometeor: "
             "«Обсерватория» → «Ввести данные» или укажите --settings ФАЙЛ"};
         constexpr Wording givenRefusal{
-            "%1, \"observatory\" is no real station: %2; enter them in radiometeor "
+            "%1, \"observatory\" is not a real station: %2; enter them in radiometeor "
             "(Обсерватория → Ввести данные)",
             "%1: в разделе «observatory» нет данных станции: %2; введите их в radiometeor: "
             "«Обсерватория» → «Ввести данные»"};

@@ -68,7 +68,7 @@ std::string lineFaultText(LineFault fault) {
         return say({"holds a control character",
                     "управляющие символы (табуляция и другие) не допускаются"});
     case LineFault::notUtf8:
-        return say({"holds bytes that are no UTF-8", "текст не в кодировке UTF-8"});
+        return say({"is not valid UTF-8", "текст не в кодировке UTF-8"});
     case LineFault::none:
         break;
     }

@@ -17,7 +17,7 @@ enum class LineFault {
 
 LineFault lineFault(std::string_view text);
 
-// "holds a line break", "holds a control character", "holds bytes that are no UTF-8"; empty
+// "holds a line break", "holds a control character", "is not valid UTF-8"; empty
 // for none.
 std::string lineFaultText(LineFault fault);
 

@@ -154,17 +154,17 @@ std::string stationFaultText(StationFault fault) {
     case StationFault::notUtf8:
         return lineFaultText(LineFault::notUtf8);
     case StationFault::notCode:
-        return say({"is no code of Latin letters, digits, \"-\", \"_\" and \".\"",
+        return say({"is not a code of Latin letters, digits, \"-\", \"_\" and \".\"",
                     "допустимы только латинские буквы, цифры, «-», «_» и «.»"});
     case StationFault::notServer:
-        return say({"is no host name or address (with :PORT or not)",
+        return say({"is not a host name or address (with :PORT or not)",
                     "нужно имя или адрес сервера, при необходимости с «:порт»"});
     case StationFault::notFolder:
-        return say({"is no folder (\".\" and \"..\" are not taken)",
+        return say({"is not a folder (\".\" and \"..\" are not taken)",
                     "части пути «.» и «..» не допускаются"});
     case StationFault::notLogin:
         return say(
-            {"is no login name (\":\" and \"@\" are not taken)", "«:» и «@» не допускаются"});
+            {"is not a login name (\":\" and \"@\" are not taken)", "«:» и «@» не допускаются"});
     case StationFault::none:
         break;
     }

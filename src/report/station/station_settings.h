@@ -66,7 +66,7 @@ enum class StationFault {
 // the user a login name; every text must fit on one line of the monthly file. An empty value
 // is always taken: the key's default.
 StationFault stationFault(StationKey key, const std::string& value);
-// "holds a line break", "is no code of Latin letters, …" (in the language in force); empty for
+// "holds a line break", "is not a code of Latin letters, …" (in the language in force); empty for
 // none.
 std::string stationFaultText(StationFault fault);
 
