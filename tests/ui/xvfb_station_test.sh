@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The station's windows under a real X server with real input: Вид -> «Месяц» opens the month
 # window over a month of journals, whose picture is taken (and kept when a second argument
-# names a file, for the README); Вид -> «Ночь» puts the open window in dim red on black (red at
-# most 150, green and blue at most 40 in any pixel; kept when a third argument names a file);
+# names a file, for docs/report.md); Вид -> «Ночь» puts the open window in dim red on black (red
+# at most 150, green and blue at most 40 in any pixel; kept when a third argument names a file);
 # Обсерватория -> «Станция RMOB...» takes a country typed and saved with Enter.
 # Usage: xvfb_station_test.sh PROGRAM [SCREENSHOT.png [NIGHT.png]]
 # Exits 77 (skipped) when Xvfb, xdotool or the picture tools are missing.
