@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // appendLine against the floor of a plain open/write/close of the same bytes on the same file
 // system, each append 55 ms after the one before, as the registrations of a held signal come:
 // an append after a pause finds less of its way in the caches than one right after another.

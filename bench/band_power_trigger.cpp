@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "band_power_trigger.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor of start-up and memory: a bare Qt 6 main window placed and sized as the program's
 // main window (its position and outer size are the arguments), whose client area is one
 // widget painted the grey of the chart field at its first showing.

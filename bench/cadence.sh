@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Tick cadence: the program under Xvfb with the left button held on the signal picture five times
 # for 3 s at the default delay. Every tick of Timer1 registers the held signal once, so the
 # per-registration log should get one line for each 55 ms held.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart's redraw through sgraf on an offscreen main window at its design size, with every
 // slot up to curSlot counted: what a redraw costs must not grow with the length of the run.
 // Google Benchmark gives each curSlot's time; the figures compare them in paired rounds.

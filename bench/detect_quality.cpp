@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How well the detector counts, on recordings made here with known echoes: underdense echoes (a
 // fast rise, an exponential decay of 0.05 to 0.5 s, small Doppler offsets) and overdense ones
 // (1 to 30 s with fading) at 0 to 15 dB, in noise alone, beside a steady carrier, a drifting,

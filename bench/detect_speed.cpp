@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How fast the detector runs and what it holds: radiometeor-detect on a recording of 48 kHz
 // made here (echoes, a carrier, a drifting tone and clicks in noise), on one core, against the
 // FFT pass alone over the same file (fft_pass, the floor); the command's peak memory on that

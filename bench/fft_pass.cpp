@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor of the detector's speed: the recording read through libsndfile and cut into the same
 // Hann-windowed FFT columns as radiometeor-detect does, and nothing done with them.
 // Usage: fft_pass RECORDING

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Idle cost: the CPU time the program takes under Xvfb with no input, against a widget of the
 # chart's size repainted whole on a precise 55 ms timer (repaint_floor), all on the same server
 # over the same time; beside it, the floor repainting only a box the size of the clock label

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floors of the idle cost: a widget the size of the chart repainted on a precise 55 ms
 // timer, as the program redraws its chart on every tick of Timer1: whole, or with the argument
 // "small" only a box of the clock label's size, the least a tick that shows anything can cost.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // radiometeor-report on big input, each run a process of its own, against `wc -l` on the same
 // files (the floor of reading them once), both run in turn so that they meet the same load:
 // - a month at the program's highest rate: the logs of 30 September to 1 November 2026 in

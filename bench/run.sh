@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs every benchmark of bench/, each against a floor measured in the same run: installs what
 # they need, builds the program and the benchmarks with Release into build-perf, runs them and
 # prints the table of their figures, medians and minima. Exits non-zero when a target in force

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up and peak memory: the time from launch until the first chart redraw (the grey of the
 # chart field showing on screen), and the peak resident memory (VmHWM) a second later, against a
 # bare Qt 6 main window of the same place and size (bare_window) until its first showing. Both

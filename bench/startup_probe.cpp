@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up time and peak memory of a program under X, seen from outside: launches it, watches
 // one screen column until a colour (the grey of the chart field, RGB 200,200,200, say) shows
 // there in a run of at least ten pixels, then lets it run a second more and reads its peak

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a log of clock-text lines, of 100 MB and of 200 MB, written at once, into ListBox1 of an
 // offscreen main window (through openObservation, up to the list's first showing), against
 // `wc -l` on the same file in the same state of the page cache: the floor of reading it once. Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor of the idle cost in the program's own window: the main window's widgets as the
 // program builds them (the menu bar, the header panel with its labels, the signal picture, the
 // delay box and its arrows, the framed chart area), with the chart area filled whole on a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the benchmarks that run the program under a real X server (Xvfb), sourced by them.
 # They print their figures as the C++ benchmarks do: "FIGURE what median min m (target op limit) ok".
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package of the program on Debian 12:
 #   packaging/build-package.sh [BUILD_DIR]
 # installs what the build needs, builds the program in BUILD_DIR (default build-deb/) and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the Debian package of the program.
 #   packaging/check-package.sh [BUILD_DIR]
 #     builds the package (build-package.sh, default BUILD_DIR build-deb/), checks its control

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Writes the package's changelog.gz in the Debian format from the releases of CHANGELOG.md:
 #   packaging/debian-changelog.sh CHANGELOG.md MAINTAINER OUT
 # Each "## X.Y.Z — YYYY-MM-DD" section becomes an entry, each of its paragraphs and list items a

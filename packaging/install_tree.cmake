@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -Dbuild=BUILD_DIR -Dtree=FOLDER -P install_tree.cmake
 # Installs the built tree under FOLDER as a package would put it under /, stale files removed.
 file(REMOVE_RECURSE ${tree})

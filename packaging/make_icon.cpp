@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the program's signal picture as its icon in the hicolor theme, so the icon on the
 // desktop is the very picture of the window:
 //   make_icon FOLDER SIZE...

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds the program and starts it. Log files are written to the
 # folder this is started from.
 set -euo pipefail

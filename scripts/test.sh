@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds everything and runs every test through CTest, headless.
 #   scripts/test.sh [--clang] [--sanitize] [CTEST_ARGS...]
 # --clang builds with Debian's clang instead of GCC, into build-clang; --sanitize builds with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/locale_values.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"

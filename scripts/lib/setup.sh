@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by run.sh and test.sh: bring a fresh Debian 12 machine to the point where the program
 # builds, runs and is tested. Installs nothing when everything is already there.
 

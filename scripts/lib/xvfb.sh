@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the scripts that run the program under a real X server.
 
 # require_x_tools: ends a test as skipped (exit status 77) when Xvfb or xdotool is missing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/day_summary_save.h"
 
 #include "platform/clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/journal_rows.h"
 
 #include "platform/integer_text.h"

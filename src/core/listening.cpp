@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/listening.h"
 
 #include "core/journal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/observation_logs.h"
 
 #include "platform/clock_text.h"

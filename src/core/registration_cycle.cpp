@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/registration_cycle.h"
 
 #include "core/observation_logs.h"

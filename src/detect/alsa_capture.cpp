@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect/alsa_capture.h"
 #include "platform/shown_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect/audio_settings.h"
 
 #include "detect/errors.h"

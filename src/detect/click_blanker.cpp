@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect/click_blanker.h"
 
 #include <algorithm>

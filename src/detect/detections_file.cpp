@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect/detections_file.h"
 
 #include "platform/clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect/echo_detector.h"
 
 #include "detect/span_levels.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect/front_end.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect/hum_canceller.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect/level_normaliser.h"
 
 #include <algorithm>

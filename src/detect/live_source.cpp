@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect/live_source.h"
 
 #include "detect/alsa_capture.h"

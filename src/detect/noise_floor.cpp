@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect/noise_floor.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect/real_fft.h"
 
 #include "detect/shared_library.h"

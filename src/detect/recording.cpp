@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect/recording.h"
 
 #include "detect/errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect/shared_library.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect/short_time_fft.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect/span_levels.h"
 
 #include <cmath>

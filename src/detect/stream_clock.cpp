@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect/stream_clock.h"
 
 #include <algorithm>

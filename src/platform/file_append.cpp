@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/file_append.h"
 
 #include "platform/atomic_file.h"

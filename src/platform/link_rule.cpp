@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/link_rule.h"
 
 #include "platform/descriptor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/mapped_text.h"
 
 #include "platform/special_bytes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/row_store.h"
 
 #include "platform/errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ut_time.h"
 
 #include <ctime>

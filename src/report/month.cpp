@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/month.h"
 
 #include <array>

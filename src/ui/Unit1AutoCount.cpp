@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Наблюдения -> "Автоматический счёт": the receiver's sound counted by the detector beside the
 // observer's hand.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart of the main window: one bar per ten-minute slot over a field with axes, a grid with
 // value labels and the time label under the axis, drawn whole on every redraw in the colours of
 // the view in force (by day a grey field, red bars, black lines and texts).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Наблюдения -> "Старт" and "Стоп": whether presses on the signal picture register. The tally,
 // the slot clock and the chart go on either way; the journal records each change.
 

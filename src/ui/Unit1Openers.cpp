@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's openers of the observatory dialog and the device port dialog. Each shows
 // its dialog modally and returns once it is closed; the observatory dialog shows the
 // observatory the program holds.

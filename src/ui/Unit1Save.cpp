@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's saves of the day summary while the run goes on: File -> "Сохранить" into the
 // summary of the date, File -> "Сохранить как..." into a file the observer chooses.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Вид -> "Спектр": the receiver's sound seen, in a window of its own.
 
 #include "ui/Unit1.h"

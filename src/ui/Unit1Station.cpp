@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The station on the network: Обсерватория -> "Станция RMOB..." edits the section "rmob" of
 // the settings, Вид -> "Месяц" shows the month as the report counts it, and the hourly send
 // makes and sends the month's pair at each full hour when the station asks for it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The log viewer of the main window: File -> "Открыть наблюдение" reads a file into ListBox1
 // over the chart, and Esc hides the list again.
 

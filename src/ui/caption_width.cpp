@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/caption_width.h"
 
 #include <QFontDatabase>

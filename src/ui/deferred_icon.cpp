@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/deferred_icon.h"
 
 #include <QIconEngine>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/help_window.h"
 
 #include "ui/window_font.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/hourly_send.h"
 
 #include "platform/clock.h"

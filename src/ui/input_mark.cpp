@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/input_mark.h"
 
 #include "ui/x11_connection.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/interval_timer.h"
 
 #include <QTimerEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/key_state.h"
 
 #include "ui/x11_connection.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/live_audio.h"
 
 #include "detect/audio_settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/modal_window.h"
 
 #include "ui/window_font.h"

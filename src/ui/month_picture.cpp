@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/month_picture.h"
 
 #include "report/network/colorgramme.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/month_window.h"
 
 #include "platform/clock.h"

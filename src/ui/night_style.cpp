@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/night_style.h"
 
 #include "ui/deferred_icon.h"

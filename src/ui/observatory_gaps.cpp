@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/observatory_gaps.h"
 
 #include <QStringList>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/open_dialog.h"
 
 #include <QAbstractItemView>

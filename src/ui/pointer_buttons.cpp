@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/pointer_buttons.h"
 
 #include "ui/x11_connection.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/secondary_window.h"
 
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/signal_key.h"
 
 #include "platform/shown_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/signal_picture.h"
 
 #include <QPainter>

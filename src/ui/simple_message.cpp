@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/simple_message.h"
 
 #include "ui/application.h"

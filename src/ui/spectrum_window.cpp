@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/spectrum_window.h"
 
 #include "detect/band.h"

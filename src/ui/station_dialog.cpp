@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/station_dialog.h"
 
 #include "platform/errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/ticks_behind_input.h"
 
 #include "ui/input_mark.h"

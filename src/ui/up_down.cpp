@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/up_down.h"
 
 #include "ui/handlers.h"

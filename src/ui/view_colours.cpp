@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/view_colours.h"
 
 #include <QApplication>

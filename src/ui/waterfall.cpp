@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/waterfall.h"
 
 #include "detect/detector_settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line both commands share: the reading of the options, its faults in the command's
 // words, and the statuses and messages of a run.
 

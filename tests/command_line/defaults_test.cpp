@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every default of the two commands as the code takes it, as --help names it and as the man
 // pages, English and Russian, name it: one table per command.
 

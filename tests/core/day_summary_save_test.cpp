@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The day summary saved while the run goes on: each save replaces the run's earlier summary in
 // the file of the date, so that a save and then File -> Exit leave what the exit alone would.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Processes killed (SIGKILL) in the middle of a run or of a settings save, at random moments:
 // each is a forked child standing for the program, writing as fast as it can.
 

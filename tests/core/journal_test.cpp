@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/journal.h"
 #include "core/journal_rows.h"
 #include "core/registration_cycle.h"

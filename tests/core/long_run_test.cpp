@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole run to the last slot on the fake clock: 223 days of slot-advance ticks with random
 // presses and releases between them.
 #include "core/observation_logs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file as observers keep it: behind a link, with a second hard link, made
 // read-only, in a read-only folder, with a byte-order mark, in Windows-1251, as the last
 // release wrote it, with paths typed by hand. Every case runs in a child process as an

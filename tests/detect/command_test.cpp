@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect/command/options.h"
 #include "detect/command/progress_bar.h"
 #include "detect/command/run_detect.h"

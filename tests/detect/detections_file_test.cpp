@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect/detections_file.h"
 #include "platform/observation_files.h"
 #include "platform/ut_time.h"

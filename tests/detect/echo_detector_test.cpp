@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect/analysis.h"
 #include "detect/errors.h"
 #include "support/echo_signal.h"

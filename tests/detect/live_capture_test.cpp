@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect/alsa_capture.h"
 #include "detect/errors.h"
 #include "detect/live_source.h"

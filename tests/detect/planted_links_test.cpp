@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Detections files in a folder shared with another user: a link planted there by the other
 // user is never followed (the rule of the platform's append), the observer's own is.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The detector on what a real receiver hands over: every sample rate, mains hum, a gain control
 // pumped by clicks, a DC offset; and thresholds that only ever find more as they are lowered.
 #include "detect/analysis.h"

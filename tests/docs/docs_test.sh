@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The docs against the tree: the developers' layout names every folder of src/ and of its
 # libraries; the options that each command's --help lists are the options of its man pages, English and Russian; the README,
 # the observer's guide and the report's page name no option that neither a command nor

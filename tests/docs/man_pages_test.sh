@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every man page renders without a troff warning: the English pages in the C locale (an ASCII
 # terminal) and in ru_RU.UTF-8, the Russian pages in ru_RU.UTF-8 and C.UTF-8 (an ASCII terminal
 # has no Cyrillic, and man shows a Russian page only under a Russian locale). A warning points at

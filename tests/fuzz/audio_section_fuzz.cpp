@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A settings file of any bytes, its [audio] section read as the spectrum window, the automatic
 // count and radiometeor-detect read it. What is read is a device to open, a band with its low
 // edge below its high one and a finite threshold; a refusal is shown without a control

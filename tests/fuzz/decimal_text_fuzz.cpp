@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any text either reads as a finite number, under a comma and under a point locale, whose
 // written form reads back to the same number at 15 significant digits, or fails with the
 // conversion error naming the whole text.

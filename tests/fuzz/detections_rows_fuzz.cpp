@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Detections file of any bytes, read by the report, with a row the detector's own writer
 // appends after them. Every line but the header is read as an echo, a gap or a refusal, each
 // refusal shown without a control character; the writer's row, standing on a line of its own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The FTP client's reading of a server's replies: a scripted server on 127.0.0.1 answers a send
 // with the input's lines, whatever the client asks, and then ends the connection. A send ends
 // (within the limits), fails with a message that names the file and the server and is shown

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any text either reads as a 32-bit integer whose plain text reads back the same, or fails with
 // the conversion error naming the whole text.
 #include "platform/errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A line of an observation journal as the report reads it. Every line is exactly one of the
 // header, a row or a fault; a row's text as the program writes it reads back as the same row,
 // and a row written for any values the input gives reads back as those values.

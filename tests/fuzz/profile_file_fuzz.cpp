@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes one value under a section and key taken from the input into a file whose earlier
 // content also comes from the input. A write that is accepted was of one line of UTF-8, reads
 // back as written, adds at most one section line and one key line, and keeps the file's

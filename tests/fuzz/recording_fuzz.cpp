@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A recording of any bytes (WAV, FLAC or whatever libsndfile takes it for) through the detector's
 // front end, as radiometeor-detect reads one: opened by its path (a file in memory, so that no
 // disk is written), read block by block and analysed. Nothing is read past the blocks, reading

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets with clang (address and undefined-behaviour sanitizers on) and runs
 # each for a bounded time on its seed corpus. Usage: tests/fuzz/run.sh [SECONDS_EACH]
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A settings file of any bytes, its [rmob] section read as the report and the station dialog
 // read it. A station that is read holds only values its keys take, and saved into the file it
 // reads back the same; a refusal names the settings file and is shown without a control

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer's reader (copying the file, and over its mapping), and the row stream beside it fed
 // in pieces of any size, against a plain model of the line rules, on arbitrary bytes and on them
 // with their lines repeated.

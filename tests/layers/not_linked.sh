@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # not_linked.sh PROGRAM PATTERN: fails when the program links a library whose name matches the
 # extended regular expression, as ldd lists them, and when ldd cannot list them at all.
 program=$1

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails when a source under SOURCE_DIR includes a header by a path relative to itself
 # ("../ui/x.h"), which would reach past the include folders that hold the layers apart.
 file(GLOB_RECURSE sources ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)

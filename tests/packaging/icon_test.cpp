@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installed icon is the window's signal picture, pixel for pixel, at every size.
 
 #include "ui/signal_picture.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # One version everywhere: the project's, the newest release of CHANGELOG.md (an "Unreleased"
 # section above it does not count), the newest AppStream release, the Debian package and its
 # changelog, and what each command prints for --version.

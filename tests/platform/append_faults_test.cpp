@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Appends that hit a file-size limit, which stands for a full disk: the file keeps what it
 // held, whether the write stored part of the line or nothing, and takes the line whole once
 // the limit is gone. Each case runs in a child, so the limit stays out of the test runner.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/clock.h"
 #include "support/environment.h"
 #include "support/fake_clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/integer_text.h"
 
 #include "platform/errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rows of a file kept over its mapped bytes: cut by the line rules when asked for, whole or by
 // their first bytes; after the store's own rows and before them; a file changed after its
 // reading, cut short by another process among them, never ends the program; and a small file,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/observation_files.h"
 
 #include "support/fake_clock.h"

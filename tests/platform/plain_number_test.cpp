@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbers of the program's own files and options: fixed digits and plain decimals, valid and
 // invalid texts.
 

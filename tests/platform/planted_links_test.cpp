@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Links in a folder shared with another user, met by the atomic writer and the append: a link
 // planted by the other user is never followed, the observer's own link is, as before.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Named pipes, devices, sockets, folders and links where a file should be, made for real, met
 // by the append of the logs, the viewer's reader and the settings file. None may wait for a
 // writer or a reader, read without end or loop; each says what stands there, opens nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/text_file_reader.h"
 
 #include "platform/errors.h"

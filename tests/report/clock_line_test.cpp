@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/reading/clock_line.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/network/colorgramme.h"
 
 #include "support/fake_clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The detector's echoes in the report: --count detections makes the monthly files from the
 // detections files, --compare sets them beside the observer's hour by hour; their bad rows and
 // missing files.

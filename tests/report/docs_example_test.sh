@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the example of radiometeor-report in docs/report.md as it is written there, from a folder
 # that stands for the repository (its tests folder linked), and compares what the commands print
 # with what the page shows under them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/counting/month_sources.h"
 
 #include "support/fake_clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/counting/hour_grid.h"
 
 #include "support/fake_clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the report reads: only regular files, never waiting on one; refused lines summed up and
 // shown as a terminal can show them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report's observed hours from the observation journal, and from the registrations on days
 // without one.
 

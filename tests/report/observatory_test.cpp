@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/station/observatory.h"
 
 #include "platform/errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ut_time.h"
 #include "report/counting/month_sources.h"
 #include "report/reading/listening.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/command/options.h"
 
 #include "command_line/faults.h"

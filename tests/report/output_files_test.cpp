@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/network/output_files.h"
 
 #include "platform/atomic_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hour that the change back to standard time repeats: the order of a log's lines decides
 // which pass each line belongs to.
 

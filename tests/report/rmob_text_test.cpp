@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/network/rmob_text.h"
 
 #include "support/fake_clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/reading/second_set.h"
 
 #include <gtest/gtest.h>

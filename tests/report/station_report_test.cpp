@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The station of the monthly file, end to end through the command: settings that name no real
 // station, or that are no file at all, stop the report before any file is written; a line
 // break stored by the last release never reaches the monthly file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The station kept in the section "rmob" of the settings: read by the report, overridden by
 // its options, refused when a value cannot stand in the network's file names or lines, saved
 // as the station dialog saves it, and sent with --upload.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sending the monthly pair to a real FTP server on 127.0.0.1, with the faults a station meets:
 // a server that is not there, a refused login, a server gone in the middle of a file, one that
 // never answers, a full disk, TLS that cannot be trusted and a server without renames.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report's messages in the language of their reader: the command's by its locale, the
 // program's in Russian; and what the first start lacks, named as the observatory dialog names it.
 

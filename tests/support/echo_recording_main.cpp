@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes receiver audio with echoes to standard output, raw 16-bit little-endian mono at 48 kHz,
 // for the X session tests that feed it to the program through ALSA's file plugin:
 //   echo_recording SECONDS [--paced]

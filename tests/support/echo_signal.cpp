@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/echo_signal.h"
 
 #include <algorithm>

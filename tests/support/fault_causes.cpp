@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/fault_causes.h"
 
 #include "support/temp_dir.h"

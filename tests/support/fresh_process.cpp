@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/fresh_process.h"
 
 #include <cerrno>

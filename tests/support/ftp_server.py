@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """An FTP server on 127.0.0.1 for the upload tests, with the faults they need.
 
 Usage: ftp_server.py ROOT MODE CERTFILE COMMANDS

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/planted_links.h"
 
 #include "support/child_process.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/receiver_signal.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/special_files.h"
 
 #include "support/temp_dir.h"

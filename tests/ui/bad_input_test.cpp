@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input the observer should never give, at the main window: huge pastes and numbers out of
 // range in the delay box, and settings files of garbage, of 50 MB, or named pipes, devices and
 // folders in their place at start-up. Each gives a clear error box or the defaults; the ctest

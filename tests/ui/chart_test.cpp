@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "chart_model.h"
 #include "window_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The observatory dialog and the device port dialog over a main window, each test with a
 // settings file of its own whose values differ from every text of the dialogs' layouts.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every window and dialog of the program, opened as the observer opens them: by night red alone,
 // wholly on the screen (run at 1024x768, 1366x768 and 1920x1080), every label's and button's
 // text whole, and Esc closes each of them.

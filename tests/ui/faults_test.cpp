@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults of the log files met by the four writers of the main window: the registration of a
 // held signal, the sample of the sampling timer, the day summary of File -> "Выход" and the
 // journal's echo row at a release. Each case runs again in a fresh process of its own, which is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A failing handler of each kind shows its box without its exception passing through the
 // toolkit's code: the application's dispatch logs any that does, which these tests (and every
 // test under ctest, where such a log is fatal) would see.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The header's texts keep clear of each other in whichever font stands in for the layout's: the
 // condensed DejaVu, or (with its files hidden from fontconfig, as without fonts-dejavu-extra)
 // the wider DejaVu Sans drawn narrower. RADIOMETEOR_CONDENSED tells which the test runs with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Help -> "Справка": the guide the project keeps in docs/guide.ru.md, in a window of its own.
 
 #include "window_fixture.h"

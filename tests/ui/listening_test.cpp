@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Наблюдения -> "Старт" and "Стоп" on the main window: the menu, the header and the journal.
 
 #include "window_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/log_list_box.h"
 
 #include "platform/errors.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Writes the journals of a month of nights into the current folder, for the month window.
 
 Usage: month_demo.py

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The night view and the day's: every window of the program in dim red on black by night, the
 // design's colours back by day pixel for pixel, the choice kept in the settings.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qt's own dialogs speak the language of the locale the program starts under.
 
 #include "ui/qt_translations.h"

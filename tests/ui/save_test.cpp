@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File -> "Сохранить" and "Сохранить как...": the day summary written while the run goes on.
 
 #include "window_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults of the settings file met by the saves of the observatory dialog and the device port
 // dialog. Each case runs again in a fresh process of its own, which is the program: the fault
 // comes, the save shows its error box over the dialog, which stays open, the fault goes, and

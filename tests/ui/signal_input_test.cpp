@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The signal against the order of real input: ticks that wait behind the input made during a
 // registration's pause, and a left-button release that the picture never received.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The signal held with a key (or a foot pedal that types one): Space unless the settings name
 // another, from whichever control of the main window has the focus, its repeats no presses of
 // their own, its release counted wherever it goes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Вид -> "Спектр" and Наблюдения -> "Автоматический счёт" over a sound card of the tests' making:
 // the waterfall and its marks, the night view, no sound and its retries, the detections file
 // written while listening and only then.

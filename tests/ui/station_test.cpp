@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The station on the network in the main program: the station dialog, the month window and the
 // hourly send, over a main window on the fake clock with journals in its folder.
 

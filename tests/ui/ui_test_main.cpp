@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ui tests run inside the program's application object, so failures of handlers reach the
 // error box as they do in the program. The settings file goes to a folder of the tests' own.
 // Qt's offscreen screen is as large as RADIOMETEOR_TEST_SCREEN says (WIDTHxHEIGHT, 1920x1080

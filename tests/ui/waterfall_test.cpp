@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The waterfall's picture: how long it spans, and how an echo of 10 dB and a click look beside
 // the noise, by day and by night, on sound made by the tests and analysed as the live source
 // analyses it.

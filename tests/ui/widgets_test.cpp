@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/interval_timer.h"
 #include "ui/signal_picture.h"
 #include "ui/simple_message.h"

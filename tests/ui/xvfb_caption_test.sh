@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Opens the about box under a real window manager (Openbox, as it comes) and checks that its
 # title bar shows the whole caption: its pixels, with the empty columns of the bar left out, must
 # be those of a wide window of the same caption, down to the buttons.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Drives the built program's two dialogs under a real X server with real input: a single click
 # on the header's "Высота" opens the observatory dialog with the focus in the altitude, which is
 # typed and saved with Enter; in a second run the menu opens the port dialog, where a port is

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every window and dialog of the program under a real X server of 1366x768 with a window manager
 # (Openbox), by day and by night, each opened with real input and closed with Esc: each must lie
 # wholly on the screen, frame and all, and by night show red alone (no pixel with green or blue

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The automatic count stored on and a sound device that waits (ALSA's file plugin on a pipe that
 # no writer has opened yet, as a busy device may wait): the main window appears at once, and
 # once the device answers the wait is the count's first gap, from the program's start.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Наблюдения -> "Стоп" and "Старт" under a real X server with real input: after "Стоп" a press
 # on the signal picture registers nothing, after "Старт" the next one does, and the journal
 # holds each step.

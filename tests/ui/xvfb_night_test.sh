@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The night view under a real X server: Вид -> "Ночь" chosen from the menu with real input, a
 # two-second hold, and a screenshot of the main window, which must be dim red on black (red at
 # most 150, green and blue at most 40 in any pixel); the next start comes up in the night view

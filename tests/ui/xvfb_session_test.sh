@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Drives the built program under a real X server with real input, as an observer would: hold
 # the left button on the signal picture for two seconds, save the day summary through
 # File -> "Сохранить", then leave through File -> "Выход", which leaves one summary.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Holds the signal with real input under a real X server and counts what the program registered.
 #   short-holds  at a delay of 0,1 s, ten holds of 80 ms: one registration each, with the left
 #                button and with the right

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The spectrum window under a real X server, its sound from the real ALSA library: the file
 # plugin reads a recording of echoes from a pipe that a writer fills at the pace it would play,
 # in place of a sound card. Вид -> "Спектр" is chosen from the menu with real input; the window's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The station's windows under a real X server with real input: Вид -> «Месяц» opens the month
 # window over a month of journals, whose picture is taken (and kept when a second argument
 # names a file, for docs/report.md); Вид -> «Ночь» puts the open window in dim red on black (red

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect/command/run_detect.h"
 #include "platform/locale_values.h"
 

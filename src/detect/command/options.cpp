@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect/command/options.h"
 
 #include "command_line/arguments.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect/command/progress_bar.h"
 
 #include <algorithm>

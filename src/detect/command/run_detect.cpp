@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect/command/run_detect.h"
 
 #include "command_line/faults.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect/command/summary.h"
 
 #include "detect/detections_file.h"

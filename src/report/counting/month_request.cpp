@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/counting/month_request.h"
 
 #include "platform/clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/counting/summary.h"
 
 #include "report/wording.h"

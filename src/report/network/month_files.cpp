@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/network/month_files.h"
 
 #include "platform/locale_values.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/network/rmob_text.h"
 
 #include "platform/decimal_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/reading/date_time_text.h"
 
 #include "platform/plain_number.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/reading/journal_files.h"
 
 #include "platform/observation_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/reading/log_files.h"
 
 #include "platform/shown_text.h"

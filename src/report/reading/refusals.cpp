@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/reading/refusals.h"
 
 #include "platform/shown_text.h"

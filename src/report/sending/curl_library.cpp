@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/sending/curl_library.h"
 
 #include "report/report_errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/sending/ftp_upload.h"
 
 #include "platform/shown_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/sending/month_send.h"
 
 #include "report/network/month_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/sending/netrc_file.h"
 
 #include "report/report_errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/station/observer_code.h"
 
 #include "platform/shown_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/station/station_fields.h"
 
 #include "platform/text_encoding.h"

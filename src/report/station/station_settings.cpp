@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/station/station_settings.h"
 
 #include "core/settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/station/tls_use.h"
 
 #include <array>
