@@ -199,3 +199,24 @@ stop_program() {
 count_lines() {
   if [[ -f $1 ]]; then grep -c $'\r$' "$1" || true; else echo 0; fi
 }
+
+# fifo_sound_device NAME AUDIO_SETTINGS: a sound device of ALSA's file plugin named NAME that reads
+# raw samples from the FIFO $work/audio.fifo, in the .asoundrc of a HOME of its own under $work
+# (ALSA reads its configuration from the program's HOME), and a settings file whose [audio] is
+# device=NAME followed by the given lines (their \r\n as printf %b reads them). Exports HOME.
+fifo_sound_device() {
+  local name=$1 extra=$2
+  export HOME=$work/home
+  mkdir -p "$HOME" "$work/config/radiometeor"
+  mkfifo "$work/audio.fifo"
+  cat >"$HOME/.asoundrc" <<ALSA
+pcm.$name {
+  type file
+  slave.pcm null
+  file "/dev/null"
+  infile "$work/audio.fifo"
+  format "raw"
+}
+ALSA
+  printf '[audio]\r\ndevice=%s\r\n%b' "$name" "$extra" >"$work/config/radiometeor/observ.inf"
+}

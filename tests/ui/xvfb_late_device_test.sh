@@ -23,20 +23,7 @@ fail() {
 writer_pid=""
 start_session
 trap '[[ -n $writer_pid ]] && kill "$writer_pid" 2>/dev/null || true; end_session' EXIT
-# ALSA reads its configuration from the HOME of the program.
-export HOME=$work/home
-mkdir -p "$HOME" "$work/config/radiometeor"
-mkfifo "$work/audio.fifo"
-cat >"$HOME/.asoundrc" <<ALSA
-pcm.radiometeor_late {
-  type file
-  slave.pcm null
-  file "/dev/null"
-  infile "$work/audio.fifo"
-  format "raw"
-}
-ALSA
-printf '[audio]\r\ndevice=radiometeor_late\r\nauto_count=1\r\n' >"$work/config/radiometeor/observ.inf"
+fifo_sound_device radiometeor_late 'auto_count=1\r\n'
 
 started=$EPOCHREALTIME
 start_program "$program"

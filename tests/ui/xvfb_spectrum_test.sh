@@ -37,20 +37,7 @@ start_session
 # The writer may have ended already (the program closed its pipe): that ends no test, and the
 # session is ended all the same.
 trap '[[ -n $writer_pid ]] && kill "$writer_pid" 2>/dev/null || true; end_session' EXIT
-# ALSA reads its configuration from the HOME of the program.
-export HOME=$work/home
-mkdir -p "$HOME" "$work/config/radiometeor"
-mkfifo "$work/audio.fifo"
-cat >"$HOME/.asoundrc" <<ALSA
-pcm.radiometeor_xvfb {
-  type file
-  slave.pcm null
-  file "/dev/null"
-  infile "$work/audio.fifo"
-  format "raw"
-}
-ALSA
-printf '[audio]\r\ndevice=radiometeor_xvfb\r\n' >"$work/config/radiometeor/observ.inf"
+fifo_sound_device radiometeor_xvfb ''
 "$recording" 600 --paced >"$work/audio.fifo" &
 writer_pid=$!
 
