@@ -161,6 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                   wantsInterval("2026-10-10 20:00/2026-10-11T02:00")},
         ErrorCase{{"--month", "2026-10", "--observed", "2026-02-29T20:00/2026-03-01T02:00"},
                   wantsInterval("2026-02-29T20:00/2026-03-01T02:00")},
+        ErrorCase{{"--month", "2026-10", "--observed", "2026-10-10T20:00\x1b]0;x\x07"},
+                  wantsInterval("2026-10-10T20:00\\x1b]0;x\\x07")},
         ErrorCase{{"--month", "2026-10", "--observed", "2026-10-11T02:00/2026-10-11T02:00"},
                   "--observed 2026-10-11T02:00/2026-10-11T02:00 ends before it begins"},
         ErrorCase{{"--month", "2026-10", "--remarks", "two\nlines"},

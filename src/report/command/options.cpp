@@ -42,7 +42,7 @@ ObservedInterval observedValue(const std::string& text) {
                                              "2026-10-10T20:00/2026-10-11T02:00, not \"%1\"",
                                              "--observed ждёт ОТ/ДО по местному времени, например "
                                              "2026-10-10T20:00/2026-10-11T02:00, а не «%1»"},
-                                            {text}));
+                                            {platform::shownText(text)}));
     }
     // Fields read as UT order like the local times they are.
     if (platform::utInstant(*to) <= platform::utInstant(*from)) {
