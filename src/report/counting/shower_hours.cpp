@@ -67,20 +67,23 @@ MonthShowers monthShowers(const HourGrid& grid, const std::vector<sky::HourCount
     const sky::Station station{.latitude = observatory.latitude,
                                .longitude = observatory.longitude};
     MonthShowers showers{grid.month(), {}};
+    std::optional<sky::StationSky> daySky; // computed whole once a day
     for (const sky::HourCount& hour : observed) {
         const platform::LocalTime fields = platform::utFields(hour.start);
+        const double middle = static_cast<double>(hour.start + platform::secondsPerHour / 2);
         if (showers.days.empty() || showers.days.back().day != fields.day) {
             const platform::UtInstant dayStart = hourStart(grid.month(), fields.day, 0);
             showers.days.push_back(
                 {fields.day, sky::activeShowers(table, dayStart, dayStart + 86400), {}});
+            daySky.emplace(station, middle);
         }
         ShowerDay& day = showers.days.back();
         ShowerHour row{fields.hour, hour.count, background.of(hour.start), {}, {}};
-        const double middle = static_cast<double>(hour.start + platform::secondsPerHour / 2);
-        const double longitude = sky::solarLongitude(middle);
         const double first = sky::solarLongitude(hour.start);
         const double last = sky::solarLongitude(hour.start + platform::secondsPerHour);
-        const sky::StationSky overhead(station, middle);
+        // The Sun's motion over an hour is even to far below a second of arc.
+        const double longitude = first + std::remainder(last - first, 360.0) / 2;
+        const sky::StationSky overhead = daySky->later(middle);
         for (const sky::ActiveShower& active : day.showers) {
             row.elevations.push_back(overhead.elevation(sky::radiantAt(active.shower, longitude)));
             if (sky::isActiveAt(active.shower, first) || sky::isActiveAt(active.shower, last)) {
