@@ -15,9 +15,12 @@
 namespace ui {
 namespace {
 
-LiveAudio::Opened openSettingsDevice() {
+// The keeper goes in before the capture starts: no block of the device passes it by.
+LiveAudio::Opened openSettingsDevice(std::shared_ptr<detect::SoundKeeper> keeper) {
     const detect::AudioSettings settings = detect::readAudioSettings();
-    return {std::make_unique<detect::LiveSource>(settings), settings.band};
+    return {std::make_unique<detect::LiveSource>(settings,
+                                                 detect::LiveOptions{.keeper = std::move(keeper)}),
+            settings.band};
 }
 
 LiveAudio::Opener& opener() {
@@ -57,6 +60,16 @@ QString noSoundText(const std::exception& error) {
     return QStringLiteral("Нет звука (системная причина: %1)").arg(detail);
 }
 
+QString notKeptText(const QString& reason) {
+    return QStringLiteral("Звук не записывается (причина: %1); счёт идёт дальше, запись начнётся "
+                          "снова после «Стоп» и «Старт»")
+        .arg(reason);
+}
+
+QString notRemovedText(const QString& reason) {
+    return QStringLiteral("Старая запись звука не удалена (причина: %1)").arg(reason);
+}
+
 LiveAudio::LiveAudio(QObject* parent) : QObject(parent), timer_(new IntervalTimer(0, this)) {
     setObjectName(QStringLiteral("LiveAudio"));
     timer_->setObjectName(QStringLiteral("liveAudioTimer"));
@@ -93,7 +106,10 @@ void LiveAudio::want(Want who, bool wanted) {
 // window, and its failure to open comes with a poll.
 void LiveAudio::open() {
     try {
-        Opened opened = opener() ? opener()() : openSettingsDevice();
+        if (!opener()) {
+            startKeeping(detect::LiveSource::captureRate);
+        }
+        Opened opened = opener() ? opener()() : openSettingsDevice(keeper_);
         source_ = std::move(opened.source);
         band_ = opened.band;
     } catch (const std::exception& e) {
@@ -102,6 +118,11 @@ void LiveAudio::open() {
     }
     originMs_ = source_->originMs();
     localOffsetMs_ = platform::localOffsetNowMs();
+    if (opener()) {
+        // A source of the tests' making: kept from the block its capture has reached.
+        startKeeping(static_cast<int>(source_->layout().sampleRate));
+        source_->keepSound(keeper_);
+    }
     failure_.clear();
     failedAtMs_.reset();
     reported_ = false;
@@ -110,14 +131,57 @@ void LiveAudio::open() {
     emit stateChanged();
 }
 
+// The keeper of the settings for a capture at that rate; without it the capture goes on.
+void LiveAudio::startKeeping(int captureRate) {
+    keeper_.reset();
+    try {
+        const detect::AudioSettings settings = detect::readAudioSettings();
+        if (settings.keepDays > 0) {
+            keeper_ = std::make_shared<detect::SoundKeeper>("", zone_, captureRate,
+                                                            settings.keepRate, settings.keepDays);
+            keeper_->keep(keeping_);
+        }
+    } catch (const std::exception& e) {
+        reportFailure(this, QEvent::None, notKeptText(QString::fromUtf8(e.what())));
+    }
+}
+
+void LiveAudio::keepSound(bool listening) {
+    keeping_ = listening;
+    if (keeper_) {
+        keeper_->keep(listening);
+    }
+}
+
+// A stop of the keeping shows its box; so does each old recording not removed.
+void LiveAudio::sayKept(const detect::KeepingNews& news) {
+    if (news.stopped) {
+        reportFailure(this, QEvent::None, notKeptText(QString::fromStdString(*news.stopped)));
+    }
+    for (const std::string& reason : news.notRemoved) {
+        reportFailure(this, QEvent::None, notRemovedText(QString::fromStdString(reason)));
+    }
+}
+
 // What the source gave last, a gap it had open included, still goes to the windows.
 void LiveAudio::close() {
     if (!source_) {
         return;
     }
-    const detect::LiveBatch last = source_->stop();
+    detect::LiveBatch last = source_->stop();
     const std::unique_ptr<detect::LiveSource> closed = std::move(source_);
-    if (!last.gaps.empty() || !last.detections.empty()) {
+    if (keeper_) {
+        // The hour's file ends here, and what ending it met is said.
+        keeper_->keep(false);
+        const detect::KeepingNews ended = keeper_->take();
+        last.kept.begun.insert(last.kept.begun.end(), ended.begun.begin(), ended.begun.end());
+        if (ended.stopped) {
+            last.kept.stopped = ended.stopped;
+        }
+        keeper_.reset();
+    }
+    sayKept(last.kept);
+    if (!last.gaps.empty() || !last.detections.empty() || !last.kept.begun.empty()) {
         // A close is no tick: a taker's failure shows its box as an action's does.
         runHandler(this, QEvent::None, [&] { hand(last); });
     }
@@ -160,6 +224,7 @@ void LiveAudio::poll() {
             timer_->setInterval(0);
         }
     };
+    sayKept(got.kept);
     // A taker that fails (the detections file not written) fails this tick, one box however
     // often it repeats; the source's end or failure is taken all the same.
     try {

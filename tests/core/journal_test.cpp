@@ -68,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RowCase{"echo too short for a registration",
                             {at(2026, 12, 21, 18, 7, 41, 5), "21:07:41", JournalEvent::echo, 40, 0},
                             "2026-12-21T18:07:41.005Z,21:07:41,echo,0.040,0"},
+                    RowCase{"a file of the kept sound begun",
+                            {at(2026, 12, 21, 19, 0, 0, 37), "22:00:00", JournalEvent::sound},
+                            "2026-12-21T19:00:00.037Z,22:00:00,sound,,"},
                     RowCase{"a local text with a comma and a quote is quoted",
                             {at(2026, 12, 21, 18, 0), "9,00\"00", JournalEvent::start},
                             "2026-12-21T18:00:00.000Z,\"9,00\"\"00\",start,,"}),
@@ -109,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "has no UT time such as 2026-12-21T18:00:03.120Z"},
                     BadLine{"2026-12-21T18:00:03.120Z,,start,,", "has no local time"},
                     BadLine{"2026-12-21T18:00:03.120Z,21:00:03,Start,,",
-                            "has no event start, stop, alive or echo"},
+                            "has no event start, stop, alive, echo or sound"},
                     BadLine{"2026-12-21T18:00:03.120Z,21:00:03,start,1.000,",
                             "has seconds or registrations, which only an echo has"},
                     BadLine{"2026-12-21T18:00:03.120Z,21:00:03,echo,,",
@@ -133,6 +136,26 @@ TEST(JournalLineTest, TheHeaderIsNoRowAndNoFault) {
 TEST(JournalLineTest, UtMillisecondsCountFrom1970) {
     EXPECT_EQ(core::utcMilliseconds(at(1970, 1, 1, 0, 0)), 0);
     EXPECT_EQ(core::utcMilliseconds(at(2026, 12, 21, 18, 0, 3, 120)), 1'797'876'003'120);
+}
+
+// A whole journal read back for the calibration: its rows in order, the sound row among them,
+// and each line that is no row named by file and line.
+TEST(JournalFileTest, RowsInOrderAndBadLinesNamedByFileAndLine) {
+    const testsupport::TempDir dir;
+    const auto path = (dir / "Journal2026_12_21.csv").string();
+    testsupport::writeBytes(path, "utc,local,event,seconds,registrations\r\n"
+                                  "2026-12-21T18:00:00.000Z,21:00:00,start,,\r\n"
+                                  "2026-12-21T18:00:00.250Z,21:00:00,sound,,\n"
+                                  "2026-12-21T18:00:0\r\n"
+                                  "2026-12-21T18:07:41.005Z,21:07:41,echo,1.250,22");
+    const core::JournalRead read = core::readJournalFile(path);
+    ASSERT_EQ(read.rows.size(), 3U);
+    EXPECT_EQ(read.rows[1].event, JournalEvent::sound);
+    EXPECT_EQ(read.rows[2].holdMilliseconds, 1250);
+    ASSERT_EQ(read.faults.size(), 1U);
+    EXPECT_EQ(read.faults[0], path + ":4: \"2026-12-21T18:00:0\" is not a journal row (has 1 "
+                                     "fields, not 5)");
+    EXPECT_TRUE(core::readJournalFile((dir / "none.csv").string()).rows.empty());
 }
 
 // ---- What the program writes: Moscow time, UT+3, on a 24-hour locale
