@@ -3,6 +3,7 @@
 
 #include "platform/integer_text.h"
 #include "platform/observation_files.h"
+#include "platform/ut_time.h"
 
 #include <algorithm>
 #include <array>
@@ -79,33 +80,6 @@ std::int64_t digits(std::string_view text, std::size_t at, std::size_t width) {
     return value;
 }
 
-std::optional<platform::LocalTime> readUtc(std::string_view text) {
-    constexpr std::string_view form = "0000-00-00T00:00:00.000Z";
-    if (text.size() != form.size()) {
-        return std::nullopt;
-    }
-    for (std::size_t i = 0; i < form.size(); ++i) {
-        if (form[i] != '0' && text[i] != form[i]) {
-            return std::nullopt;
-        }
-    }
-    const auto field = [&](std::size_t at, std::size_t width) {
-        return static_cast<int>(digits(text, at, width));
-    };
-    const platform::LocalTime t{field(0, 4),  field(5, 2),  field(8, 2), field(11, 2),
-                                field(14, 2), field(17, 2), field(20, 3)};
-    if (t.year < 0 || t.month < 1 || t.month > 12 || t.day < 1 || t.hour < 0 || t.hour > 23 ||
-        t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 59 || t.millisecond < 0) {
-        return std::nullopt;
-    }
-    // A real date's value decodes to the same fields; 31 April does not.
-    const platform::LocalTime back = platform::decodeDateValue(platform::dateValue(t));
-    if (back.month != t.month || back.day != t.day) {
-        return std::nullopt;
-    }
-    return t;
-}
-
 // "1.250": whole seconds, a point, three decimals.
 std::optional<std::int64_t> readSeconds(std::string_view text) {
     const std::size_t point = text.find('.');
@@ -169,7 +143,7 @@ JournalLine readJournalLine(std::string_view line) {
     }
     const std::vector<std::string>& f = *fields;
     JournalRow row;
-    const auto utc = readUtc(f[0]);
+    const auto utc = platform::readUtcText(f[0]);
     if (!utc) {
         return fault("has no UT time such as 2026-12-21T18:00:03.120Z");
     }

@@ -41,8 +41,4 @@ private:
     std::size_t count_ = 0;
 };
 
-// The text in double quotes as a terminal can show it (see platform::shownText); a text longer
-// than 80 bytes cut there, with "..." and its length in bytes after the quotes.
-std::string quotedText(std::string_view text, std::size_t length);
-
 } // namespace report
