@@ -51,9 +51,9 @@ QImage echoPicture(std::span<const float> samples, double sampleRate, const dete
         // The window's start lies fftSize samples before its column: the picture stretches the
         // columns over its width.
         for (int x = 0; x < size.width(); ++x) {
-            const std::size_t column = std::min(
-                columns.size() - 1, static_cast<std::size_t>(x) * columns.size() /
-                                        static_cast<std::size_t>(size.width()));
+            const std::size_t column =
+                std::min(columns.size() - 1, static_cast<std::size_t>(x) * columns.size() /
+                                                 static_cast<std::size_t>(size.width()));
             picture.setPixel(x, static_cast<int>(y),
                              Waterfall::rampColour(columns[column][y] - noise, night));
         }

@@ -79,8 +79,8 @@ std::int64_t floorSecond(std::int64_t ms) {
 }
 
 QString monthGenitive(int month) {
-    static const char* const names[] = {"января", "февраля", "марта",    "апреля",
-                                        "мая",    "июня",    "июля",     "августа",
+    static const char* const names[] = {"января",   "февраля", "марта",  "апреля",
+                                        "мая",      "июня",    "июля",   "августа",
                                         "сентября", "октября", "ноября", "декабря"};
     return QString::fromUtf8(names[std::clamp(month, 1, 12) - 1]);
 }
@@ -88,12 +88,12 @@ QString monthGenitive(int month) {
 // «Ночь с 4 на 5 января 2027», «Ночь с 31 декабря 2026 на 1 января 2027».
 QString nightTitle(const platform::LocalTime& date) {
     const platform::LocalTime next = nextDate(date, 1);
-    const QString first = next.year != date.year
-                              ? QStringLiteral("%1 %2 %3").arg(date.day).arg(
-                                    monthGenitive(date.month)).arg(date.year)
-                          : next.month != date.month
-                              ? QStringLiteral("%1 %2").arg(date.day).arg(monthGenitive(date.month))
-                              : QString::number(date.day);
+    const QString first =
+        next.year != date.year
+            ? QStringLiteral("%1 %2 %3").arg(date.day).arg(monthGenitive(date.month)).arg(date.year)
+        : next.month != date.month
+            ? QStringLiteral("%1 %2").arg(date.day).arg(monthGenitive(date.month))
+            : QString::number(date.day);
     return QStringLiteral("Ночь с %1 на %2 %3 %4")
         .arg(first)
         .arg(next.day)
@@ -142,9 +142,9 @@ void EventsModel::refilter() {
     }
 }
 
-void EventsModel::setVerdict(int row, std::optional<core::Verdict> verdict) {
-    echoes_[shown_[static_cast<std::size_t>(row)]].verdict = verdict;
-    if (filter_.verdict && *filter_.verdict != verdict) {
+void EventsModel::setVerdict(int row, std::optional<core::Verdict> given) {
+    echoes_[shown_[static_cast<std::size_t>(row)]].verdict = given;
+    if (filter_.verdict && *filter_.verdict != given) {
         // No longer one the filter lets through.
         beginRemoveRows({}, row, row);
         shown_.erase(shown_.begin() + row);
@@ -167,8 +167,8 @@ std::size_t EventsModel::drawPictures(std::size_t most) {
         const std::size_t which = *wanted_.begin();
         wanted_.erase(wanted_.begin());
         const std::int64_t start = echoes_[which].startMs();
-        const detect::KeptStretch clip = reader_(start - EventsWindow::clipBeforeMs,
-                                                 start + EventsWindow::clipAfterMs);
+        const detect::KeptStretch clip =
+            reader_(start - EventsWindow::clipBeforeMs, start + EventsWindow::clipAfterMs);
         QImage image = clip.keptFrames > 0
                            ? echoPicture(clip.samples, clip.sampleRate, band_, pictureSize, night_)
                            : QImage();
@@ -242,8 +242,8 @@ QVariant EventsModel::headerData(int section, Qt::Orientation orientation, int r
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return {};
     }
-    static const char* const names[] = {"Время", "Длительность, с", "Тон, Гц", "Уровень, дБ",
-                                        "Источник", "Отметка", "Спектр"};
+    static const char* const names[] = {"Время",    "Длительность, с", "Тон, Гц", "Уровень, дБ",
+                                        "Источник", "Отметка",         "Спектр"};
     return section >= 0 && section < Column::columns ? QString::fromUtf8(names[section])
                                                      : QVariant();
 }
@@ -274,11 +274,12 @@ void EventsList::keyPressEvent(QKeyEvent* event) {
 }
 
 EventsWindow::EventsWindow()
-    : SecondaryWindow(nullptr, Qt::Window), model(new EventsModel(this)), list(new EventsList(this)),
-      title(new QLabel(this)), earlier(new QPushButton(QStringLiteral("◀"), this)),
+    : SecondaryWindow(nullptr, Qt::Window), model(new EventsModel(this)),
+      list(new EventsList(this)), title(new QLabel(this)),
+      earlier(new QPushButton(QStringLiteral("◀"), this)),
       later(new QPushButton(QStringLiteral("▶"), this)), sourceFilter(new QComboBox(this)),
-      verdictFilter(new QComboBox(this)), status(new QLabel(this)),
-      pictureTimer_(new QTimer(this)), playbackTimer_(new QTimer(this)) {
+      verdictFilter(new QComboBox(this)), status(new QLabel(this)), pictureTimer_(new QTimer(this)),
+      playbackTimer_(new QTimer(this)) {
     setObjectName(QStringLiteral("EventsWindow"));
     setWindowTitle(QStringLiteral("События"));
     setFont(windowFont(11));
@@ -332,8 +333,7 @@ EventsWindow::EventsWindow()
 
     connectHandler(list, &EventsList::playAsked, this, &EventsWindow::playCurrent);
     connectHandler(list, &EventsList::markAsked, this, &EventsWindow::markCurrent);
-    connectHandler(sourceFilter, &QComboBox::currentIndexChanged, this,
-                   &EventsWindow::applyFilter);
+    connectHandler(sourceFilter, &QComboBox::currentIndexChanged, this, &EventsWindow::applyFilter);
     connectHandler(verdictFilter, &QComboBox::currentIndexChanged, this,
                    &EventsWindow::applyFilter);
     connectHandler(earlier, &QPushButton::clicked, this, &EventsWindow::showEarlier);
@@ -409,7 +409,8 @@ void EventsWindow::showNight(const platform::LocalTime& date) {
         verdicts.insert(verdicts.end(), read.rows.begin(), read.rows.end());
         reviews[path] = std::move(read.rows);
     }
-    std::vector<report::MatchedEcho> echoes = report::matchEchoes(std::move(hand), std::move(machine));
+    std::vector<report::MatchedEcho> echoes =
+        report::matchEchoes(std::move(hand), std::move(machine));
     report::applyVerdicts(echoes, verdicts);
     const detect::AudioSettings settings = detect::readAudioSettings();
     date_ = dateOnly(date);
@@ -503,9 +504,9 @@ void EventsWindow::playCurrent() {
     const report::MatchedEcho& echo = model->echoAt(current.row());
     const std::int64_t start = echo.startMs();
     const detect::KeptStretch clip = clipReader()(start - clipBeforeMs, start + clipAfterMs);
-    const QString time = model->data(model->index(current.row(), EventsModel::Column::time),
-                                     Qt::DisplayRole)
-                             .toString();
+    const QString time =
+        model->data(model->index(current.row(), EventsModel::Column::time), Qt::DisplayRole)
+            .toString();
     if (clip.keptFrames == 0) {
         throw detect::AudioError(
             QStringLiteral("Звук эха %1 не сохранён: звук ночи сохраняется, пока программа "
@@ -519,10 +520,9 @@ void EventsWindow::playCurrent() {
     try {
         playback_->play(clip.samples, static_cast<unsigned>(clip.sampleRate));
     } catch (const detect::AudioError& e) {
-        throw detect::AudioError(
-            QStringLiteral("Клип не проигрывается (системная причина: %1)")
-                .arg(QString::fromUtf8(e.what()))
-                .toStdString());
+        throw detect::AudioError(QStringLiteral("Клип не проигрывается (системная причина: %1)")
+                                     .arg(QString::fromUtf8(e.what()))
+                                     .toStdString());
     }
     playing_ = time;
     playbackTimer_->start();
@@ -572,8 +572,8 @@ void EventsWindow::markCurrent(std::optional<core::Verdict> verdict) {
     model->setVerdict(row, verdict);
     // On to the next echo, as a review goes: the one after, or the one now in its place when
     // the filter lets the marked one go.
-    const int next = std::min(model->rowCount() < before || !verdict ? row : row + 1,
-                              model->rowCount() - 1);
+    const int next =
+        std::min(model->rowCount() < before || !verdict ? row : row + 1, model->rowCount() - 1);
     if (next >= 0) {
         list->selectRow(next);
     }

@@ -45,7 +45,7 @@ public:
 
     void setEchoes(std::vector<report::MatchedEcho> echoes, const platform::LocalZone& zone);
     void setFilter(Filter filter);
-    void setVerdict(int row, std::optional<core::Verdict> verdict);
+    void setVerdict(int row, std::optional<core::Verdict> given);
     // The pictures drawn from now on take the view's colours; those drawn are drawn again.
     void setNight(bool night);
     void setBand(const detect::Band& band) { band_ = band; }
@@ -55,7 +55,9 @@ public:
 
     const std::vector<report::MatchedEcho>& echoes() const { return echoes_; }
     // The echo a shown row stands for.
-    const report::MatchedEcho& echoAt(int row) const { return echoes_[shown_[row]]; }
+    const report::MatchedEcho& echoAt(int row) const {
+        return echoes_[shown_[static_cast<std::size_t>(row)]];
+    }
     // Draws the pictures the view has asked for since the last call, at most `most` of them.
     // Gives how many are still waiting.
     std::size_t drawPictures(std::size_t most);
@@ -73,7 +75,7 @@ private:
     void refilter();
 
     std::vector<report::MatchedEcho> echoes_;
-    std::vector<QString> times_;  // the local clock of each echo's start
+    std::vector<QString> times_;     // the local clock of each echo's start
     std::vector<std::size_t> shown_; // indices into echoes_
     Filter filter_;
     bool night_ = false;

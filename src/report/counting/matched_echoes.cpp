@@ -21,16 +21,17 @@ std::vector<MatchedEcho> matchEchoes(std::vector<HandEcho> hand,
     while (h < hand.size() || m < machine.size()) {
         if (m == machine.size() ||
             (h < hand.size() && hand[h].startMs < machine[m].startMs - sameEchoMilliseconds)) {
-            echoes.push_back({hand[h++], std::nullopt});
-        } else if (h == hand.size() || machine[m].startMs < hand[h].startMs - sameEchoMilliseconds) {
-            echoes.push_back({std::nullopt, machine[m++]});
+            echoes.push_back({hand[h++], std::nullopt, std::nullopt});
+        } else if (h == hand.size() ||
+                   machine[m].startMs < hand[h].startMs - sameEchoMilliseconds) {
+            echoes.push_back({std::nullopt, machine[m++], std::nullopt});
         } else if (h + 1 < hand.size() && apart(h + 1, m) < apart(h, m)) {
             // The next hand echo is the detector's: this one has none.
-            echoes.push_back({hand[h++], std::nullopt});
+            echoes.push_back({hand[h++], std::nullopt, std::nullopt});
         } else if (m + 1 < machine.size() && apart(h, m + 1) < apart(h, m)) {
-            echoes.push_back({std::nullopt, machine[m++]});
+            echoes.push_back({std::nullopt, machine[m++], std::nullopt});
         } else {
-            echoes.push_back({hand[h++], machine[m++]});
+            echoes.push_back({hand[h++], machine[m++], std::nullopt});
         }
     }
     // A hand echo left alone may start after the detector's that its successor took.
@@ -45,9 +46,9 @@ void applyVerdicts(std::vector<MatchedEcho>& echoes, const std::vector<core::Rev
     }
     for (MatchedEcho& echo : echoes) {
         echo.verdict.reset();
-        for (const auto& start : {echo.hand ? std::optional(echo.hand->startMs) : std::nullopt,
-                                  echo.machine ? std::optional(echo.machine->startMs)
-                                               : std::nullopt}) {
+        for (const auto& start :
+             {echo.hand ? std::optional(echo.hand->startMs) : std::nullopt,
+              echo.machine ? std::optional(echo.machine->startMs) : std::nullopt}) {
             if (const auto found = start ? verdicts.find(*start) : verdicts.end();
                 found != verdicts.end()) {
                 echo.verdict = found->second;

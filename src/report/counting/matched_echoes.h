@@ -47,8 +47,7 @@ struct MatchedEcho {
 // The echoes of both counts in time order, each hand echo matched with the detector's echo
 // within a second of it, the nearer when there are two; an echo of one count that has none
 // within a second of it in the other stands alone. Neither list need be in order.
-std::vector<MatchedEcho> matchEchoes(std::vector<HandEcho> hand,
-                                     std::vector<DetectedEcho> machine);
+std::vector<MatchedEcho> matchEchoes(std::vector<HandEcho> hand, std::vector<DetectedEcho> machine);
 
 // Gives each echo its verdict of the rows: the row of its start, the hand's or the detector's,
 // whatever source the row names (a verdict stays with its echo when the detector, run again,

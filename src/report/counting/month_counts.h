@@ -65,9 +65,9 @@ private:
 
     int* slot(Tallied what, platform::UtInstant t) {
         const platform::UtInstant since = t - start_;
-        return since >= 0 && since < length_
-                   ? &counts_[static_cast<std::size_t>(what)][static_cast<std::size_t>(since / 3600)]
-                   : nullptr;
+        return since >= 0 && since < length_ ? &counts_[static_cast<std::size_t>(what)]
+                                                       [static_cast<std::size_t>(since / 3600)]
+                                             : nullptr;
     }
 
     Month month_;

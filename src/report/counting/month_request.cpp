@@ -185,9 +185,9 @@ CountedMonth countMonthFiles(const MonthRequest& request) {
     std::optional<Comparison> comparison;
     if (request.compare) {
         const auto grid = [&](Tallied what) { return observedGrid(tally, what, observed, now); };
-        comparison = Comparison{grid(Tallied::echoes),      grid(Tallied::detections),
-                                grid(Tallied::reviewed),    grid(Tallied::missed),
-                                grid(Tallied::falseEchoes), std::move(gaps)};
+        comparison =
+            Comparison{grid(Tallied::echoes), grid(Tallied::detections),  grid(Tallied::reviewed),
+                       grid(Tallied::missed), grid(Tallied::falseEchoes), std::move(gaps)};
     }
     return {counts, std::move(summary), std::move(comparison)};
 }

@@ -231,10 +231,11 @@ double gapSecondsIn(const std::vector<DetectorGap>& gaps, platform::UtInstant fr
 } // namespace
 
 std::string comparisonText(const Comparison& c) {
-    std::string text = say({"Observer and detector, per observed hour (UT):\n"
-                            "  hour (UT)          observer  detector  reviewed    missed     false\n",
-                            "Наблюдатель и детектор по наблюдавшимся часам (UT):\n"
-                            "  час (UT)       наблюдатель  детектор проверено пропущено    ложных\n"});
+    std::string text =
+        say({"Observer and detector, per observed hour (UT):\n"
+             "  hour (UT)          observer  detector  reviewed    missed     false\n",
+             "Наблюдатель и детектор по наблюдавшимся часам (UT):\n"
+             "  час (UT)       наблюдатель  детектор проверено пропущено    ложных\n"});
     const Month& month = c.observer.month();
     const platform::UtInstant start = platform::utInstant({month.year, month.month, 1});
     const HourGrid* grids[] = {&c.observer, &c.detector, &c.reviewed, &c.missed, &c.falseEchoes};
