@@ -36,7 +36,9 @@ EventsModel::ClipReader& installedReader() {
 }
 
 QString number(double value, int decimals) {
-    return QLocale(QLocale::Russian, QLocale::Russia).toString(value, 'f', decimals);
+    QLocale russian(QLocale::Russian, QLocale::Russia);
+    russian.setNumberOptions(QLocale::OmitGroupSeparator);
+    return russian.toString(value, 'f', decimals);
 }
 
 QString sourceText(report::EchoSource source) {
@@ -290,6 +292,7 @@ EventsWindow::EventsWindow()
     later->setToolTip(QStringLiteral("Ночь позже"));
     for (QPushButton* button : {earlier, later}) {
         button->setFocusPolicy(Qt::NoFocus);
+        button->setMaximumWidth(40);
     }
     sourceFilter->setObjectName(QStringLiteral("sourceFilter"));
     sourceFilter->addItems({QStringLiteral("Все источники"), QStringLiteral("рука"),
