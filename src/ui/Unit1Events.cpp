@@ -8,7 +8,7 @@
 
 void TForm1::eventsItemClick() {
     if (!eventsWindow_) {
-        eventsWindow_ = std::make_unique<ui::EventsWindow>();
+        eventsWindow_ = std::make_unique<ui::EventsWindow>(this);
         eventsWindow_->move(x() + 60, y() + 80);
         eventsWindow_->setNight(ui::nightViewInForce());
     }

@@ -28,13 +28,28 @@ QImage echoPicture(std::span<const float> samples, double sampleRate, const dete
         bins[static_cast<std::size_t>(y)] =
             layout.binOf(highHz - (highHz - lowHz) * (y + 0.5) / rows);
     }
-    std::vector<std::vector<float>> columns;
+    std::vector<std::vector<float>> power;
     spectrogram.feed(samples, [&](const detect::Spectrum& spectrum) {
-        std::vector<float>& levels = columns.emplace_back(bins.size());
+        std::vector<float>& column = power.emplace_back(bins.size());
         for (std::size_t y = 0; y < bins.size(); ++y) {
-            levels[y] = 10.0F * std::log10(std::max(spectrum.power[bins[y]], 1e-20F));
+            column[y] = spectrum.power[bins[y]];
         }
     });
+    // Each pixel the mean power of its column and the two beside it: a single bin of noise
+    // scatters by several dB, which would speckle the picture.
+    std::vector<std::vector<float>> columns(power.size(), std::vector<float>(bins.size()));
+    for (std::size_t x = 0; x < power.size(); ++x) {
+        const std::size_t from = x == 0 ? 0 : x - 1;
+        const std::size_t to = std::min(power.size(), x + 2);
+        for (std::size_t y = 0; y < bins.size(); ++y) {
+            float sum = 0;
+            for (std::size_t c = from; c < to; ++c) {
+                sum += power[c][y];
+            }
+            columns[x][y] =
+                10.0F * std::log10(std::max(sum / static_cast<float>(to - from), 1e-20F));
+        }
+    }
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(Waterfall::rampColour(0, night));
     if (columns.empty()) {

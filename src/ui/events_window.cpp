@@ -275,10 +275,9 @@ void EventsList::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-EventsWindow::EventsWindow()
-    : SecondaryWindow(nullptr, Qt::Window), model(new EventsModel(this)),
-      list(new EventsList(this)), title(new QLabel(this)),
-      earlier(new QPushButton(QStringLiteral("◀"), this)),
+EventsWindow::EventsWindow(QWidget* parent)
+    : SecondaryWindow(parent, Qt::Window), model(new EventsModel(this)), list(new EventsList(this)),
+      title(new QLabel(this)), earlier(new QPushButton(QStringLiteral("◀"), this)),
       later(new QPushButton(QStringLiteral("▶"), this)), sourceFilter(new QComboBox(this)),
       verdictFilter(new QComboBox(this)), status(new QLabel(this)), pictureTimer_(new QTimer(this)),
       playbackTimer_(new QTimer(this)) {
@@ -300,14 +299,13 @@ EventsWindow::EventsWindow()
     verdictFilter->setObjectName(QStringLiteral("verdictFilter"));
     verdictFilter->addItems({QStringLiteral("Все отметки"), QStringLiteral("эхо"),
                              QStringLiteral("не эхо"), QStringLiteral("без отметки")});
-    for (QComboBox* filter : {sourceFilter, verdictFilter}) {
-        filter->setFocusPolicy(Qt::NoFocus);
-    }
     list->setObjectName(QStringLiteral("list"));
     list->setModel(model);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the filters, which the keys reach as the list.
+    list->setTabKeyNavigation(false);
     list->setIconSize(EventsModel::pictureSize);
     list->verticalHeader()->hide();
     list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -111,7 +111,8 @@ protected:
 class EventsWindow : public SecondaryWindow {
     Q_OBJECT
 public:
-    EventsWindow();
+    // A window of its own beside its parent, which it ends with.
+    explicit EventsWindow(QWidget* parent);
     ~EventsWindow() override;
 
     // The clip's stretch around an echo's start.

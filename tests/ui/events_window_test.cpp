@@ -40,10 +40,9 @@ protected:
                                 "2024-03-05T20:03:50.000Z,20:03:50,2.500,1200.0,21.0\r\n");
         ui::EventsWindow::installClipReader([this](std::int64_t fromMs, std::int64_t toMs) {
             clips.push_back(fromMs);
-            detect::KeptStretch stretch{11025, fromMs,
-                                        std::vector<float>(static_cast<std::size_t>(
-                                            (toMs - fromMs) * 11025 / 1000)),
-                                        0};
+            detect::KeptStretch stretch{
+                11025, fromMs,
+                std::vector<float>(static_cast<std::size_t>((toMs - fromMs) * 11025 / 1000)), 0};
             testsupport::EchoSignal signal(11025, 0.01, 3);
             signal.add(testsupport::ToneEcho{1.0, 1000, 20, 0.2});
             signal.render(stretch.samples);
@@ -73,9 +72,7 @@ protected:
         return texts;
     }
 
-    std::string reviews() const {
-        return testsupport::readBytes(folder / "Review2024_3_5.csv");
-    }
+    std::string reviews() const { return testsupport::readBytes(folder / "Review2024_3_5.csv"); }
 
     std::vector<std::int64_t> clips; // the starts of the stretches read
 };
@@ -147,11 +144,11 @@ TEST_F(EventsWindowTest, FiltersBySourceAndByVerdict) {
     ui::EventsWindow& window = opened();
     for (const FilterCase& c : {
              FilterCase{0, 0, {"20:01:00", "20:02:00", "20:02:40", "20:03:30", "20:03:50"}},
-             FilterCase{1, 0, {"20:02:00", "20:03:30"}},     // рука
-             FilterCase{2, 0, {"20:02:40", "20:03:50"}},     // автомат
-             FilterCase{3, 0, {"20:01:00"}},                 // оба
-             FilterCase{0, 1, {"20:01:00"}},                 // эхо
-             FilterCase{0, 2, {"20:02:40"}},                 // не эхо
+             FilterCase{1, 0, {"20:02:00", "20:03:30"}},             // рука
+             FilterCase{2, 0, {"20:02:40", "20:03:50"}},             // автомат
+             FilterCase{3, 0, {"20:01:00"}},                         // оба
+             FilterCase{0, 1, {"20:01:00"}},                         // эхо
+             FilterCase{0, 2, {"20:02:40"}},                         // не эхо
              FilterCase{0, 3, {"20:02:00", "20:03:30", "20:03:50"}}, // без отметки
              FilterCase{2, 3, {"20:03:50"}},
              FilterCase{1, 1, {}},
@@ -175,8 +172,7 @@ TEST_F(EventsWindowTest, DrawsThePicturesOfTheRowsInViewOnly) {
     std::string rows = "utc,local,seconds,peak_hz,snr_db\r\n";
     const std::int64_t first = platform::utInstant(testsupport::at(2024, 3, 5, 18, 0)) * 1000;
     for (int i = 0; i < 1000; ++i) {
-        rows += detect::utcText(first + i * 10'000) +
-                ",00:00:00,0.300,1000.0,10.0\r\n";
+        rows += detect::utcText(first + i * 10'000) + ",00:00:00,0.300,1000.0,10.0\r\n";
     }
     testsupport::writeBytes(folder / "Detections2024_3_5.csv", rows);
     ui::EventsWindow& window = opened();
@@ -202,8 +198,9 @@ TEST_F(EventsWindowTest, DrawsThePicturesOfTheRowsInViewOnly) {
 }
 
 TEST_F(EventsWindowTest, AClipWithoutKeptSoundSaysSo) {
-    ui::EventsWindow::installClipReader(
-        [](std::int64_t fromMs, std::int64_t) { return detect::KeptStretch{0, fromMs, {}, 0}; });
+    ui::EventsWindow::installClipReader([](std::int64_t fromMs, std::int64_t) {
+        return detect::KeptStretch{0, fromMs, {}, 0};
+    });
     ui::EventsWindow& window = opened();
     const std::vector<uitest::ShownDialog> boxes =
         uitest::closeDialogs([&] { QTest::keyClick(window.list, Qt::Key_Return); });
