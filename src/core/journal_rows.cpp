@@ -15,7 +15,7 @@
 namespace core {
 namespace {
 
-constexpr std::array<std::string_view, 4> eventNames{"start", "stop", "alive", "echo"};
+constexpr std::array<std::string_view, 5> eventNames{"start", "stop", "alive", "echo", "sound"};
 constexpr double unixEpochDay = 25569; // 1970-01-01 as days since 30 December 1899
 
 std::string quoted(const std::string& field) {
@@ -154,7 +154,7 @@ JournalLine readJournalLine(std::string_view line) {
     row.local = f[1];
     const auto* name = std::ranges::find(eventNames, f[2]);
     if (name == eventNames.end()) {
-        return fault("has no event start, stop, alive or echo");
+        return fault("has no event start, stop, alive, echo or sound");
     }
     row.event = static_cast<JournalEvent>(name - eventNames.begin());
     if (row.event != JournalEvent::echo) {

@@ -36,11 +36,9 @@ using Key = std::pair<std::int64_t, ReviewSource>;
 } // namespace
 
 std::string reviewRowText(const ReviewRow& row) {
-    const std::int64_t seconds = row.utcMs >= 0 ? row.utcMs / 1000 : -((-row.utcMs + 999) / 1000);
-    platform::LocalTime utc = platform::utFields(seconds);
-    utc.millisecond = static_cast<int>(row.utcMs - seconds * 1000);
-    return utcText(utc) + "," + std::string(sourceNames[static_cast<std::size_t>(row.source)]) +
-           "," + std::string(verdictNames[static_cast<std::size_t>(row.verdict)]);
+    return utcText(platform::utFieldsOfMs(row.utcMs)) + "," +
+           std::string(sourceNames[static_cast<std::size_t>(row.source)]) + "," +
+           std::string(verdictNames[static_cast<std::size_t>(row.verdict)]);
 }
 
 ReviewLine readReviewLine(std::string_view line) {

@@ -26,6 +26,20 @@ std::int64_t afterFrames(std::int64_t startMs, std::int64_t frames, int rate) {
 // Samples read or written at once, of all channels: the memory a call takes.
 constexpr std::size_t chunkFrames = 16384;
 
+// The library's words for a failure of the system, "System error : No space left on device.",
+// as the system's own.
+std::string causeOf(SNDFILE* file) {
+    std::string cause = sf_strerror(file);
+    constexpr std::string_view system = "System error : ";
+    if (cause.starts_with(system)) {
+        cause.erase(0, system.size());
+        if (cause.ends_with('.')) {
+            cause.pop_back();
+        }
+    }
+    return cause;
+}
+
 } // namespace
 
 KeptSoundWriter::KeptSoundWriter(const std::string& path, int sampleRate, std::int64_t startMs)
@@ -76,7 +90,7 @@ void KeptSoundWriter::write(std::span<const float> samples) {
     const auto count = static_cast<sf_count_t>(samples.size());
     if (sf_writef_float(file_, samples.data(), count) != count ||
         sf_error(file_) != SF_ERR_NO_ERROR) {
-        const std::string cause = sf_strerror(file_);
+        const std::string cause = causeOf(file_);
         sf_close(file_);
         file_ = nullptr;
         fail(cause);
@@ -100,7 +114,7 @@ void KeptSoundWriter::close() {
     }
     sf_write_sync(file_);
     const int error = sf_error(file_);
-    const std::string cause = sf_strerror(file_);
+    const std::string cause = causeOf(file_);
     const int closed = sf_close(file_);
     file_ = nullptr;
     if (error != SF_ERR_NO_ERROR) {

@@ -2,8 +2,10 @@
 #include "platform/observation_files.h"
 
 #include "platform/integer_text.h"
+#include "platform/ut_time.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace platform {
 namespace {
@@ -44,6 +46,14 @@ std::string soundFileName(const LocalTime& hour, int part) {
     const std::string hh = (hour.hour < 10 ? "_0" : "_") + integerText(hour.hour);
     return dateName("Sound", hour, "_", "") + hh +
            (part > 1 ? "_" + integerText(part) : std::string()) + ".flac";
+}
+
+std::string evidenceName(std::int64_t ms) {
+    const LocalTime t = utFieldsOfMs(ms);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d-%02d-%02d.%03dZ", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second, t.millisecond);
+    return text;
 }
 
 std::optional<SoundFileHour> readSoundFileName(std::string_view name) {

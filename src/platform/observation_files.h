@@ -3,6 +3,7 @@
 
 #include "platform/clock.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,5 +43,10 @@ struct SoundFileHour {
     int part = 1;
 };
 std::optional<SoundFileHour> readSoundFileName(std::string_view name);
+
+// The evidence of an echo, named by its start in UT without the colons that some file systems
+// refuse: 2026-12-21T18-07-41.005Z for one at 18:07:41.005 UT, with ".wav" for its sound and
+// ".png" for its spectrogram. ms: milliseconds since 1970 UT.
+std::string evidenceName(std::int64_t ms);
 
 } // namespace platform

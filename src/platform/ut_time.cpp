@@ -52,6 +52,13 @@ UtInstant utInstant(const LocalTime& t) {
     return static_cast<UtInstant>(::timegm(&parts));
 }
 
+LocalTime utFieldsOfMs(std::int64_t ms) {
+    const std::int64_t seconds = ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
+    LocalTime fields = utFields(seconds);
+    fields.millisecond = static_cast<int>(ms - seconds * 1000);
+    return fields;
+}
+
 LocalTime utFields(UtInstant instant) {
     const auto whole = static_cast<std::time_t>(instant);
     std::tm parts{};

@@ -19,6 +19,8 @@ inline constexpr UtInstant secondsPerHour = 3600;
 UtInstant utInstant(const LocalTime& utFields);
 // The UT calendar fields of the instant.
 LocalTime utFields(UtInstant instant);
+// The UT calendar fields of an instant in milliseconds since 1970, its milliseconds too.
+LocalTime utFieldsOfMs(std::int64_t ms);
 // The calendar fields of a broken-down time of the C library (milliseconds 0).
 LocalTime calendarFields(const std::tm& parts);
 

@@ -255,8 +255,11 @@ void TForm1::createTimers() {
     tenMin = new ui::IntervalTimer(997, this);
     ui::connectHandler(tenMin, &ui::IntervalTimer::timeout, this, &TForm1::tenMinTimer);
     liveAudio = new ui::LiveAudio(this);
-    liveAudio->addTaker(this, [this](const detect::LiveBatch& batch, std::int64_t originMs,
-                                     std::int64_t) { writeDetections(batch, originMs); });
+    liveAudio->addTaker(
+        this, [this](const detect::LiveBatch& batch, std::int64_t originMs, std::int64_t) {
+            writeKeptFiles(batch);
+            writeDetections(batch, originMs);
+        });
     ui::connectHandler(liveAudio, &ui::LiveAudio::stateChanged, this, &TForm1::noteNoSound);
 }
 

@@ -211,6 +211,10 @@ private:
     void endNoSound(std::int64_t untilMs);
     void writeGap(std::int64_t fromMs, std::int64_t untilMs);
     detect::DetectionsFile detectionsFile() const;
+    // The sound kept while listening, and the journal's row of each file begun
+    // (Unit1Sound.cpp).
+    void followKeeping();
+    void writeKeptFiles(const detect::LiveBatch& batch);
 
     void redrawChart() override;
     void setLastSignalCaption(const std::string& text) override;
