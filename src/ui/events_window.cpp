@@ -3,6 +3,7 @@
 
 #include "detect/audio_settings.h"
 #include "detect/errors.h"
+#include "detect/evidence.h"
 #include "platform/ut_time.h"
 #include "report/reading/detection_files.h"
 #include "report/reading/journal_files.h"
@@ -168,9 +169,7 @@ std::size_t EventsModel::drawPictures(std::size_t most) {
     for (std::size_t drawn = 0; drawn < most && !wanted_.empty(); ++drawn) {
         const std::size_t which = *wanted_.begin();
         wanted_.erase(wanted_.begin());
-        const std::int64_t start = echoes_[which].startMs();
-        const detect::KeptStretch clip =
-            reader_(start - EventsWindow::clipBeforeMs, start + EventsWindow::clipAfterMs);
+        const detect::KeptStretch clip = reader_(echoes_[which].startMs());
         QImage image = clip.keptFrames > 0
                            ? echoPicture(clip.samples, clip.sampleRate, band_, pictureSize, night_)
                            : QImage();
@@ -355,9 +354,8 @@ EventsModel::ClipReader EventsWindow::clipReader() {
     if (installedReader()) {
         return installedReader();
     }
-    return [this](std::int64_t from, std::int64_t to) {
-        return detect::readKeptSound(logsFolder, zone_, from, to);
-    };
+    return
+        [this](std::int64_t startMs) { return detect::evidenceClip(logsFolder, zone_, startMs); };
 }
 
 void EventsWindow::open() {
@@ -504,7 +502,7 @@ void EventsWindow::playCurrent() {
     }
     const report::MatchedEcho& echo = model->echoAt(current.row());
     const std::int64_t start = echo.startMs();
-    const detect::KeptStretch clip = clipReader()(start - clipBeforeMs, start + clipAfterMs);
+    const detect::KeptStretch clip = clipReader()(start);
     const QString time =
         model->data(model->index(current.row(), EventsModel::Column::time), Qt::DisplayRole)
             .toString();
