@@ -7,6 +7,7 @@
 #include "platform/ut_time.h"
 #include "report/reading/detection_files.h"
 #include "report/reading/journal_files.h"
+#include "report/reading/review_files.h"
 #include "report/report_errors.h"
 #include "ui/echo_picture.h"
 #include "ui/handlers.h"
@@ -402,11 +403,11 @@ void EventsWindow::showNight(const platform::LocalTime& date) {
     std::vector<core::ReviewRow> verdicts;
     std::size_t refused = journals.refusals.count() + detections.refusals.count();
     for (const platform::LocalTime& day : dates) {
-        const std::string path = core::reviewFilePath(logsFolder, day);
-        core::ReviewRead read = core::readReviewFile(path);
-        refused += read.faults.size();
+        // As the report reads them: a regular file only, never a pipe that would hold the window.
+        report::ReviewsRead read = report::readReviews(logsFolder, {day});
+        refused += read.refusals.count();
         verdicts.insert(verdicts.end(), read.rows.begin(), read.rows.end());
-        reviews[path] = std::move(read.rows);
+        reviews[core::reviewFilePath(logsFolder, day)] = std::move(read.rows);
     }
     std::vector<report::MatchedEcho> echoes =
         report::matchEchoes(std::move(hand), std::move(machine));

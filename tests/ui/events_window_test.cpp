@@ -216,6 +216,15 @@ TEST_F(EventsWindowTest, AClipWithoutKeptSoundSaysSo) {
               "нет записи");
 }
 
+TEST_F(EventsWindowTest, AReviewFileThatIsNoFileIsSaidAndNotRead) {
+    std::filesystem::create_directory(folder / "Review2024_3_5.csv");
+    const std::vector<uitest::ShownDialog> boxes =
+        uitest::closeDialogs([&] { uitest::menuItem(form, "Вид", "События")->trigger(); });
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].text.toStdString(),
+              "не удаётся прочитать «./Review2024_3_5.csv» (системная причина: Is a directory)");
+}
+
 // The clip and its picture come from the kept sound beside the logs when no reader is installed.
 TEST_F(EventsWindowTest, ReadsTheKeptSoundBesideTheLogs) {
     ui::EventsWindow::installClipReader({});
