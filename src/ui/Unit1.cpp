@@ -7,6 +7,7 @@
 #include "platform/clock_text.h"
 #include "platform/decimal_text.h"
 #include "ui/error_box.h"
+#include "ui/events_window.h"
 #include "ui/handlers.h"
 #include "ui/help_window.h"
 #include "ui/month_window.h"
@@ -217,6 +218,7 @@ void TForm1::createMenu() {
     monthItem = item(N10, "monthItem", QStringLiteral("Месяц"));
     item(N10, "spectrumSeparator", QStringLiteral("-"));
     spectrumItem = item(N10, "spectrumItem", QStringLiteral("Спектр"));
+    eventsItem = item(N10, "eventsItem", QStringLiteral("События"));
     N13 = entry("N13", QStringLiteral("Обсерватория"));
     N14 = item(N13, "N14", QStringLiteral("Ввести данные"));
     COM1 = item(N13, "COM1", QStringLiteral("Настройки COM-порта"));
@@ -234,6 +236,7 @@ void TForm1::createMenu() {
     ui::connectHandler(N9, &QAction::triggered, this, &TForm1::N9Click);
     ui::connectHandler(autoCountItem, &QAction::triggered, this, &TForm1::autoCountItemClick);
     ui::connectHandler(spectrumItem, &QAction::triggered, this, &TForm1::spectrumItemClick);
+    ui::connectHandler(eventsItem, &QAction::triggered, this, &TForm1::eventsItemClick);
     ui::connectHandler(N11, &QAction::triggered, this, &TForm1::N11Click);
     ui::connectHandler(N12, &QAction::triggered, this, &TForm1::N12Click);
     ui::connectHandler(helpItem, &QAction::triggered, this, &TForm1::helpItemClick);
@@ -386,6 +389,9 @@ void TForm1::showView(bool night) {
     meteor->setImage(ui::inViewColours(ui::signalPicture()));
     if (monthWindow_) {
         monthWindow_->setNight(night);
+    }
+    if (eventsWindow_) {
+        eventsWindow_->setNight(night);
     }
     (night ? N11 : N12)->setChecked(true);
 }

@@ -33,6 +33,7 @@ namespace report {
 struct StoredStation;
 } // namespace report
 namespace ui {
+class EventsWindow;
 class HourlySend;
 class MonthWindow;
 } // namespace ui
@@ -108,6 +109,7 @@ public:
     QAction* N12;           // "День"
     QAction* monthItem;     // "Месяц" (Unit1Station.cpp)
     QAction* spectrumItem;  // "Спектр"
+    QAction* eventsItem;    // "События" (Unit1Events.cpp)
     QMenu* N13;             // "Обсерватория"
     QAction* N14;           // "Ввести данные"
     QAction* COM1;          // "Настройки COM-порта"
@@ -181,6 +183,10 @@ public:
     void monthItemClick();
     TStationForm* stationForm() const { return stationForm_.get(); }
     ui::MonthWindow* monthWindow() const { return monthWindow_.get(); }
+    // Вид -> "События": the night's echoes of both counts to review, made at its first opening
+    // (Unit1Events.cpp).
+    void eventsItemClick();
+    ui::EventsWindow* eventsWindow() const { return eventsWindow_.get(); }
 
 private:
     void createControls();
@@ -220,6 +226,7 @@ private:
     core::SavedDaySummary savedSummary_;
     std::unique_ptr<TStationForm> stationForm_;
     std::unique_ptr<ui::MonthWindow> monthWindow_;
+    std::unique_ptr<ui::EventsWindow> eventsWindow_;
     // The clock text TimeLabel shows.
     std::string shownClock_;
     // What the observer holds the signal with.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "detect/alsa_capture.h"
+#include "detect/alsa_library.h"
 #include "detect/errors.h"
 #include "detect/kept_sound.h"
 #include "detect/live_source.h"

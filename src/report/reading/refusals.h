@@ -22,6 +22,12 @@ public:
             keep(path, line, text, length, reason);
         }
     }
+    // A refusal worded so already.
+    void add(std::string message) {
+        if (++count_ <= shown) {
+            first_.push_back(std::move(message));
+        }
+    }
     std::size_t count() const { return count_; }
     // One message a line: the first refusals, then how many more there were of `what`
     // ("lines", "journal rows").
