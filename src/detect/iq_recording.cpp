@@ -48,8 +48,10 @@ std::optional<double> auxiCentreHz(SNDFILE* file) {
     if (sf_get_chunk_data(chunk, &info) != SF_ERR_NO_ERROR) {
         return std::nullopt;
     }
-    const std::uint32_t hz = data[32] | (data[33] << 8) | (data[34] << 16) |
-                             (static_cast<std::uint32_t>(data[35]) << 24);
+    std::uint32_t hz = 0;
+    for (std::size_t b = 4; b-- > 0;) {
+        hz = hz << 8 | data[32 + b];
+    }
     return hz == 0 ? std::nullopt : std::optional<double>(hz);
 }
 

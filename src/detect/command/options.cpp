@@ -232,12 +232,12 @@ std::string usageText() {
 Counts the meteor echoes in a recording of the receiver's audio (WAV, FLAC and
 the other formats libsndfile reads, at )" +
            std::to_string(Recording::lowestRate) + " to " + std::to_string(Recording::highestRate) +
-           R"( Hz), or of a radio's IQ, and writes them,
-a row each, to the detections file of their local date,
-Detections{year}_{month}_{day}.csv. An IQ recording's echoes are those of the
-beacon: its band is the beacon )" +
-           "± " + doppler + R"( Hz, and each echo's row has its Doppler shift
-and drift.
+           R"( Hz) or of a radio's IQ,
+and writes them, a row each, to the detections file of their local date,
+Detections{year}_{month}_{day}.csv. An IQ recording's echoes are the beacon's:
+its band is the beacon ± )" +
+           doppler + R"( Hz, and each echo's row has its Doppler shift and
+drift.
 
   --start TIME          when the recording began, in ISO 8601: 2026-10-10T21:00:00Z
                         (UT), 2026-10-10T23:00:00+02:00, or without an offset in the
