@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+#include "support/rtl_tcp_server.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace testsupport {
+namespace {
+
+std::vector<std::string> arguments(const std::filesystem::path& recording,
+                                   const RtlTcpScript& script) {
+    std::vector<std::string> given{python,         RTL_TCP_SERVER_SCRIPT,        recording.string(),
+                                   "--tuner",      std::to_string(script.tuner), "--greeting",
+                                   script.greeting};
+    const auto add = [&](const char* option, const std::string& value) {
+        given.push_back(option);
+        given.push_back(value);
+    };
+    if (script.dropAt > 0) {
+        add("--drop-at", std::to_string(script.dropAt));
+    }
+    if (script.stallAt > 0) {
+        add("--stall-at", std::to_string(script.stallAt));
+    }
+    if (script.rate > 0) {
+        add("--rate", std::to_string(script.rate));
+    }
+    if (!script.log.empty()) {
+        add("--log", script.log.string());
+    }
+    if (script.loop) {
+        given.push_back("--loop");
+    }
+    return given;
+}
+
+std::uint8_t rtlByte(float value) {
+    return static_cast<std::uint8_t>(std::clamp(std::lround(value * 127.5F + 127.5F), 0L, 255L));
+}
+
+} // namespace
+
+RtlTcpServer::RtlTcpServer(const std::filesystem::path& recording, const RtlTcpScript& script)
+    : server_(arguments(recording, script), "the tests' rtl_tcp server (Debian's python3)") {}
+
+std::vector<std::uint8_t> rtlBytes(std::span<const std::complex<float>> samples) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(samples.size() * 2);
+    for (const std::complex<float>& sample : samples) {
+        bytes.push_back(rtlByte(sample.real()));
+        bytes.push_back(rtlByte(sample.imag()));
+    }
+    return bytes;
+}
+
+} // namespace testsupport
