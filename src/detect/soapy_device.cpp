@@ -117,7 +117,8 @@ SoapyDevice::SoapyDevice(const SdrSettings& settings)
     }
     try {
         std::size_t length = 0;
-        const Ranges rates(library.sampleRateRange(device_, SOAPY_SDR_RX, 0, &length), length);
+        SoapySDRRange* given = library.sampleRateRange(device_, SOAPY_SDR_RX, 0, &length);
+        const Ranges rates(given, length);
         if (!rates.hold(settings.rate)) {
             throw DeviceError(DeviceError::Cause::other, "the SDR device " + what() +
                                                              " takes a rate of " + rates.text() +
@@ -203,8 +204,8 @@ IqSource::Read SoapyDevice::read(std::span<std::complex<float>> samples) {
         }
         std::uint64_t lost = 0;
         if (got == SOAPY_SDR_OVERFLOW) {
-            // How much, the next stamped samples tell, or the program's clock; at least one.
-            lost = 1;
+            // How much, the next stamped samples tell; without stamps, the program's clock.
+            lost = nextNs_ < 0 ? 1 : 0;
         } else if (got < 0) {
             throw DeviceError(DeviceError::Cause::missing,
                               "the SDR device " + what() + " failed: " + library.errorText(got));
