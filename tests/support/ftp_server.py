@@ -1,12 +1,10 @@
-#SPDX - License - Identifier : MIT
-""
-    "An FTP server on 127.0.0.1 for the upload tests, with the faults they need.
+# SPDX-License-Identifier: MIT
+"""An FTP server on 127.0.0.1 for the upload tests, with the faults they need.
 
-    Usage : ftp_server.py ROOT MODE CERTFILE COMMANDS Prints the port it listens on,
-    then serves until killed.The one login is "obs" with the password "secret",
-    its folder ROOT.Each command the server receives is appended by its
-    name(USER, PASS, AUTH...) to the file COMMANDS,
-    a line each; "-" for none. MODE:
+Usage: ftp_server.py ROOT MODE CERTFILE COMMANDS
+Prints the port it listens on, then serves until killed. The one login is "obs" with the
+password "secret", its folder ROOT. Each command the server receives is appended by its name
+(USER, PASS, AUTH...) to the file COMMANDS, a line each; "-" for none. MODE:
   good      an ordinary server
   norename  refuses RNFR and RNTO, as some servers do
   vanish    ends the whole process once the first bytes of a file have come in
@@ -92,9 +90,9 @@ def main():
         from pyftpdlib.handlers import TLS_FTPHandler
         handler = TLS_FTPHandler
         handler.certfile = sys.argv[3]
-#libcurl shakes hands on the data connection as soon as it is made, before the
-#transfer's command; pyftpdlib 1.5.7 takes a data connection readable that early for
-#one the client closed and closes it, unless the handshake is let through.
+        # libcurl shakes hands on the data connection as soon as it is made, before the
+        # transfer's command; pyftpdlib 1.5.7 takes a data connection readable that early for
+        # one the client closed and closes it, unless the handshake is let through.
         from pyftpdlib.handlers import TLS_DTPHandler
         idle = TLS_DTPHandler.readable
 

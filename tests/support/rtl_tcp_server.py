@@ -1,5 +1,5 @@
-#!/ usr / bin / python3
-#SPDX - License - Identifier : MIT
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """An rtl_tcp server of the tests' own on 127.0.0.1: greets as a dongle's server does, logs the
 commands it is sent and streams a recording of 8-bit unsigned I/Q pairs, with the faults a test
 asks for. Prints its port on the first line of its output, then serves one client after
@@ -9,54 +9,71 @@ another, each from where the last one left the recording.
                     [--drop-at BYTE] [--stall-at BYTE] [--loop]
 
 --drop-at closes the connection when the stream reaches that byte of the recording, once;
---stall - at sends nothing more from that byte on, once,
-    holding the connection open until the client goes;
---rate sends at that many samples a second, otherwise as fast as the client takes them;
---loop starts the recording again at its end instead of closing the connection.""
-                                                                               "
+--stall-at sends nothing more from that byte on, once, holding the connection open until the
+client goes; --rate sends at that many samples a second, otherwise as fast as the client takes
+them; --loop starts the recording again at its end instead of closing the connection."""
 
-  import argparse import socket import struct import sys import threading import time
+import argparse
+import socket
+import struct
+import threading
+import time
 
-      parser = argparse.ArgumentParser() parser.add_argument("recording")
-                   parser.add_argument("--tuner", type = int, default = 5)
-                       parser.add_argument("--gains", type = int, default = 29)
-                           parser.add_argument("--greeting", default = "RTL0")
-                               parser.add_argument("--log")
-                                   parser.add_argument("--rate", type = float)
-                                       parser.add_argument("--drop-at", type = int)
-                                           parser.add_argument("--stall-at", type = int)
-                                               parser.add_argument("--loop", action = "store_true")
-                                                   options = parser.parse_args()
+parser = argparse.ArgumentParser()
+parser.add_argument("recording")
+parser.add_argument("--tuner", type=int, default=5)
+parser.add_argument("--gains", type=int, default=29)
+parser.add_argument("--greeting", default="RTL0")
+parser.add_argument("--log")
+parser.add_argument("--rate", type=float)
+parser.add_argument("--drop-at", type=int)
+parser.add_argument("--stall-at", type=int)
+parser.add_argument("--loop", action="store_true")
+options = parser.parse_args()
 
-                                                                 with
-                                                                 open(options.recording, "rb") as f
-    : recording = f.read() log = open(options.log, "a", buffering = 1) if options.log else None
+with open(options.recording, "rb") as f:
+    recording = f.read()
+log = open(options.log, "a", buffering=1) if options.log else None
 
-                                     def
-                                     take_commands(client, gone)
-    : ""
-      "Logs each command as " CODE VALUE " until the client goes."
-      "" pending = b "" while True : try : data
-    = client.recv(64) except OSError
-        : data = b "" if not data : gone.set() return pending +=
-        data while len(pending) >= 5 : code,
-          value = struct.unpack(">BI", pending[:5]) pending = pending [5:] if log
-        : log.write("%d %d\n" % (code, value))
 
-              listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-                             listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-                                 listener.bind(("127.0.0.1", 0)) listener.listen(1)
-                                     print(listener.getsockname()[1], flush = True)
+def take_commands(client, gone):
+    """Logs each command as "CODE VALUE" until the client goes."""
+    pending = b""
+    while True:
+        try:
+            data = client.recv(64)
+        except OSError:
+            data = b""
+        if not data:
+            gone.set()
+            return
+        pending += data
+        while len(pending) >= 5:
+            code, value = struct.unpack(">BI", pending[:5])
+            pending = pending[5:]
+            if log:
+                log.write("%d %d\n" % (code, value))
 
-                                         position = 0 drop_at = options.drop_at stall_at =
-              options.stall_at chunk = 16384 while True : client,
-          _ = listener.accept()
-                  client.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, 1 << 16) if log
-        : log.write("connect\n") gone =
-              threading.Event()
-                  threading.Thread(target = take_commands, args = (client, gone), daemon = True)
-                      .start() try
-        : client.sendall(options.greeting.encode()[:4].ljust(4, b"\0") +
+
+listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+listener.bind(("127.0.0.1", 0))
+listener.listen(1)
+print(listener.getsockname()[1], flush=True)
+
+position = 0
+drop_at = options.drop_at
+stall_at = options.stall_at
+chunk = 16384
+while True:
+    client, _ = listener.accept()
+    client.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, 1 << 16)
+    if log:
+        log.write("connect\n")
+    gone = threading.Event()
+    threading.Thread(target=take_commands, args=(client, gone), daemon=True).start()
+    try:
+        client.sendall(options.greeting.encode()[:4].ljust(4, b"\0") +
                        struct.pack(">II", options.tuner, options.gains))
         started = time.monotonic()
         sent = 0
