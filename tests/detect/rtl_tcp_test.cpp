@@ -126,7 +126,10 @@ TEST_P(RtlTcpStreamFault, FailsTheReadAndTheNextConnectionGoesOn) {
     const testsupport::TempDir dir;
     const std::string bytes = rampBytes();
     testsupport::writeBytes(dir / "night.cu8", bytes);
-    const testsupport::RtlTcpServer server(dir / "night.cu8", c.script);
+    testsupport::RtlTcpScript script = c.script;
+    // The rate, the correction, the frequency, the gain mode and the gain.
+    script.commandsFirst = 5;
+    const testsupport::RtlTcpServer server(dir / "night.cu8", script);
     const detect::RtlTcpClient::Timeouts timeouts{.connect = 5000ms, .stall = 300ms};
     {
         detect::RtlTcpClient client(addressOf(server), tuning(), timeouts);

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "detect/errors.h"
+#include "detect/live_source.h"
 #include "detect/soapy_device.h"
+#include "detect/stream_clock.h"
 #include "support/environment.h"
+#include "support/fake_clock.h"
 #include "support/temp_dir.h"
 
+#include <chrono>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -155,5 +160,29 @@ INSTANTIATE_TEST_SUITE_P(
                     StreamFault{"nothing comes", "silent_at=2000",
                                 "the SDR device \"driver=radiometeortest,silent_at=2000\" has "
                                 "sent nothing for 5 s"}));
+
+// The device in place of the sound card: an overflow is a gap of what the time stamps say was
+// lost, counted; the stream's failure stops the capture with its message.
+TEST(SoapyDevice, LiveItsLossIsAGapAndItsFailureStopsTheCapture) {
+    const SoapyModules modules;
+    testsupport::FakeClock clock(testsupport::at(2024, 3, 5, 12, 0));
+    const double rate = detect::SdrSettings::defaultRate;
+    const auto at = [rate](double seconds) { return std::to_string(std::llround(seconds * rate)); };
+    const detect::SdrSettings settings =
+        radio("overflow_at=" + at(2) + ",overflow_lost=" + at(0.5) + ",fail_at=" + at(4));
+    detect::LiveSource source(settings, {});
+    ASSERT_TRUE(source.waitUntilStopped(std::chrono::seconds(30)));
+    const detect::LiveBatch got = source.poll();
+    ASSERT_TRUE(got.failure);
+    EXPECT_STREQ(got.failure->what(),
+                 ("the SDR device \"" + settings.device + "\" failed: STREAM_ERROR").c_str());
+    EXPECT_EQ(got.overruns, 1U);
+    ASSERT_EQ(got.gaps.size(), 1U);
+    // The stream runs ahead of the clock as far as a source may: the gap lies that much early.
+    const double ahead = static_cast<double>(detect::StreamClock::aheadMs) / 1000;
+    EXPECT_NEAR(got.gaps[0].startSeconds, 2 - ahead, 0.11);
+    // The half second lost, and the device's transfer that came with the news.
+    EXPECT_NEAR(got.gaps[0].seconds, 0.5, 0.001);
+}
 
 } // namespace

@@ -25,6 +25,9 @@ std::vector<std::string> arguments(const std::filesystem::path& recording,
     if (script.rate > 0) {
         add("--rate", std::to_string(script.rate));
     }
+    if (script.commandsFirst > 0) {
+        add("--commands-first", std::to_string(script.commandsFirst));
+    }
     if (!script.log.empty()) {
         add("--log", script.log.string());
     }

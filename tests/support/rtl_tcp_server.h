@@ -22,6 +22,8 @@ struct RtlTcpScript {
     std::string greeting = "RTL0";
     double rate = 0; // samples a second; 0: as fast as the client takes them
     bool loop = false;
+    // Streams only once that many commands have come (the client's tuning before a fault).
+    int commandsFirst = 0;
     std::filesystem::path log;
 };
 

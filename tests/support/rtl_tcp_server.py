@@ -6,12 +6,14 @@ asks for. Prints its port on the first line of its output, then serves one clien
 another, each from where the last one left the recording.
 
   rtl_tcp_server.py RECORDING [--tuner N] [--greeting TEXT] [--log FILE] [--rate SAMPLES_A_SECOND]
-                    [--drop-at BYTE] [--stall-at BYTE] [--loop]
+                    [--drop-at BYTE] [--stall-at BYTE] [--loop] [--commands-first N]
 
 --drop-at closes the connection when the stream reaches that byte of the recording, once;
 --stall-at sends nothing more from that byte on, once, holding the connection open until the
 client goes; --rate sends at that many samples a second, otherwise as fast as the client takes
-them; --loop starts the recording again at its end instead of closing the connection."""
+them; --loop starts the recording again at its end instead of closing the connection;
+--commands-first streams only once the client has sent that many commands, so that a drop or a
+stall early in the stream comes after the client's tuning."""
 
 import argparse
 import socket
@@ -29,6 +31,7 @@ parser.add_argument("--rate", type=float)
 parser.add_argument("--drop-at", type=int)
 parser.add_argument("--stall-at", type=int)
 parser.add_argument("--loop", action="store_true")
+parser.add_argument("--commands-first", type=int, default=0)
 options = parser.parse_args()
 
 with open(options.recording, "rb") as f:
@@ -36,8 +39,15 @@ with open(options.recording, "rb") as f:
 log = open(options.log, "a", buffering=1) if options.log else None
 
 
-def take_commands(client, gone):
-    """Logs each command as "CODE VALUE" until the client goes."""
+class Connection:
+    def __init__(self):
+        self.gone = threading.Event()
+        self.commands = 0
+        self.changed = threading.Condition()
+
+
+def take_commands(client, connection):
+    """Logs each command as "CODE VALUE" and counts them until the client goes."""
     pending = b""
     while True:
         try:
@@ -45,7 +55,9 @@ def take_commands(client, gone):
         except OSError:
             data = b""
         if not data:
-            gone.set()
+            with connection.changed:
+                connection.gone.set()
+                connection.changed.notify_all()
             return
         pending += data
         while len(pending) >= 5:
@@ -53,6 +65,9 @@ def take_commands(client, gone):
             pending = pending[5:]
             if log:
                 log.write("%d %d\n" % (code, value))
+            with connection.changed:
+                connection.commands += 1
+                connection.changed.notify_all()
 
 
 listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -70,11 +85,15 @@ while True:
     client.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, 1 << 16)
     if log:
         log.write("connect\n")
-    gone = threading.Event()
-    threading.Thread(target=take_commands, args=(client, gone), daemon=True).start()
+    connection = Connection()
+    gone = connection.gone
+    threading.Thread(target=take_commands, args=(client, connection), daemon=True).start()
     try:
         client.sendall(options.greeting.encode()[:4].ljust(4, b"\0") +
                        struct.pack(">II", options.tuner, options.gains))
+        with connection.changed:
+            connection.changed.wait_for(
+                lambda: gone.is_set() or connection.commands >= options.commands_first)
         started = time.monotonic()
         sent = 0
         while not gone.is_set():
@@ -100,6 +119,11 @@ while True:
             client.sendall(recording[position:end])
             sent += end - position
             position = end
+    except OSError:
+        pass
+    # The thread reading the commands holds the socket: only a shutdown ends the connection.
+    try:
+        client.shutdown(socket.SHUT_RDWR)
     except OSError:
         pass
     client.close()
