@@ -1,28 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "detect/short_time_fft.h"
 
+#include "detect/hann_window.h"
+
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
 namespace detect {
 
 Spectrogram::Spectrogram(const SpectrumLayout& layout)
-    : layout_(layout), fft_(layout.fftSize), window_(layout.fftSize), history_(layout.fftSize),
-      windowed_(layout.fftSize), power_(layout.bins()) {
-    // Hann, scaled so that a full-scale sine centred on a bin shows power 1 there.
-    double sum = 0;
-    for (std::size_t n = 0; n < window_.size(); ++n) {
-        const double phase =
-            2 * std::numbers::pi * static_cast<double>(n) / static_cast<double>(window_.size());
-        window_[n] = static_cast<float>(0.5 - 0.5 * std::cos(phase));
-        sum += window_[n];
-    }
-    const auto scale = static_cast<float>(2.0 / sum);
-    for (float& w : window_) {
-        w *= scale;
-    }
-}
+    // Hann, scaled so that a full-scale sine (of amplitude 1, so ½ at its positive frequency)
+    // centred on a bin shows power 1 there.
+    : layout_(layout), fft_(layout.fftSize), window_(hannWindow(layout.fftSize, 2)),
+      history_(layout.fftSize), windowed_(layout.fftSize), power_(layout.bins()) {}
 
 void Spectrogram::feed(std::span<const float> samples,
                        const std::function<void(const Spectrum&)>& onColumn) {
