@@ -390,6 +390,7 @@ void LiveSource::startRadio(IqOpener open, std::unique_ptr<IqSource> source, dou
     const BeaconLayout beacon = BeaconLayout::forRate(down.outputRate());
     band_ = {beacon.spectrumHz(-IqAnalysis::dopplerLimitHz),
              beacon.spectrumHz(IqAnalysis::dopplerLimitHz)};
+    beaconHz_ = tuning.beaconHz;
     beaconAtHz_ = beacon.zeroHz();
     start(std::make_unique<RadioInput>(std::move(open), std::move(source), sampleRate,
                                        [sampleRate, tuning, settings] {

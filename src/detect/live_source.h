@@ -99,7 +99,9 @@ public:
     // The detector's band on the columns' axis: the settings' for sound, the beacon ±1 kHz for
     // a radio.
     const Band& band() const { return band_; }
-    // Where the beacon lies on the columns' axis (a radio's Doppler of 0 Hz); none for sound.
+    // A radio's beacon, in Hz, and where it lies on the columns' axis (its Doppler of 0 Hz);
+    // none for sound.
+    std::optional<double> beaconHz() const { return beaconHz_; }
     std::optional<double> beaconAtHz() const { return beaconAtHz_; }
     // The clock's time at which the source was opened, in milliseconds since 1970 UT: the
     // batches' times count from it.
@@ -125,6 +127,7 @@ private:
 
     SpectrumLayout layout_;
     Band band_;
+    std::optional<double> beaconHz_;
     std::optional<double> beaconAtHz_;
     std::int64_t originMs_ = 0;
     std::shared_ptr<Capture> capture_;

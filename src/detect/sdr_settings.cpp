@@ -52,6 +52,11 @@ std::optional<RtlTcpAddress> rtlTcpAddress(const std::string& device) {
     return address;
 }
 
+bool radioNamed(const std::string& fileName) {
+    const platform::ProfileFile file{platform::settingsFolderName, fileName};
+    return !platform::readProfileString(file, sdrSection, "device", "").empty();
+}
+
 SdrSettings readSdrSettings(const std::string& fileName) {
     SdrSettings settings;
     const platform::ProfileFile file{platform::settingsFolderName, fileName};

@@ -39,6 +39,10 @@ std::optional<RtlTcpAddress> rtlTcpAddress(const std::string& device);
 // A frequency or a rate as the messages give it: "143050000 Hz", "0.5 Hz".
 std::string hzText(double hz);
 
+// Whether `[sdr] device=` names a radio: that key alone, so that a fault in the section's other
+// keys is the radio's.
+bool radioNamed(const std::string& fileName = platform::settingsFileName);
+
 // Reads [sdr] as readAudioSettings reads [audio]: missing or empty keys take their defaults.
 // Throws SettingError naming the key and the value when a value is not of its form, and when
 // the beacon lies outside what the rate receives around the centre (with the numbers).
