@@ -38,14 +38,18 @@ DetectionsFile::DetectionsFile(std::string folder, const platform::LocalZone& zo
 
 std::string DetectionsFile::write(std::int64_t originMs, const Detection& detection) const {
     using platform::fixedText;
+    const auto optional = [](const std::optional<double>& value) {
+        return value ? fixedText(*value, 1) : std::string();
+    };
     return append(startMs(originMs, detection.startSeconds),
                   fixedText(detection.seconds, 3) + "," + fixedText(detection.peakHz, 1) + "," +
-                      fixedText(detection.snrDb, 1));
+                      fixedText(detection.snrDb, 1) + "," + optional(detection.dopplerHz) + "," +
+                      optional(detection.driftHzPerSecond));
 }
 
 std::string DetectionsFile::write(std::int64_t originMs, const Gap& gap) const {
     return append(startMs(originMs, gap.startSeconds),
-                  platform::fixedText(gap.seconds, 3) + ",gap,");
+                  platform::fixedText(gap.seconds, 3) + ",gap,,,");
 }
 
 std::string DetectionsFile::append(std::int64_t ms, const std::string& rest) const {

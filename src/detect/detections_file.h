@@ -13,8 +13,10 @@ namespace detect {
 // Writes echoes and gaps as rows of the file of the local date on which each begins, one whole
 // line per append through the platform (CR LF, created with its header when missing). A row:
 // the start in UT (ISO 8601 with milliseconds and "Z"), the local clock text, the duration in
-// seconds, the peak frequency in Hz and the SNR in dB; a gap has "gap" for its frequency and no
-// SNR. Numbers take "." whatever the locale: the file is read by programs.
+// seconds, the peak frequency in Hz, the SNR in dB, and an echo of the beacon's IQ its Doppler
+// shift in Hz and drift in Hz a second (both empty for audio's echoes); a gap has "gap" for its
+// frequency and nothing after. Numbers take "." whatever the locale: the file is read by
+// programs.
 class DetectionsFile {
 public:
     // folder: where the files go ("" for the current folder, as the logs); zone: the local time

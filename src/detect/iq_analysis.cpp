@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "detect/iq_analysis.h"
 
+#include <cmath>
+
 namespace detect {
 namespace {
 
@@ -11,11 +13,17 @@ DetectorSettings beaconSettings(const DetectorSettings& settings, const BeaconLa
     return beacon;
 }
 
-// Kept for the drift: an echo is handed on up to fadeSeconds after it faded, and its first
-// part lies before that.
-double driftKeptSeconds(const DetectorSettings& settings) {
-    return settings.fadeSeconds + settings.holdSeconds + 2 * DriftMeter::partSeconds + 1;
+// Kept for the tone: an echo is handed on up to fadeSeconds after it faded, its start lies up
+// to its longest before that, and what stood before it before the start.
+double toneKeptSeconds(const DetectorSettings& settings) {
+    return settings.maxSeconds + settings.fadeSeconds + settings.holdSeconds +
+           ToneMeter::beforeSeconds + 1;
 }
+
+// A tone that moves less than this over the part measured stands still; it is looked for this
+// far from where the columns found it.
+constexpr double steadyHz = 5;
+constexpr double searchHz = 60;
 
 } // namespace
 
@@ -24,9 +32,10 @@ IqAnalysis::IqAnalysis(double sampleRate, const BeaconTuning& tuning,
     : tuning_(tuning), down_(sampleRate, tuning.beaconHz - tuning.centreHz),
       spectrogram_(BeaconLayout::forRate(down_.outputRate()), down_.delaySeconds()),
       detector_(layout().spectrum, beaconSettings(settings, layout())),
-      drift_(layout().spectrum, layout().spectrum.binOf(layout().spectrumHz(-dopplerLimitHz)),
-             layout().spectrum.binOf(layout().spectrumHz(dopplerLimitHz)) + 1,
-             driftKeptSeconds(settings)) {
+      tone_(layout().spectrum, layout().spectrum.binOf(layout().spectrumHz(-dopplerLimitHz)),
+            layout().spectrum.binOf(layout().spectrumHz(dopplerLimitHz)) + 1,
+            toneKeptSeconds(settings)),
+      history_(down_.outputRate(), down_.delaySeconds(), toneKeptSeconds(settings)) {
     settings_ = beaconSettings(settings, layout());
 }
 
@@ -38,22 +47,35 @@ void IqAnalysis::feed(std::span<const std::complex<float>> samples, AnalysisSink
     band_.clear();
     down_.feed(samples, band_);
     framesIn_ += samples.size();
+    history_.take(band_);
     spectrogram_.feed(band_, [&](const Spectrum& spectrum) { column(spectrum, sink); });
 }
 
 void IqAnalysis::column(const Spectrum& spectrum, AnalysisSink& sink) {
     sink.column(spectrum);
-    drift_.take(spectrum);
+    tone_.take(spectrum);
     if (const auto echo = detector_.take(spectrum)) {
         hand(*echo, sink);
     }
 }
 
 void IqAnalysis::hand(const Detection& echo, AnalysisSink& sink) {
+    const ToneMeter::Tone tone = tone_.measure(echo.startSeconds, echo.seconds, echo.peakHz);
+    if (tone.stoodBefore) {
+        return;
+    }
     Detection detection = echo;
-    detection.dopplerHz = layout().dopplerHz(echo.peakHz);
+    detection.dopplerHz = layout().dopplerHz(tone.peakHz);
+    // A tone that stands still over the echo's first part is measured over all of it at once.
+    const double part = std::min(echo.seconds, BandHistory::partSeconds);
+    if (std::abs(tone.driftHzPerSecond.value_or(0)) * part < steadyHz) {
+        if (const auto refined =
+                history_.toneHz(echo.startSeconds, echo.seconds, *detection.dopplerHz, searchHz)) {
+            detection.dopplerHz = *refined;
+        }
+    }
     detection.peakHz = tuning_.beaconHz + *detection.dopplerHz;
-    detection.driftHzPerSecond = drift_.driftHzPerSecond(echo.startSeconds, echo.seconds);
+    detection.driftHzPerSecond = tone.driftHzPerSecond;
     sink.detection(detection);
 }
 
@@ -63,8 +85,10 @@ void IqAnalysis::skip(std::uint64_t frames, AnalysisSink& sink) {
     }
     sink.gap({seconds(), static_cast<double>(frames) / down_.inputRate()});
     framesIn_ += frames;
-    spectrogram_.skip(down_.skip(frames));
-    drift_.clear();
+    const std::uint64_t lost = down_.skip(frames);
+    spectrogram_.skip(lost);
+    history_.skip(lost);
+    tone_.clear();
 }
 
 void IqAnalysis::finish(AnalysisSink& sink) {

@@ -2,10 +2,11 @@
 #pragma once
 
 #include "detect/analysis.h"
+#include "detect/band_history.h"
 #include "detect/beacon_spectrogram.h"
 #include "detect/down_converter.h"
-#include "detect/drift_meter.h"
 #include "detect/echo_detector.h"
+#include "detect/tone_meter.h"
 
 #include <complex>
 #include <cstdint>
@@ -14,16 +15,22 @@
 
 namespace detect {
 
+// The beacon an observer listens to unless told otherwise: the space radar in the south of
+// France whose echoes most of Europe's stations count, in Hz.
+inline constexpr double defaultBeaconHz = 143050000;
+
 // Where the radio listens: the frequency at the IQ's 0 Hz and the beacon's, in Hz.
 struct BeaconTuning {
     double centreHz = 0;
-    double beaconHz = 143050000;
+    double beaconHz = defaultBeaconHz;
 };
 
 // IQ in, echoes out: the beacon brought down (DownConverter), its band's spectrogram
 // (BeaconSpectrogram) and the detector of audio on it, in constant memory. The detector's band
 // is the beacon ± dopplerLimitHz, whatever the band of the settings; their threshold holds.
-// Echoes carry their Doppler shift and drift, and their tone's radio frequency as peakHz.
+// Echoes carry their Doppler shift and drift, and their tone's radio frequency as peakHz. A tone
+// that stood at an echo's frequency before it began (an aircraft's reflection sweeping through)
+// makes it no echo.
 class IqAnalysis {
 public:
     static constexpr double dopplerLimitHz = 1000;
@@ -57,7 +64,8 @@ private:
     DownConverter down_;
     BeaconSpectrogram spectrogram_;
     EchoDetector detector_;
-    DriftMeter drift_;
+    ToneMeter tone_;
+    BandHistory history_;
     std::vector<std::complex<float>> band_;
     std::uint64_t framesIn_ = 0;
 };

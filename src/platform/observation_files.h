@@ -20,8 +20,13 @@ std::string daySummaryName(const LocalTime& date);
 std::string journalName(const LocalTime& date);
 inline constexpr std::string_view journalHeader = "utc,local,event,seconds,registrations";
 
-// The detector's echoes, Detections2024_3_5.csv, and their first line (without its CR LF).
+// The detector's echoes, Detections2024_3_5.csv, and their first line (without its CR LF). The
+// last two columns, an echo's Doppler shift and drift, came with the beacon's IQ; the files
+// written before them have the shorter first line and rows of five fields.
 std::string detectionsFileName(const LocalTime& date);
-inline constexpr std::string_view detectionsHeader = "utc,local,seconds,peak_hz,snr_db";
+inline constexpr std::string_view detectionsHeader =
+    "utc,local,seconds,peak_hz,snr_db,doppler_hz,drift_hz_s";
+inline constexpr std::string_view detectionsHeaderWithoutDoppler =
+    "utc,local,seconds,peak_hz,snr_db";
 
 } // namespace platform

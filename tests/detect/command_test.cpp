@@ -8,6 +8,7 @@
 #include "support/config_home.h"
 #include "support/echo_signal.h"
 #include "support/fault_causes.h"
+#include "support/iq_signal.h"
 #include "support/temp_dir.h"
 #include "version/version.h"
 
@@ -77,6 +78,38 @@ double secondsOf(const std::string& row) {
     return std::stod(row.substr(17, 6));
 }
 
+// The Doppler of each row after the header; each row's peak_hz its tone's radio frequency,
+// the beacon's and its Doppler, and its drift near nothing (the echoes are trails).
+std::vector<double> dopplerOfRows(const std::string& rows, double beaconHz) {
+    std::istringstream lines(rows);
+    std::string line;
+    std::getline(lines, line);
+    std::vector<double> doppler;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> fields;
+        std::stringstream row(line);
+        for (std::string field; std::getline(row, field, ',');) {
+            fields.push_back(field);
+        }
+        EXPECT_EQ(fields.size(), 7U) << line;
+        if (fields.size() == 7) {
+            doppler.push_back(std::stod(fields[5]));
+            EXPECT_NEAR(std::stod(fields[3]), beaconHz + doppler.back(), 0.11) << line;
+            EXPECT_NEAR(std::stod(fields[6]), 0, 60) << line;
+        }
+    }
+    return doppler;
+}
+
+// A dongle's recording: the beacon 20 kHz above the centre, two echoes either side of it.
+void writeDongleRecording(const std::filesystem::path& path) {
+    testsupport::IqSignal signal(250000, 20000, 0.05, 4);
+    signal.add(testsupport::ToneEcho{2, 240, 20, 0.3});
+    signal.add(testsupport::ToneEcho{5, -380, 20, 0.3});
+    const auto bytes = signal.bytes(detect::IqFormat::unsigned8, 8);
+    testsupport::writeBytes(path, std::string(bytes.begin(), bytes.end()));
+}
+
 struct Outcome {
     int status = 0;
     std::string out;
@@ -120,7 +153,7 @@ TEST_F(DetectCommand, WritesTheEchoesOfAWavAndAFlacRecording) {
             readBytes(dir_ / ("out-" + std::string(name)) / "Detections2026_10_10.csv");
         const std::string after =
             readBytes(dir_ / ("out-" + std::string(name)) / "Detections2026_10_11.csv");
-        const std::string header = "utc,local,seconds,peak_hz,snr_db\r\n";
+        const std::string header = "utc,local,seconds,peak_hz,snr_db,doppler_hz,drift_hz_s\r\n";
         ASSERT_TRUE(before.starts_with(header + "2026-10-10T21:59:5")) << before;
         ASSERT_TRUE(after.starts_with(header + "2026-10-10T22:00:0")) << after;
         EXPECT_NEAR(secondsOf(before.substr(header.size())), 58, 0.05) << before;
@@ -160,7 +193,7 @@ TEST_F(DetectCommand, WritesPointsUnderTheLocaleQtSets) {
     const std::string rows = readBytes(dir_ / "Detections2026_10_10.csv");
     const std::string row = rows.substr(rows.find('\n') + 1);
     ASSERT_TRUE(row.starts_with("2026-10-10T00:00:0")) << rows;
-    EXPECT_EQ(std::count(row.begin(), row.end(), ','), 4) << rows;
+    EXPECT_EQ(std::count(row.begin(), row.end(), ','), 6) << rows;
     EXPECT_EQ(std::count(row.begin(), row.end(), '.'), 4) << rows;
 }
 
@@ -238,7 +271,8 @@ TEST_F(DetectCommand, AFullDiskLeavesNothingButTheError) {
     EXPECT_EQ(run({"r.wav", "--start", "2026-10-10T00:00Z", "--out", disk.path().string()}).status,
               0);
     EXPECT_TRUE(readBytes(disk.path() / "Detections2026_10_10.csv")
-                    .starts_with("utc,local,seconds,peak_hz,snr_db\r\n2026-10-10T00:00:0"));
+                    .starts_with("utc,local,seconds,peak_hz,snr_db,doppler_hz,drift_hz_s\r\n"
+                                 "2026-10-10T00:00:0"));
 }
 
 struct FailureCase {
@@ -256,6 +290,7 @@ TEST_P(DetectFailures, SayWhatIsWrong) {
     writeRecording(dir_ / "slow.wav", SF_FORMAT_WAV, 2000, echoesAt({}, 2000), 1);
     writeRecording(dir_ / "phone.wav", SF_FORMAT_WAV, 8000, echoesAt({}, 8000), 1);
     testsupport::writeBytes(dir_ / "notes.txt", "not a recording\n");
+    testsupport::writeBytes(dir_ / "night.cu8", std::string(1000, '\x80'));
     // Thirty seconds of samples under a header that claims two billion of them a second.
     const std::vector<std::int16_t> pcm = echoesAt({}).pcm16(30);
     testsupport::writeBytes(dir_ / "fast.wav", wavBytes(2'000'000'000, pcm, bytesOf(pcm)));
@@ -351,7 +386,44 @@ INSTANTIATE_TEST_SUITE_P(
                     {"r.wav", "--start", start, "--band", "500:30000"},
                     1,
                     "the band 500:30000 Hz needs a sample rate above 60000 Hz; the recording "
-                    "has 48000 Hz"}),
+                    "has 48000 Hz"},
+        FailureCase{"a radio's settings without an IQ recording",
+                    {"--center", "143030000", "--start", start},
+                    2,
+                    "--center, --beacon, --rate and --iq-format are for an IQ recording: which? "
+                    "(--iq FILE)"},
+        FailureCase{"audio and IQ at once",
+                    {"r.wav", "--iq", "night.cu8", "--start", start},
+                    2,
+                    "one recording at a time, not \"r.wav\" and --iq \"night.cu8\""},
+        FailureCase{"a band for IQ",
+                    {"--iq", "night.cu8", "--band", "500:1500", "--start", start},
+                    2,
+                    "--band is the band of a receiver's audio; an IQ recording's is the beacon "
+                    "± 1000 Hz"},
+        FailureCase{"a rate that is no number",
+                    {"--iq", "night.cu8", "--rate", "fast", "--start", start},
+                    2,
+                    "--rate wants hertz, a number above 0 such as 2048000, not \"fast\""},
+        FailureCase{"a centre below 0",
+                    {"--iq", "night.cu8", "--center", "-5", "--start", start},
+                    2,
+                    "--center wants hertz, a number above 0 such as 143050000, not \"-5\""},
+        FailureCase{"an unknown IQ format",
+                    {"--iq", "night.cu8", "--iq-format", "u16", "--start", start},
+                    2,
+                    "--iq-format wants u8 or s16, not \"u16\""},
+        FailureCase{"raw IQ without its rate",
+                    {"--iq", "night.cu8", "--center", "143030000", "--start", start},
+                    1,
+                    "cannot read the IQ recording \"night.cu8\": raw IQ holds no sample rate; "
+                    "say it with --rate HZ"},
+        FailureCase{"a beacon outside the IQ",
+                    {"--iq", "night.cu8", "--rate", "250000", "--center", "143030000", "--beacon",
+                     "144000000", "--start", start},
+                    1,
+                    "the beacon lies 970000 Hz from the centre; at 250000 Hz the IQ holds only "
+                    "up to ±123500 Hz of it with the band around it"}),
     [](const testing::TestParamInfo<FailureCase>& param) {
         std::string name = param.param.what;
         for (char& ch : name) {
@@ -420,6 +492,40 @@ TEST(ProgressBar, OnlyOnATerminalAndForMoreThanAMinute) {
     EXPECT_EQ(terminal.str(), "\r[........................................]   0 %"
                               "\r[####################....................]  50 %"
                               "\r[########################################] 100 %\n");
+}
+
+TEST_F(DetectCommand, WritesTheBeaconsEchoesOfAnIqRecordingWithTheirDoppler) {
+    writeDongleRecording(dir_ / "night.cu8");
+    const Outcome r = run({"--iq", "night.cu8", "--center", "143030000", "--rate", "250000",
+                           "--start", "2026-10-10T21:00:00Z", "--tz", "UTC"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const char* line : {"Recording:       night.cu8\n", "Sample rate:     250000 Hz\n",
+                             "Centre:          143030000 Hz\n", "Beacon:          143050000 Hz\n",
+                             "Length:          8.0 s\n", "Band:            the beacon ± 1000 Hz\n",
+                             "Echoes:          2\n"}) {
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "in\n" << r.out;
+    }
+    const std::string rows = readBytes(dir_ / "Detections2026_10_10.csv");
+    ASSERT_TRUE(rows.starts_with("utc,local,seconds,peak_hz,snr_db,doppler_hz,drift_hz_s\r\n"))
+        << rows;
+    const std::vector<double> doppler = dopplerOfRows(rows, 143050000);
+    ASSERT_EQ(doppler.size(), 2U) << rows;
+    EXPECT_NEAR(doppler[0], 240, 5) << rows;
+    EXPECT_NEAR(doppler[1], -380, 5) << rows;
+}
+
+TEST_F(DetectCommand, ABeaconElsewhereIsAnother) {
+    writeDongleRecording(dir_ / "night.cu8");
+    // Told the beacon lies 300 Hz higher, the same echoes lie 300 Hz lower against it.
+    const Outcome r = run({"--iq", "night.cu8", "--center", "143030000", "--rate", "250000",
+                           "--beacon", "143050300", "--start", "2026-10-10T21:00:00Z"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string rows = readBytes(dir_ / "Detections2026_10_10.csv");
+    const std::vector<double> doppler = dopplerOfRows(rows, 143050300);
+    ASSERT_EQ(doppler.size(), 2U) << rows;
+    EXPECT_NEAR(doppler[0], -60, 5) << rows;
+    EXPECT_NEAR(doppler[1], -680, 5) << rows;
 }
 
 } // namespace

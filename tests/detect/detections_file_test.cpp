@@ -48,12 +48,12 @@ TEST(DetectionsFile, RowsGoToTheFileOfTheirLocalDateWithOneHeader) {
     EXPECT_EQ(second, (dir / "Detections2026_10_11.csv").string());
     EXPECT_EQ(third, second);
     EXPECT_EQ(readBytes(dir / "Detections2026_10_10.csv"),
-              "utc,local,seconds,peak_hz,snr_db\r\n"
-              "2026-10-10T21:59:58.500Z,23:59:58,0.250,1003.4,12.3\r\n");
+              "utc,local,seconds,peak_hz,snr_db,doppler_hz,drift_hz_s\r\n"
+              "2026-10-10T21:59:58.500Z,23:59:58,0.250,1003.4,12.3,,\r\n");
     EXPECT_EQ(readBytes(dir / "Detections2026_10_11.csv"),
-              "utc,local,seconds,peak_hz,snr_db\r\n"
-              "2026-10-10T22:00:00.100Z,00:00:00,2.000,998.0,30.0\r\n"
-              "2026-10-10T22:00:00.250Z,00:00:00,0.500,gap,\r\n");
+              "utc,local,seconds,peak_hz,snr_db,doppler_hz,drift_hz_s\r\n"
+              "2026-10-10T22:00:00.100Z,00:00:00,2.000,998.0,30.0,,\r\n"
+              "2026-10-10T22:00:00.250Z,00:00:00,0.500,gap,,,\r\n");
 }
 
 TEST(DetectionsFile, LocalTimeInTheLocalesForm) {
@@ -62,8 +62,8 @@ TEST(DetectionsFile, LocalTimeInTheLocalesForm) {
     const detect::DetectionsFile file("", zone, platform::LocaleValues{});
     file.write(msOf(at(2026, 1, 2, 21, 5, 7)), detect::Detection{0, 1, 1000, 10});
     EXPECT_EQ(readBytes(dir / "Detections2026_1_2.csv"),
-              "utc,local,seconds,peak_hz,snr_db\r\n"
-              "2026-01-02T21:05:07.000Z,9:05:07 pm,1.000,1000.0,10.0\r\n");
+              "utc,local,seconds,peak_hz,snr_db,doppler_hz,drift_hz_s\r\n"
+              "2026-01-02T21:05:07.000Z,9:05:07 pm,1.000,1000.0,10.0,,\r\n");
 }
 
 // The live count writes from the program, where Qt has set the C library's locale from the
@@ -81,10 +81,12 @@ TEST(DetectionsFile, NumbersTakeAPointUnderTheLocaleQtSets) {
     const std::int64_t origin = msOf(at(2026, 10, 10, 23, 29, 10));
     file.write(origin, detect::Detection{0, 0.336, 925.04, 9.84});
     file.write(origin, detect::Gap{2, 12.5});
+    file.write(origin, detect::Detection{3, 0.2, 143050120.46, 15.04, 120.46, -850.25});
     EXPECT_EQ(readBytes(dir / "Detections2026_10_10.csv"),
-              "utc,local,seconds,peak_hz,snr_db\r\n"
-              "2026-10-10T23:29:10.000Z,23:29:10,0.336,925.0,9.8\r\n"
-              "2026-10-10T23:29:12.000Z,23:29:12,12.500,gap,\r\n");
+              "utc,local,seconds,peak_hz,snr_db,doppler_hz,drift_hz_s\r\n"
+              "2026-10-10T23:29:10.000Z,23:29:10,0.336,925.0,9.8,,\r\n"
+              "2026-10-10T23:29:12.000Z,23:29:12,12.500,gap,,,\r\n"
+              "2026-10-10T23:29:13.000Z,23:29:13,0.200,143050120.5,15.0,120.5,-850.2\r\n");
 }
 
 } // namespace

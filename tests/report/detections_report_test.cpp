@@ -65,8 +65,8 @@ TEST_F(DetectionsReport, RefusesTheRowsThatAreNoneWithTheirFileAndLine) {
               "logs/Journal2026_12_4.csv:42: \"hello\" is not a journal row (has 1 fields, not 5)\n"
               "logs/Journal2026_12_4.csv:82: \"2026-12-04T19:3\" is not a journal row (has 1 "
               "fields, not 5)\n"
-              "logs/Detections2026_12_5.csv:3: \"hello\" is not a detections row (not the five "
-              "fields utc,local,seconds,peak_hz,snr_db)\n"
+              "logs/Detections2026_12_5.csv:3: \"hello\" is not a detections row (not the "
+              "fields utc,local,seconds,peak_hz,snr_db[,doppler_hz,drift_hz_s])\n"
               "logs/Detections2026_12_5.csv:6: \"2026-12-04T23:00:00Z,02:00:00,0.300,900.0,6.0\" "
               "is not a detections row (its start is not UT such as 2026-10-10T21:03:04.123Z)\n");
 }
@@ -145,6 +145,35 @@ TEST_F(DetectionsReport, ReadsTheFilesTheDetectorWrites) {
     EXPECT_NE(csv.find("2026-12-04,21,1\n"), std::string::npos) << csv;
     EXPECT_NE(out.str().find("Detector gaps:   1 (30.0 s without audio)\n"), std::string::npos)
         << out.str();
+}
+
+// The files of before the Doppler's columns and of since, and a file of both (a night begun
+// with the older program): each row read by its own kind.
+TEST_F(DetectionsReport, ReadsTheRowsOfBothKinds) {
+    fs::remove(dir / "logs" / "Detections2026_12_5.csv");
+    testsupport::writeBytes(
+        dir / "logs" / "Detections2026_12_4.csv",
+        "utc,local,seconds,peak_hz,snr_db\r\n"
+        "2026-12-04T18:10:00.000Z,21:10:00,0.300,900.0,6.0\r\n"
+        "2026-12-04T18:20:00.000Z,\"21,20\",0.300,900.0,6.0\r\n"
+        "2026-12-04T18:30:00.000Z,21:30:00,0.300,143050120.5,12.0,120.5,-850.0\r\n"
+        "2026-12-04T18:40:00.000Z,\"21,40\",0.300,1000.0,12.0,,\r\n"
+        "2026-12-04T18:50:00.000Z,21:50:00,30.000,gap,,,\r\n"
+        "2026-12-04T18:55:00.000Z,21:55:00,0.300,1000.0,12.0,fast,\r\n"
+        "2026-12-04T18:56:00.000Z,21:56:00,30.000,gap,,12.0,\r\n");
+    ASSERT_EQ(runDecember({"--count", "detections"}), 0) << err.str();
+    EXPECT_NE(written("Kevzor-4_122026.csv").find("2026-12-04,18,4\n"), std::string::npos)
+        << written("Kevzor-4_122026.csv");
+    EXPECT_NE(out.str().find("Detector gaps:   1 (30.0 s without audio)\n"), std::string::npos)
+        << out.str();
+    EXPECT_TRUE(err.str().ends_with(
+        "logs/Detections2026_12_4.csv:7: \"2026-12-04T18:55:00.000Z,21:55:00,0.300,1000.0,"
+        "12.0,fast,\" is not a detections row (its doppler_hz and drift_hz_s are neither "
+        "numbers nor empty)\n"
+        "logs/Detections2026_12_4.csv:8: \"2026-12-04T18:56:00.000Z,21:56:00,30.000,gap,,"
+        "12.0,\" is not a detections row (its doppler_hz and drift_hz_s are neither numbers "
+        "nor empty)\n"))
+        << err.str();
 }
 
 } // namespace

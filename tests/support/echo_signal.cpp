@@ -10,6 +10,8 @@ namespace {
 
 constexpr double twoPi = 2 * std::numbers::pi;
 
+} // namespace
+
 double echoAmplitude(const ToneEcho& echo, double t) {
     const double since = t - echo.start;
     if (since < 0) {
@@ -26,8 +28,6 @@ double echoAmplitude(const ToneEcho& echo, double t) {
     const double atEnd = 0.6 + 0.4 * std::cos(twoPi * echo.fadeHz * echo.length);
     return atEnd * std::exp(-(since - echo.length) / echo.decay);
 }
-
-} // namespace
 
 EchoSignal::EchoSignal(double sampleRate, double noiseRms, std::uint64_t seed)
     : sampleRate_(sampleRate), noiseRms_(noiseRms), random_(seed),

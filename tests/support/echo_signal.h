@@ -25,6 +25,9 @@ struct ToneEcho {
     double end() const { return start + length + 6 * decay; }
 };
 
+// The echo's amplitude at time t (seconds), of its peak's: its rise, fading plateau and decay.
+double echoAmplitude(const ToneEcho& echo, double t);
+
 struct Click {
     double at = 0;
     double amplitude = 0.5; // of full scale, the burst's peak

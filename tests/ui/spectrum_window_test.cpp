@@ -293,7 +293,8 @@ TEST_F(Spectrum, TheAutomaticCountWritesTheEchoesWhileListeningAndIsKept) {
     poll();
     const std::string written = detections();
     EXPECT_EQ(rows(written), 4) << written;
-    EXPECT_EQ(written.substr(0, written.find('\n') + 1), "utc,local,seconds,peak_hz,snr_db\r\n");
+    EXPECT_EQ(written.substr(0, written.find('\n') + 1),
+              "utc,local,seconds,peak_hz,snr_db,doppler_hz,drift_hz_s\r\n");
     // The first echo 3 s after the capture opened at 12:34:56.000 (UT as the fake clock keeps).
     const std::string first = written.substr(written.find('\n') + 1, 24);
     EXPECT_EQ(first.substr(0, 17), "2024-03-05T12:34:") << written;

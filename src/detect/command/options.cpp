@@ -5,6 +5,7 @@
 #include "detect/audio_settings.h"
 #include "detect/detector_settings.h"
 #include "detect/errors.h"
+#include "detect/iq_analysis.h"
 #include "detect/recording.h"
 #include "platform/plain_number.h"
 #include "platform/shown_text.h"
@@ -110,6 +111,37 @@ double thresholdValue(const std::string& text) {
     }
 }
 
+// A frequency or a rate in Hz: a plain positive number.
+double hertzValue(std::string_view name, const std::string& text) {
+    const auto value = platform::plainDecimal(text);
+    if (!value || *value <= 0) {
+        throw command_line::OptionError(std::string(name) +
+                                        " wants hertz, a number above 0 such as " +
+                                        (name == "--rate" ? "2048000" : "143050000") + ", not \"" +
+                                        platform::shownText(text) + "\"");
+    }
+    return *value;
+}
+
+IqOptions& iqOf(Options& options) {
+    if (!options.iq) {
+        options.iq.emplace();
+        options.iq->beaconHz = defaultBeaconHz;
+    }
+    return *options.iq;
+}
+
+IqFormat formatValue(const std::string& text) {
+    if (text == "u8") {
+        return IqFormat::unsigned8;
+    }
+    if (text == "s16") {
+        return IqFormat::signed16;
+    }
+    throw command_line::OptionError("--iq-format wants u8 or s16, not \"" +
+                                    platform::shownText(text) + "\"");
+}
+
 using Option = command_line::Option<Options>;
 
 constexpr std::array rules{
@@ -121,6 +153,16 @@ constexpr std::array rules{
                                 const std::string& v) { o.thresholdDb = thresholdValue(v); }},
     Option{"--out", [](Options& o, std::string_view, const std::string& v) { o.outFolder = v; }},
     Option{"--tz", [](Options& o, std::string_view, const std::string& v) { o.timeZone = v; }},
+    Option{"--iq",
+           [](Options& o, std::string_view, const std::string& v) { iqOf(o).recording = v; }},
+    Option{"--center", [](Options& o, std::string_view name,
+                          const std::string& v) { iqOf(o).centreHz = hertzValue(name, v); }},
+    Option{"--beacon", [](Options& o, std::string_view name,
+                          const std::string& v) { iqOf(o).beaconHz = hertzValue(name, v); }},
+    Option{"--rate", [](Options& o, std::string_view name,
+                        const std::string& v) { iqOf(o).sampleRate = hertzValue(name, v); }},
+    Option{"--iq-format", [](Options& o, std::string_view,
+                             const std::string& v) { iqOf(o).format = formatValue(v); }},
 };
 
 void recordingValue(Options& options, const std::string& argument) {
@@ -152,7 +194,23 @@ Options parseOptions(const std::vector<std::string>& arguments) {
     if (options.help || options.version) {
         return options;
     }
-    if (options.recording.empty()) {
+    if (options.iq) {
+        if (options.iq->recording.empty()) {
+            throw command_line::OptionError(
+                "--center, --beacon, --rate and --iq-format are for an IQ recording: which? "
+                "(--iq FILE)");
+        }
+        if (!options.recording.empty()) {
+            throw command_line::OptionError(
+                "one recording at a time, not \"" + platform::shownText(options.recording) +
+                "\" and --iq \"" + platform::shownText(options.iq->recording) + "\"");
+        }
+        if (options.band) {
+            throw command_line::OptionError(
+                "--band is the band of a receiver's audio; an IQ recording's is the beacon ± " +
+                platform::shortestText(IqAnalysis::dopplerLimitHz) + " Hz");
+        }
+    } else if (options.recording.empty()) {
         throw command_line::OptionError("which recording? (see --help)");
     }
     if (std::ranges::find(given, "--start") == given.end()) {
@@ -166,13 +224,20 @@ Options parseOptions(const std::vector<std::string>& arguments) {
 std::string usageText() {
     const std::string band = bandText(Band{});
     const std::string threshold = platform::shortestText(DetectorSettings{}.thresholdDb);
+    const std::string doppler = platform::shortestText(IqAnalysis::dopplerLimitHz);
     return R"(Usage: radiometeor-detect RECORDING --start TIME [options]
+       radiometeor-detect --iq FILE --start TIME [--center HZ] [--beacon HZ]
+                          [--rate HZ] [options]
 
 Counts the meteor echoes in a recording of the receiver's audio (WAV, FLAC and
 the other formats libsndfile reads, at )" +
            std::to_string(Recording::lowestRate) + " to " + std::to_string(Recording::highestRate) +
-           R"( Hz) and writes them, a row each, to
-the detections file of their local date, Detections{year}_{month}_{day}.csv.
+           R"( Hz) or of a radio's IQ,
+and writes them, a row each, to the detections file of their local date,
+Detections{year}_{month}_{day}.csv. An IQ recording's echoes are the beacon's:
+its band is the beacon ± )" +
+           doppler + R"( Hz, and each echo's row has its Doppler shift and
+drift.
 
   --start TIME          when the recording began, in ISO 8601: 2026-10-10T21:00:00Z
                         (UT), 2026-10-10T23:00:00+02:00, or without an offset in the
@@ -188,6 +253,16 @@ the detections file of their local date, Detections{year}_{month}_{day}.csv.
   --out DIR             where the detections files go (default: the current folder)
   --tz ZONE             the local time zone, such as Europe/Berlin (default: the
                         system's)
+  --iq FILE             an IQ recording instead of audio: raw pairs of bytes (.cu8,
+                        as the dongles' tool writes them) or of 16-bit samples
+                        (.cs16), or a two-channel WAV or FLAC file (I, then Q)
+  --center HZ           the frequency the radio was tuned to (default: the WAV
+                        file's auxi chunk; raw pairs need it)
+  --beacon HZ           the beacon's frequency (default: )" +
+           platform::shortestText(defaultBeaconHz) + R"()
+  --rate HZ             complex samples a second (default: the file's header; raw
+                        pairs need it)
+  --iq-format u8|s16    the raw pairs' kind, when the name's ending does not say
   --help                this text
   --version             the program's version
 )";

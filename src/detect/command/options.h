@@ -3,6 +3,7 @@
 
 #include "command_line/faults.h"
 #include "detect/band.h"
+#include "detect/iq_samples.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,10 +20,20 @@ struct StartTime {
     std::optional<int> offsetSeconds; // local time minus UT
 };
 
+// An IQ recording's, as given with --iq.
+struct IqOptions {
+    std::string recording;
+    std::optional<double> centreHz;   // else the file's
+    std::optional<double> sampleRate; // else the file's
+    std::optional<IqFormat> format;   // else by the name's ending
+    double beaconHz = 0;
+};
+
 struct Options {
     bool help = false;
     bool version = false;
     std::string recording;
+    std::optional<IqOptions> iq; // instead of the receiver's audio
     StartTime start;
     std::optional<Band> band;          // else [audio] band=
     std::optional<double> thresholdDb; // else [audio] threshold_db=

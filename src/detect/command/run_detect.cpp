@@ -9,11 +9,13 @@
 #include "detect/command/progress_bar.h"
 #include "detect/command/summary.h"
 #include "detect/detections_file.h"
+#include "detect/iq_analysis.h"
+#include "detect/iq_recording.h"
 #include "detect/recording.h"
 #include "platform/errors.h"
 #include "platform/locale_values.h"
-#include "platform/shown_text.h"
 #include "platform/plain_number.h"
+#include "platform/shown_text.h"
 #include "platform/time_zone.h"
 
 #include <filesystem>
@@ -74,6 +76,26 @@ void makeFolder(const std::string& folder) {
     }
 }
 
+// Feeds what `read` gives to the analysis until it gives nothing, showing the progress.
+template <typename Analysis, typename Sample, typename Read>
+void analyse(Analysis& analysis, Read read, Writer& writer, ProgressBar& progress) {
+    std::vector<Sample> block(16384);
+    while (const std::size_t frames = read(std::span(block))) {
+        analysis.feed(std::span(block).first(frames), writer);
+        progress.show(analysis.seconds());
+    }
+    analysis.finish(writer);
+    progress.finish();
+}
+
+void warnCutShort(std::ostream& err, const std::string& path, double read, double announced,
+                  const std::string& why) {
+    err << programName << ": warning: the recording \"" << path << "\" ends after "
+        << platform::fixedText(read, 1) << " s of the " << platform::fixedText(announced, 1)
+        << " s its header announces" << (why.empty() ? "" : " (" + why + ")")
+        << "; the echoes of what is there are written\n";
+}
+
 void detect(const Options& options, std::ostream& out, std::ostream& err, bool terminal) {
     const AudioSettings audio = readAudioSettings();
     const platform::LocalZone zone(options.timeZone);
@@ -82,33 +104,44 @@ void detect(const Options& options, std::ostream& out, std::ostream& err, bool t
     summary.zone = zone.description();
     summary.band = options.band.value_or(audio.band);
     summary.thresholdDb = options.thresholdDb.value_or(audio.thresholdDb);
-
-    Recording recording(options.recording);
-    summary.recording = options.recording;
-    summary.sampleRate = recording.sampleRate();
     DetectorSettings settings;
     settings.band = summary.band;
     settings.thresholdDb = summary.thresholdDb;
-    Analysis analysis(recording.sampleRate(), settings, "the recording");
 
     makeFolder(options.outFolder);
     const DetectionsFile file(options.outFolder, zone, platform::currentLocale());
     Writer writer(file, summary.startMs, summary);
-    ProgressBar progress(err, recording.seconds(), terminal);
-    std::vector<float> block(16384);
-    while (const std::size_t frames = recording.read(block)) {
-        analysis.feed(std::span(block).first(frames), writer);
-        progress.show(analysis.seconds());
-    }
-    analysis.finish(writer);
-    progress.finish();
-    summary.seconds = recording.secondsRead();
-    if (recording.cutShort()) {
-        err << programName << ": warning: the recording \"" << options.recording << "\" ends after "
-            << platform::fixedText(recording.secondsRead(), 1) << " s of the "
-            << platform::fixedText(recording.seconds(), 1) << " s its header announces"
-            << (recording.brokenOff().empty() ? "" : " (" + recording.brokenOff() + ")")
-            << "; the echoes of what is there are written\n";
+    if (options.iq) {
+        const IqOptions& iq = *options.iq;
+        IqRecording recording(iq.recording, {iq.format, iq.sampleRate, iq.centreHz});
+        summary.recording = iq.recording;
+        summary.sampleRate = recording.sampleRate();
+        summary.centreHz = recording.centreHz();
+        summary.beaconHz = iq.beaconHz;
+        IqAnalysis analysis(recording.sampleRate(), {recording.centreHz(), iq.beaconHz}, settings);
+        ProgressBar progress(err, recording.seconds(), terminal);
+        analyse<IqAnalysis, std::complex<float>>(
+            analysis,
+            [&](std::span<std::complex<float>> block) { return recording.read(block).frames; },
+            writer, progress);
+        summary.seconds = recording.secondsRead();
+        if (recording.cutShort()) {
+            warnCutShort(err, iq.recording, recording.secondsRead(), recording.seconds(), "");
+        }
+    } else {
+        Recording recording(options.recording);
+        summary.recording = options.recording;
+        summary.sampleRate = recording.sampleRate();
+        Analysis analysis(recording.sampleRate(), settings, "the recording");
+        ProgressBar progress(err, recording.seconds(), terminal);
+        analyse<Analysis, float>(
+            analysis, [&](std::span<float> block) { return recording.read(block); }, writer,
+            progress);
+        summary.seconds = recording.secondsRead();
+        if (recording.cutShort()) {
+            warnCutShort(err, options.recording, recording.secondsRead(), recording.seconds(),
+                         recording.brokenOff());
+        }
     }
     out << summaryText(summary);
 }

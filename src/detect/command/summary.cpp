@@ -2,6 +2,7 @@
 #include "detect/command/summary.h"
 
 #include "detect/detections_file.h"
+#include "detect/iq_analysis.h"
 #include "platform/plain_number.h"
 #include "platform/ut_time.h"
 
@@ -29,10 +30,17 @@ std::string hourText(std::int64_t hour, std::size_t echoes) {
 std::string summaryText(const Summary& s) {
     std::string text = line("Recording:", s.recording);
     text += line("Sample rate:", platform::fixedText(s.sampleRate, 0) + " Hz");
+    if (s.centreHz) {
+        text += line("Centre:", platform::fixedText(*s.centreHz, 0) + " Hz");
+        text += line("Beacon:", platform::fixedText(s.beaconHz, 0) + " Hz");
+    }
     text += line("Length:", platform::fixedText(s.seconds, 1) + " s");
     text += line("Starts:", utcText(s.startMs));
     text += line("Time zone:", s.zone);
-    text += line("Band:", bandText(s.band) + " Hz");
+    text += line("Band:",
+                 s.centreHz
+                     ? "the beacon ± " + platform::shortestText(IqAnalysis::dopplerLimitHz) + " Hz"
+                     : bandText(s.band) + " Hz");
     text += line("Threshold:", platform::shortestText(s.thresholdDb) + " dB");
     text += line("Echoes:", std::to_string(s.echoes));
     bool first = true;

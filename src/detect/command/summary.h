@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -17,6 +18,9 @@ struct Summary {
     std::int64_t startMs = 0; // UT
     std::string zone;
     Band band;
+    // An IQ recording's: the radio's centre and the beacon, in Hz; its band is the beacon's.
+    std::optional<double> centreHz;
+    double beaconHz = 0;
     double thresholdDb = 0;
     std::size_t echoes = 0;
     std::map<std::int64_t, std::size_t> byHour; // UT hour (seconds since 1970) -> echoes

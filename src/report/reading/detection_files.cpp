@@ -29,21 +29,24 @@ struct Row {
     bool gap = false;
 };
 
-// The row, or why it is none.
-std::optional<Row> parseRow(std::string_view line, std::string& fault) {
-    // The last three fields hold no comma; the local clock text before them may.
+constexpr const char* badDoppler = "its doppler_hz and drift_hz_s are neither numbers nor empty";
+
+// The row of `tail` fields after the start and the local clock text (3 in the files written
+// before the Doppler's columns, 5 since), or why it is none. The fields after the clock text
+// hold no comma; the clock text before them may.
+std::optional<Row> parseRow(std::string_view line, std::size_t tail, std::string& fault) {
     std::string_view rest = line;
-    std::string_view tail[3];
-    for (std::string_view& field : tail) {
+    std::string_view fields[5];
+    for (std::size_t i = tail; i-- > 0;) {
         const std::size_t comma = rest.rfind(',');
         if (comma == std::string_view::npos) {
-            fault = "not the five fields utc,local,seconds,peak_hz,snr_db";
+            fault = "not the fields utc,local,seconds,peak_hz,snr_db[,doppler_hz,drift_hz_s]";
             return std::nullopt;
         }
-        field = rest.substr(comma + 1);
+        fields[i] = rest.substr(comma + 1);
         rest = rest.substr(0, comma);
     }
-    const std::string_view snr = tail[0], peak = tail[1], length = tail[2];
+    const std::string_view length = fields[0], peak = fields[1], snr = fields[2];
     const std::size_t comma = rest.find(',');
     const auto start = utcStart(rest.substr(0, comma));
     if (comma == std::string_view::npos || !start) {
@@ -60,7 +63,27 @@ std::optional<Row> parseRow(std::string_view line, std::string& fault) {
         fault = "its peak_hz and snr_db are neither numbers nor a gap";
         return std::nullopt;
     }
+    for (std::size_t i = 3; i < tail; ++i) {
+        if (!fields[i].empty() && (gap || !platform::plainDecimal(fields[i]))) {
+            fault = badDoppler;
+            return std::nullopt;
+        }
+    }
     return Row{*start, *seconds, gap};
+}
+
+// A row of either kind: the longer first, for a shorter row's clock text, quoted, ends in a
+// quote that no number has.
+std::optional<Row> parseRow(std::string_view line, std::string& fault) {
+    std::string longer;
+    if (auto row = parseRow(line, 5, longer)) {
+        return row;
+    }
+    auto row = parseRow(line, 3, fault);
+    if (!row && longer == badDoppler) {
+        fault = longer;
+    }
+    return row;
 }
 
 } // namespace
@@ -81,7 +104,8 @@ readMonthDetections(const std::string& folder, const Month& month,
         const platform::TextEnd end =
             readLines(*file, [&](std::size_t number, std::string_view text, std::size_t length) {
                 lines = number;
-                if (text == platform::detectionsHeader) {
+                if (text == platform::detectionsHeader ||
+                    text == platform::detectionsHeaderWithoutDoppler) {
                     return;
                 }
                 ++read.rowsRead;

@@ -26,9 +26,11 @@ struct DetectionsRead {
 // Reads the detections files of the month's dates (see datesToRead) that exist in the folder,
 // one line at a time, and hands the start of each echo, in UT, to `echo`, and each gap's start
 // and length to `gap`. A row is
-// "utc,local,seconds,peak_hz,snr_db": the start as 2026-10-10T21:03:04.123Z, the local clock
-// text (quoted when it holds a comma), the duration, then the peak frequency and the SNR, or
-// "gap" and nothing for a gap. Throws ReportError when a file is no regular file or cannot be
+// "utc,local,seconds,peak_hz,snr_db,doppler_hz,drift_hz_s": the start as
+// 2026-10-10T21:03:04.123Z, the local clock text (quoted when it holds a comma), the duration,
+// then the peak frequency and the SNR, or "gap" and nothing for a gap, then the Doppler shift
+// and drift, numbers or empty; rows of the files written before those two columns end at the
+// SNR. Throws ReportError when a file is no regular file or cannot be
 // read.
 DetectionsRead
 readMonthDetections(const std::string& folder, const Month& month,
