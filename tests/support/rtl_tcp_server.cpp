@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "support/rtl_tcp_server.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace testsupport {
 namespace {
 
@@ -37,23 +34,9 @@ std::vector<std::string> arguments(const std::filesystem::path& recording,
     return given;
 }
 
-std::uint8_t rtlByte(float value) {
-    return static_cast<std::uint8_t>(std::clamp(std::lround(value * 127.5F + 127.5F), 0L, 255L));
-}
-
 } // namespace
 
 RtlTcpServer::RtlTcpServer(const std::filesystem::path& recording, const RtlTcpScript& script)
     : server_(arguments(recording, script), "the tests' rtl_tcp server (Debian's python3)") {}
-
-std::vector<std::uint8_t> rtlBytes(std::span<const std::complex<float>> samples) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(samples.size() * 2);
-    for (const std::complex<float>& sample : samples) {
-        bytes.push_back(rtlByte(sample.real()));
-        bytes.push_back(rtlByte(sample.imag()));
-    }
-    return bytes;
-}
 
 } // namespace testsupport

@@ -3,10 +3,8 @@
 
 #include "support/script_server.h"
 
-#include <complex>
 #include <cstdint>
 #include <filesystem>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -40,8 +38,5 @@ public:
 private:
     ScriptServer server_;
 };
-
-// Samples as a dongle gives them: I and Q, each a byte with 127.5 the zero, full scale ±1.
-std::vector<std::uint8_t> rtlBytes(std::span<const std::complex<float>> samples);
 
 } // namespace testsupport

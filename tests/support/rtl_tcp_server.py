@@ -113,9 +113,9 @@ while True:
                 gone.wait()
                 break
             if options.rate:
-                due = started + sent / 2 / options.rate
-                if due > time.monotonic():
-                    time.sleep(due - time.monotonic())
+                early = started + sent / 2 / options.rate - time.monotonic()
+                if early > 0:
+                    time.sleep(early)
             client.sendall(recording[position:end])
             sent += end - position
             position = end
