@@ -152,7 +152,7 @@ int main() {
     const std::filesystem::path recording = dir / "beacon.cu8";
     {
         // Four seconds of noise, the direct wave and echoes, streamed over and over.
-        testsupport::IqSignal signal(rate, rate / 4, 0.05, 1);
+        testsupport::IqSignal signal(rate, detect::SdrSettings::defaultOffsetHz, 0.05, 1);
         signal.add(testsupport::SteadyTone{0, 30});
         for (const double start : {0.5, 2.5}) {
             signal.add(testsupport::ToneEcho{start, 250, 15, 0.2});

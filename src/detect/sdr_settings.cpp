@@ -87,8 +87,8 @@ SdrSettings readSdrSettings(const std::string& fileName) {
     settings.beaconHz =
         number("beacon_hz", "a frequency in Hz, such as 143050000").value_or(settings.beaconHz);
     settings.rate = number("rate", "a sample rate in Hz, such as 2048000").value_or(settings.rate);
-    settings.centreHz = number("center_hz", "a frequency in Hz, such as 142538000")
-                            .value_or(settings.beaconHz - settings.rate / 4);
+    settings.centreHz = number("center_hz", "a frequency in Hz, such as 143030000")
+                            .value_or(settings.beaconHz - SdrSettings::defaultOffsetHz);
     settings.ppm = number("ppm", "a correction in parts per million, such as 0 or -1.5", true)
                        .value_or(settings.ppm);
     if (const std::string gain = read("gain"); gain != "auto") {

@@ -16,12 +16,14 @@ struct SdrSettings {
     inline static constexpr double defaultBeaconHz = 143050000; // the GRAVES radar
     inline static constexpr double defaultRate = 2048000;
     inline static constexpr int defaultRtlTcpPort = 1234;
+    // How far below the beacon the radio is tuned unless told: clear of a dongle's spike at its
+    // centre and of the filters' edges, as for a recording.
+    inline static constexpr double defaultOffsetHz = 20000;
 
     std::string device;
     double beaconHz = defaultBeaconHz;
-    // The tuned frequency; by default a quarter of the rate below the beacon, so that the
-    // dongle's spike at its centre and its image lie well away from the beacon.
-    double centreHz = defaultBeaconHz - defaultRate / 4;
+    // The tuned frequency; by default defaultOffsetHz below the beacon.
+    double centreHz = defaultBeaconHz - defaultOffsetHz;
     double rate = defaultRate;
     std::optional<double> gainDb; // none: the device's automatic gain
     double ppm = 0;

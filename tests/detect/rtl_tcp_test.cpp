@@ -93,11 +93,11 @@ TEST(RtlTcpClient, TunesAsAskedAndGivesTheRecordingsSamples) {
     EXPECT_EQ(client.tunerType(), 5U);
     EXPECT_EQ(client.gainCount(), 29U);
     EXPECT_EQ(client.sampleRate(), 2048000);
-    EXPECT_EQ(client.centreHz(), 142538000);
+    EXPECT_EQ(client.centreHz(), 143030000);
     expectSamples(client, bytes, 0, samples);
     // The rate, the correction, the frequency, manual gain and the gain in tenths of a dB.
     EXPECT_EQ(logOnceItHas(dir / "commands", 6),
-              "connect\n2 2048000\n5 3\n1 142538000\n3 1\n4 386\n");
+              "connect\n2 2048000\n5 3\n1 143030000\n3 1\n4 386\n");
 }
 
 TEST(RtlTcpClient, AutomaticGainIsTheTunersOwn) {
@@ -108,7 +108,7 @@ TEST(RtlTcpClient, AutomaticGainIsTheTunersOwn) {
     settings.ppm = -2;
     const detect::RtlTcpClient client(addressOf(server), settings);
     EXPECT_EQ(logOnceItHas(dir / "commands", 5),
-              "connect\n2 2048000\n5 4294967294\n1 142538000\n3 0\n");
+              "connect\n2 2048000\n5 4294967294\n1 143030000\n3 0\n");
 }
 
 // A server that drops the connection or stalls fails the read after what it sent; the next
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                      2048000, detect::DeviceError::Cause::other,
                      "the dongle of the rtl_tcp server at 127.0.0.1:<port> has an FC2580 tuner, "
                      "which tunes 146000000 Hz to 308000000 Hz or 438000000 Hz to 924000000 Hz, "
-                     "not center_hz 142538000 Hz"},
+                     "not center_hz 143030000 Hz"},
         OpeningFault{"a rate between librtlsdr's",
                      {},
                      500000,

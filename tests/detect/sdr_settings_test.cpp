@@ -40,22 +40,22 @@ TEST_P(SdrSection, ReadsTheSettingsOrNamesTheFault) {
 INSTANTIATE_TEST_SUITE_P(
     Files, SdrSection,
     testing::Values(
-        SdrCase{"no section: no radio, the beacon of GRAVES a quarter of the rate above the centre",
+        SdrCase{"no section: no radio, the beacon of GRAVES 20 kHz above the centre",
                 "[audio]\ndevice=hw:1\n",
-                {"", 143050000, 142538000, 2048000, std::nullopt, 0},
+                {"", 143050000, 143030000, 2048000, std::nullopt, 0},
                 nullptr},
         SdrCase{"all of them",
                 "[sdr]\ndevice=driver=rtlsdr\ncenter_hz=49900000\nbeacon_hz=49990000\n"
                 "rate=1024000\ngain=38,6\nppm=-1.5\n",
                 {"driver=rtlsdr", 49990000, 49900000, 1024000, 38.6, -1.5},
                 nullptr},
-        SdrCase{"automatic gain by name, the centre from the rate given",
-                "[sdr]\ndevice=rtl_tcp:pi.local\ngain=auto\nrate=2400000\n",
-                {"rtl_tcp:pi.local", 143050000, 142450000, 2400000, std::nullopt, 0},
+        SdrCase{"automatic gain by name, the centre below the beacon given",
+                "[sdr]\ndevice=rtl_tcp:pi.local\ngain=auto\nrate=2400000\nbeacon_hz=49990000\n",
+                {"rtl_tcp:pi.local", 49990000, 49970000, 2400000, std::nullopt, 0},
                 nullptr},
         SdrCase{"empty values keep the defaults",
                 "[sdr]\ndevice=\ncenter_hz=\nbeacon_hz=\nrate=\ngain=\nppm=\n",
-                {"", 143050000, 142538000, 2048000, std::nullopt, 0},
+                {"", 143050000, 143030000, 2048000, std::nullopt, 0},
                 nullptr},
         SdrCase{
             "a rate of no number",

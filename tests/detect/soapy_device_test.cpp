@@ -51,14 +51,14 @@ TEST(SoapyDevice, TunesAsAskedAndGivesTheDevicesSamples) {
     settings.ppm = 3;
     detect::SoapyDevice device(settings);
     EXPECT_EQ(device.sampleRate(), 2048000);
-    EXPECT_EQ(device.centreHz(), 142538000);
+    EXPECT_EQ(device.centreHz(), 143030000);
     std::vector<std::complex<float>> got(5000);
     const detect::IqSource::Read read = device.read(got);
     EXPECT_EQ(read.frames, 5000U);
     EXPECT_EQ(read.lostFrames, 0U);
     expectSamples(got, 5000, 0);
     EXPECT_EQ(testsupport::readBytes(dir / "settings"),
-              "rate 2048000.0\nfrequency 142538000.0\ncorrection 3.0\nautomatic 0.0\ngain 38.6\n"
+              "rate 2048000.0\nfrequency 143030000.0\ncorrection 3.0\nautomatic 0.0\ngain 38.6\n"
               "stream 0.0\n");
 }
 
@@ -67,7 +67,7 @@ TEST(SoapyDevice, AutomaticGainSetsNoGain) {
     const testsupport::TempDir dir;
     const detect::SoapyDevice device(radio("log=" + (dir / "settings").string()));
     EXPECT_EQ(testsupport::readBytes(dir / "settings"),
-              "rate 2048000.0\nfrequency 142538000.0\nautomatic 1.0\nstream 0.0\n");
+              "rate 2048000.0\nfrequency 143030000.0\nautomatic 1.0\nstream 0.0\n");
 }
 
 // What stops the opening, with the numbers the device gives.
@@ -100,7 +100,7 @@ TEST_P(SoapyOpeningFault, SaysWhyWithTheNumbers) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, SoapyOpeningFault,
     testing::Values(
-        OpeningFault{"no such device", "no_device=1", 2048000, 142538000,
+        OpeningFault{"no such device", "no_device=1", 2048000, 143030000,
                      detect::DeviceError::Cause::missing,
                      "cannot open the SDR device \"driver=radiometeortest,no_device=1\": "
                      "no radio plugged in"},

@@ -4,7 +4,7 @@
 // names in the device's arguments.
 //
 //   samples: sample k is (k mod 1000) / 1000 - j (k mod 1000) / 1000, stamped with its time
-//   log=FILE          each setting as it is made: "rate 2048000", "frequency 142538000", ...
+//   log=FILE          each setting as it is made: "rate 2048000", "frequency 143030000", ...
 //   overflow_at=N     at sample N one overflow, after which `overflow_lost` samples are gone
 //   fail_at=N         from sample N on, the stream fails (SOAPY_SDR_STREAM_ERROR)
 //   silent_at=N       from sample N on, nothing comes (SOAPY_SDR_TIMEOUT at once)

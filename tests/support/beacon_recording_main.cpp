@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Writes a radio's recording of the beacon as a dongle gives it (8-bit unsigned I/Q pairs), the
-// beacon a quarter of the rate above the centre, for the X session test that serves it through
+// beacon 20 kHz above the centre as [sdr] tunes by default, for the X session test that serves
+// it through
 // the tests' rtl_tcp server:
 //   beacon_recording SECONDS RATE FILE
 // An echo every four seconds from the second on, their Doppler shifts of either sign from -600
@@ -8,6 +9,7 @@
 // drifting; the beacon's direct wave, steady at its own frequency; an aircraft's slow sweep.
 
 #include "detect/iq_samples.h"
+#include "detect/sdr_settings.h"
 #include "support/iq_signal.h"
 
 #include <cstdio>
@@ -20,7 +22,7 @@ int main(int argc, char** argv) {
     }
     const double seconds = std::stod(argv[1]);
     const double rate = std::stod(argv[2]);
-    testsupport::IqSignal signal(rate, rate / 4, 0.05, 7);
+    testsupport::IqSignal signal(rate, detect::SdrSettings::defaultOffsetHz, 0.05, 7);
     int n = 0;
     for (double start = 2; start < seconds; start += 4, ++n) {
         const double dopplerHz = (n % 2 == 0 ? 1 : -1) * (150.0 + 90.0 * (n % 6));
