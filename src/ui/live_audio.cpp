@@ -64,48 +64,31 @@ QString fasterText(bool radio) {
                           "пропуск (gap)");
 }
 
-namespace {
-
-QString noSignalText(const std::exception& error) {
-    const QString detail = QString::fromUtf8(error.what());
-    if (const auto* device = dynamic_cast<const detect::DeviceError*>(&error)) {
-        switch (device->cause()) {
-        case detect::DeviceError::Cause::missing:
-            return QStringLiteral("Нет сигнала: приёмник SDR не найден или не отвечает "
-                                  "(системная причина: %1)")
-                .arg(detail);
-        case detect::DeviceError::Cause::busy:
-            return QStringLiteral("Нет сигнала: приёмник SDR занят другой программой (системная "
-                                  "причина: %1)")
-                .arg(detail);
-        case detect::DeviceError::Cause::other:
-            break;
-        }
-    }
-    return QStringLiteral("Нет сигнала приёмника SDR (системная причина: %1)").arg(detail);
-}
-
-} // namespace
-
+// The observer's words for each cause, the sound card's and the radio's; %1 the system's reason.
 QString noSoundText(const std::exception& error, bool radio) {
-    if (radio) {
-        return noSignalText(error);
+    const auto* device = dynamic_cast<const detect::DeviceError*>(&error);
+    const detect::DeviceError::Cause cause =
+        device != nullptr ? device->cause() : detect::DeviceError::Cause::other;
+    QString text;
+    switch (cause) {
+    case detect::DeviceError::Cause::missing:
+        text = radio
+                   ? QStringLiteral("Нет сигнала: приёмник SDR не найден или не отвечает "
+                                    "(системная причина: %1)")
+                   : QStringLiteral("Нет звука: звуковая карта не найдена (системная причина: %1)");
+        break;
+    case detect::DeviceError::Cause::busy:
+        text = radio ? QStringLiteral("Нет сигнала: приёмник SDR занят другой программой "
+                                      "(системная причина: %1)")
+                     : QStringLiteral("Нет звука: звуковая карта занята другой программой "
+                                      "(системная причина: %1)");
+        break;
+    case detect::DeviceError::Cause::other:
+        text = radio ? QStringLiteral("Нет сигнала приёмника SDR (системная причина: %1)")
+                     : QStringLiteral("Нет звука (системная причина: %1)");
+        break;
     }
-    const QString detail = QString::fromUtf8(error.what());
-    if (const auto* device = dynamic_cast<const detect::DeviceError*>(&error)) {
-        switch (device->cause()) {
-        case detect::DeviceError::Cause::missing:
-            return QStringLiteral("Нет звука: звуковая карта не найдена (системная причина: %1)")
-                .arg(detail);
-        case detect::DeviceError::Cause::busy:
-            return QStringLiteral("Нет звука: звуковая карта занята другой программой (системная "
-                                  "причина: %1)")
-                .arg(detail);
-        case detect::DeviceError::Cause::other:
-            break;
-        }
-    }
-    return QStringLiteral("Нет звука (системная причина: %1)").arg(detail);
+    return text.arg(QString::fromUtf8(error.what()));
 }
 
 LiveAudio::LiveAudio(QObject* parent) : QObject(parent), timer_(new IntervalTimer(0, this)) {
