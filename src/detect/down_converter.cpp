@@ -2,11 +2,11 @@
 #include "detect/down_converter.h"
 
 #include "detect/errors.h"
+#include "platform/plain_number.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <sstream>
 
 namespace detect {
 namespace {
@@ -16,13 +16,6 @@ constexpr std::size_t oscillatorBlock = 4096;
 constexpr std::size_t boxcarOrder = 3;
 // The second stage's share of the decimation: the largest divisor up to this.
 constexpr std::size_t longestSecond = 16;
-
-std::string hertz(double value) {
-    std::ostringstream text;
-    text.precision(12);
-    text << value;
-    return text.str();
-}
 
 struct Plan {
     std::size_t first = 1, second = 1;
@@ -34,10 +27,10 @@ Plan plan(double inputRate) {
     const auto most =
         static_cast<std::size_t>(std::floor(inputRate / DownConverter::lowestOutputRate));
     if (most < 1) {
-        throw BandError("the beacon's band of ±" + hertz(DownConverter::passHz) +
+        throw BandError("the beacon's band of ±" + platform::shortestText(DownConverter::passHz) +
                         " Hz needs a sample rate of at least " +
-                        hertz(DownConverter::lowestOutputRate) + " Hz; the IQ has " +
-                        hertz(inputRate) + " Hz");
+                        platform::shortestText(DownConverter::lowestOutputRate) +
+                        " Hz; the IQ has " + platform::shortestText(inputRate) + " Hz");
     }
     if (most <= longestSecond) {
         return {1, most};
@@ -69,9 +62,10 @@ DownConverter::DownConverter(double inputRate, double shiftHz)
       sin_(oscillatorBlock) {
     const Plan split = plan(inputRate);
     if (!(std::abs(shiftHz) + passHz < inputRate / 2)) {
-        throw BandError("the beacon lies " + hertz(shiftHz) + " Hz from the centre; at " +
-                        hertz(inputRate) + " Hz the IQ holds only up to ±" +
-                        hertz(inputRate / 2 - passHz) + " Hz of it with the band around it");
+        throw BandError(
+            "the beacon lies " + platform::shortestText(shiftHz) + " Hz from the centre; at " +
+            platform::shortestText(inputRate) + " Hz the IQ holds only up to ±" +
+            platform::shortestText(inputRate / 2 - passHz) + " Hz of it with the band around it");
     }
     first_ = {boxcarTaps(split.first, split.first > 1 ? boxcarOrder : 1), split.first};
     second_ = secondStage(inputRate, split);

@@ -2,25 +2,18 @@
 #include "detect/iq_recording.h"
 
 #include "detect/errors.h"
+#include "platform/plain_number.h"
 #include "platform/shown_text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <sndfile.h>
-#include <sstream>
 
 namespace detect {
 namespace {
-
-std::string hertz(double value) {
-    std::ostringstream text;
-    text.precision(12);
-    text << value;
-    return text.str();
-}
 
 bool endsWith(const std::string& text, const std::string& end) {
     if (text.size() < end.size()) {
@@ -120,8 +113,8 @@ void IqRecording::openSoundFile(const IqRecordingOptions& options) {
     sampleRate_ = info.samplerate;
     if (options.sampleRate && *options.sampleRate != sampleRate_) {
         close();
-        fail("its header says " + hertz(sampleRate_) + " Hz, --rate " + hertz(*options.sampleRate) +
-             " Hz");
+        fail("its header says " + platform::shortestText(sampleRate_) + " Hz, --rate " +
+             platform::shortestText(*options.sampleRate) + " Hz");
     }
     centreHz_ = auxiCentreHz(sound_).value_or(0);
     frames_ = info.frames;

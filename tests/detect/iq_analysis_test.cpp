@@ -238,6 +238,33 @@ TEST(IqAnalysis, FindsWhatTheAudioOfTheSameEchoesFinds) {
     }
 }
 
+TEST(IqAnalysis, NoiseAloneStartsNoMoreEchoesThanInAudio) {
+    // Half an hour of noise, the direct wave and the dongle's DC offset, at the lowest rate
+    // that holds the band: the noise's own peaks start as few echoes in the beacon's band as in
+    // a receiver's audio of the same width, at most one an hour as the threshold is chosen.
+    constexpr double rate = 8000;
+    constexpr double seconds = 1800;
+    IqSignal iq(rate, 1500, iqNoiseRms, 21);
+    iq.add(SteadyTone{3, 30});
+    iq.setDc({0.02F, -0.01F});
+    detect::IqAnalysis analysis(rate, {centreHz, centreHz + 1500}, {});
+    Collected fromIq;
+    std::vector<std::complex<float>> block(8000);
+    for (double done = 0; done < seconds; done += 1) {
+        iq.render(block);
+        analysis.feed(block, fromIq);
+    }
+    analysis.finish(fromIq);
+    Scene audioScene;
+    audioScene.tones.push_back({3, 30});
+    audioScene.seconds = seconds;
+    const Collected fromAudio = analyseAudio(audioScene, 21);
+    std::cout << "false echoes in half an hour: IQ " << fromIq.detections.size() << ", audio "
+              << fromAudio.detections.size() << "\n";
+    EXPECT_LE(fromIq.detections.size(), fromAudio.detections.size() + 1);
+    EXPECT_LE(fromIq.detections.size(), 1U);
+}
+
 TEST(IqAnalysis, AGapIsAGapOfItsLength) {
     IqSignal signal(iqRate, beaconOffsetHz, iqNoiseRms, 3);
     signal.add(ToneEcho{2, 100, 18, 0.3});

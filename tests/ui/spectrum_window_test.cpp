@@ -364,7 +364,7 @@ TEST_F(Spectrum, AStallIsOneGapAndTheRowsGoIntoTheFilesOfTheirDates) {
     ASSERT_EQ(before.size(), 3U) << today;
     EXPECT_EQ(before[1].substr(0, 17), "2024-03-05T23:59:") << today;
     EXPECT_NEAR(std::stod(before[1].substr(17, 6)), 58, 0.05) << today;
-    EXPECT_EQ(before[2], "2024-03-05T23:59:59.500Z,23:59:59,10.000,gap,");
+    EXPECT_EQ(before[2], "2024-03-05T23:59:59.500Z,23:59:59,10.000,gap,,,");
     const std::vector<std::string> after = lines(tomorrow);
     ASSERT_EQ(after.size(), 3U) << tomorrow;
     for (std::size_t i = 1; i < 3; ++i) {
@@ -405,8 +405,8 @@ TEST_F(Spectrum, TheCountsGapsLieWithinTheCount) {
     const std::vector<std::string> written = lines(detections());
     ASSERT_EQ(written.size(), 2U) << detections();
     const std::string& gap = written[1];
-    ASSERT_EQ(gap.substr(gap.size() - 5), ",gap,") << gap;
-    // utc,local,seconds,gap, — the start within the turning on, the end within the turning off.
+    ASSERT_EQ(gap.substr(gap.size() - 7), ",gap,,,") << gap;
+    // utc,local,seconds,gap,,, — the start within the turning on, the end within the turning off.
     const std::int64_t day = platform::utInstant(testsupport::at(2024, 3, 5, 0, 0)) * 1000;
     const std::int64_t startMs =
         day + 1000 * (3600 * std::stoll(gap.substr(11, 2)) + 60 * std::stoll(gap.substr(14, 2))) +
@@ -442,7 +442,7 @@ TEST_F(CountWithoutSound, TheTimeWithoutSoundIsAGapOfTheFile) {
     ASSERT_TRUE(form.liveAudio->capturing());
     const std::string written = detections();
     ASSERT_EQ(rows(written), 2) << written;
-    EXPECT_NE(written.find("2024-03-05T12:34:56.000Z,12:34:56,10.200,gap,\r\n"), std::string::npos)
+    EXPECT_NE(written.find("2024-03-05T12:34:56.000Z,12:34:56,10.200,gap,,,\r\n"), std::string::npos)
         << written;
 }
 

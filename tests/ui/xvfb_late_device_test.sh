@@ -36,7 +36,7 @@ input_taken
 writer_pid=$!
 
 # gap_row: the detections file's first row after its header, once it is a gap.
-gap_row() { tail -n +2 Detections*.csv 2>/dev/null | head -n1 | tr -d '\r' | grep ',gap,$'; }
+gap_row() { tail -n +2 Detections*.csv 2>/dev/null | head -n1 | tr -d '\r' | grep ',gap,,,$'; }
 wait_for "$x_wait" gap_row >/dev/null || fail "no gap row for the device's wait"
 row=$(gap_row)
 echo "first row: $row"
