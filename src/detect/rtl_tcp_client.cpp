@@ -99,6 +99,12 @@ RtlTcpClient::RtlTcpClient(const RtlTcpAddress& address, const SdrSettings& sett
                                                          spansText(rtlRates) + ", not " +
                                                          hzText(settings.rate));
     }
+    // The protocol's frequency is a 32-bit count of hertz.
+    if (settings.centreHz >= 4294967296.0) {
+        throw DeviceError(DeviceError::Cause::other,
+                          "an rtl_tcp server tunes up to 4294967295 Hz, not center_hz " +
+                              hzText(settings.centreHz));
+    }
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;

@@ -157,13 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
                                 "has sent nothing for 0.3 s"}));
 
 // What stops the opening, with the numbers: nobody at the port, no rtl_tcp server, a tuner that
-// cannot tune the centre, a rate no dongle takes.
+// cannot tune the centre, a rate no dongle takes, a centre the protocol cannot say.
 struct OpeningFault {
     const char* what;
     testsupport::RtlTcpScript script;
     double rate;
     detect::DeviceError::Cause cause;
-    const char* error; // "<port>" for the server's port
+    const char* error;   // "<port>" for the server's port
+    double centreHz = 0; // 0: the default
 };
 
 class RtlTcpOpeningFault : public testing::TestWithParam<OpeningFault> {};
@@ -178,6 +179,9 @@ TEST_P(RtlTcpOpeningFault, SaysWhyWithTheNumbers) {
     const int port = refused ? std::stoi(closed.address().substr(10)) : server.port();
     detect::SdrSettings settings;
     settings.rate = c.rate;
+    if (c.centreHz > 0) {
+        settings.centreHz = c.centreHz;
+    }
     try {
         detect::RtlTcpClient client({"127.0.0.1", port}, settings);
         ADD_FAILURE() << c.what << ": opened";
@@ -214,6 +218,12 @@ INSTANTIATE_TEST_SUITE_P(
                      500000,
                      detect::DeviceError::Cause::other,
                      "an RTL-SDR dongle takes a rate of 225001 Hz to 300000 Hz or 900001 Hz to "
-                     "3200000 Hz, not 500000 Hz"}));
+                     "3200000 Hz, not 500000 Hz"},
+        OpeningFault{"a centre beyond the protocol's 32 bits",
+                     {},
+                     2048000,
+                     detect::DeviceError::Cause::other,
+                     "an rtl_tcp server tunes up to 4294967295 Hz, not center_hz 5800000000 Hz",
+                     5.8e9}));
 
 } // namespace
