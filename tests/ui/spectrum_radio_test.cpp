@@ -51,15 +51,19 @@ protected:
     // A poll of the capture's queue, a tenth of a second on; the boxes it showed.
     std::vector<uitest::ShownDialog> poll() {
         clock.advance(ui::LiveAudio::pollMilliseconds);
+        return pollNow();
+    }
+    std::vector<uitest::ShownDialog> pollNow() {
         return uitest::closeDialogs([&] { form.liveAudio->poll(); });
     }
-    // Polls until `enough` holds (the capture runs on a thread of its own, at its own pace),
-    // with the boxes shown meanwhile.
+    // Polls until `enough` holds, with the boxes shown meanwhile. The capture runs on a thread
+    // of its own at its own pace, and its pauses move the clock: these polls leave it as it is,
+    // so that a capture slower than the test (a sanitizer's build) is never late by the clock.
     std::vector<uitest::ShownDialog> pollUntil(const std::function<bool()>& enough) {
         std::vector<uitest::ShownDialog> boxes;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!enough() && std::chrono::steady_clock::now() < until) {
-            const std::vector<uitest::ShownDialog> shown = poll();
+            const std::vector<uitest::ShownDialog> shown = pollNow();
             boxes.insert(boxes.end(), shown.begin(), shown.end());
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
