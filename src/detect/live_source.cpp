@@ -3,6 +3,9 @@
 
 #include "detect/alsa_capture.h"
 #include "detect/analysis.h"
+#include "detect/down_converter.h"
+#include "detect/iq_analysis.h"
+#include "detect/radio.h"
 #include "detect/stream_clock.h"
 #include "platform/clock.h"
 #include "platform/ut_time.h"
@@ -10,9 +13,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <complex>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 namespace detect {
@@ -157,22 +162,98 @@ constexpr double blockSeconds = 0.1;
 
 } // namespace
 
+// The two kinds of live input as the capture reads them, a block at a time into their analysis:
+// a sound card's samples, or a radio's complex samples and the beacon's band in them.
+class LiveInput {
+public:
+    virtual ~LiveInput() = default;
+    virtual double rate() const = 0;
+    // Opens the device (unless it came open) and makes the analysis, on the capture's thread.
+    virtual void open() = 0;
+    virtual FrameSource::Read read() = 0;
+    // Whether the block read only repeats the one before it.
+    virtual bool repeated() const = 0;
+    // The block read goes to the keeper of the night's sound, placed at `atMs`; a radio's
+    // complex samples are no sound to keep.
+    virtual void keep(SoundKeeper& keeper, double atMs) const = 0;
+    // The block read goes to the analysis, and is the one before the next.
+    virtual void feed(AnalysisSink& sink) = 0;
+    virtual void skip(std::uint64_t frames, AnalysisSink& sink) = 0;
+    virtual void finish(AnalysisSink& sink) = 0;
+    virtual double seconds() const = 0;
+};
+
+namespace {
+
+template <typename Sample, typename Source, typename Analyser>
+class InputOf final : public LiveInput {
+public:
+    using Opener = std::function<std::unique_ptr<Source>()>;
+    using Maker = std::function<std::unique_ptr<Analyser>()>;
+
+    InputOf(Opener open, std::unique_ptr<Source> source, double rate, Maker make)
+        : open_(std::move(open)), source_(std::move(source)), rate_(rate), make_(std::move(make)),
+          block_(static_cast<std::size_t>(rate * blockSeconds)) {}
+
+    double rate() const override { return rate_; }
+    void open() override {
+        if (!source_) {
+            source_ = open_();
+        }
+        analysis_ = make_();
+    }
+    FrameSource::Read read() override {
+        const auto got = source_->read(block_);
+        frames_ = got.frames;
+        return {got.frames, got.lostFrames};
+    }
+    bool repeated() const override {
+        return !before_.empty() && std::ranges::equal(got(), before_);
+    }
+    void keep([[maybe_unused]] SoundKeeper& keeper, [[maybe_unused]] double atMs) const override {
+        if constexpr (std::is_same_v<Sample, float>) {
+            keeper.samples(got(), atMs);
+        }
+    }
+    void feed(AnalysisSink& sink) override {
+        analysis_->feed(got(), sink);
+        before_.assign(got().begin(), got().end());
+    }
+    void skip(std::uint64_t frames, AnalysisSink& sink) override { analysis_->skip(frames, sink); }
+    void finish(AnalysisSink& sink) override { analysis_->finish(sink); }
+    double seconds() const override { return analysis_->seconds(); }
+
+private:
+    std::span<const Sample> got() const { return std::span(block_).first(frames_); }
+
+    Opener open_;
+    std::unique_ptr<Source> source_;
+    double rate_;
+    Maker make_;
+    std::unique_ptr<Analyser> analysis_;
+    std::vector<Sample> block_;
+    std::size_t frames_ = 0;
+    std::vector<Sample> before_;
+};
+
+using SoundInput = InputOf<float, FrameSource, Analysis>;
+using RadioInput = InputOf<std::complex<float>, IqSource, IqAnalysis>;
+
+} // namespace
+
 // What the capture's thread works on: its own, so that a thread left to finish an opening on
 // its own outlives the LiveSource safely.
 struct LiveSource::Capture {
-    Capture(LiveSource::Opener opener, std::unique_ptr<FrameSource> given, double sampleRate,
-            const DetectorSettings& detector, const SpectrumLayout& layout,
+    Capture(std::unique_ptr<LiveInput> from, const SpectrumLayout& layout, const Band& band,
             const LiveOptions& options, std::int64_t origin)
-        : open(std::move(opener)), source(std::move(given)), rate(sampleRate), settings(detector),
-          originMs(origin), queue(layout, detector.band, options) {}
+        : input(std::move(from)), rate(input->rate()), originMs(origin),
+          queue(layout, band, options) {}
 
     void run();
     void capture();
 
-    LiveSource::Opener open;
-    std::unique_ptr<FrameSource> source;
+    std::unique_ptr<LiveInput> input;
     double rate;
-    DetectorSettings settings;
     std::int64_t originMs;
     Queue queue;
     std::mutex keeperMutex;
@@ -184,9 +265,7 @@ struct LiveSource::Capture {
 
 void LiveSource::Capture::run() {
     try {
-        if (!source) {
-            source = open();
-        }
+        input->open();
         opened = true;
         capture();
     } catch (const DeviceError& e) {
@@ -198,10 +277,8 @@ void LiveSource::Capture::run() {
 }
 
 void LiveSource::Capture::capture() {
-    Analysis analysis(rate, settings, "the sound device");
+    LiveInput& analysis = *input;
     StreamClock timing(rate, originMs);
-    std::vector<float> block(static_cast<std::size_t>(rate * blockSeconds));
-    std::vector<float> before;
     // Since when, by the clock, no sound has come; what the source said it lost meanwhile.
     bool silent = false;
     double silentSinceMs = 0;
@@ -220,7 +297,14 @@ void LiveSource::Capture::capture() {
         lostFrames = 0;
     };
     while (!stopping) {
-        const FrameSource::Read read = source->read(block);
+        FrameSource::Read read;
+        try {
+            read = input->read();
+        } catch (const DeviceError&) {
+            // What was found until the device went still counts: an echo in progress ends there.
+            analysis.finish(queue);
+            throw;
+        }
         if (read.frames == 0 && read.lostFrames == 0) {
             break;
         }
@@ -236,8 +320,7 @@ void LiveSource::Capture::capture() {
         if (placed.waitMs > 0) {
             platform::clock().pause(placed.waitMs);
         }
-        const std::span<const float> got = std::span(block).first(read.frames);
-        const bool repeated = !before.empty() && std::ranges::equal(got, before);
+        const bool repeated = input->repeated();
         if ((repeated || placed.missingFrames > 0) && !silent) {
             // An echo in progress ends where the sound stops, not when it comes back.
             analysis.finish(queue);
@@ -261,11 +344,10 @@ void LiveSource::Capture::capture() {
                 const std::scoped_lock lock(keeperMutex);
                 return keeper;
             }()) {
-            keeping->samples(got, static_cast<double>(originMs) +
-                                      (analysis.seconds() + timing.shiftSeconds()) * 1000);
+            analysis.keep(*keeping, static_cast<double>(originMs) +
+                                        (analysis.seconds() + timing.shiftSeconds()) * 1000);
         }
-        analysis.feed(got, queue);
-        before.assign(got.begin(), got.end());
+        analysis.feed(queue);
     }
     endSilence(static_cast<double>(platform::utNowMs()));
     analysis.finish(queue);
@@ -279,22 +361,68 @@ LiveSource::LiveSource(const AudioSettings& settings, const LiveOptions& options
 
 LiveSource::LiveSource(Opener open, double sampleRate, const DetectorSettings& settings,
                        const LiveOptions& options) {
-    start(std::move(open), nullptr, sampleRate, settings, options);
+    startSound(std::move(open), nullptr, sampleRate, settings, options);
 }
 
 LiveSource::LiveSource(std::unique_ptr<FrameSource> source, const DetectorSettings& settings,
                        const LiveOptions& options) {
     const double rate = source->sampleRate();
-    start(nullptr, std::move(source), rate, settings, options);
+    startSound(nullptr, std::move(source), rate, settings, options);
 }
 
-void LiveSource::start(Opener open, std::unique_ptr<FrameSource> source, double sampleRate,
+LiveSource::LiveSource(const SdrSettings& radio, const DetectorSettings& settings,
+                       const LiveOptions& options)
+    : LiveSource([radio] { return openRadio(radio); }, radio.rate,
+                 BeaconTuning{.centreHz = radio.centreHz, .beaconHz = radio.beaconHz}, settings,
+                 options) {}
+
+LiveSource::LiveSource(IqOpener open, double sampleRate, const BeaconTuning& tuning,
                        const DetectorSettings& settings, const LiveOptions& options) {
+    startRadio(std::move(open), nullptr, sampleRate, tuning, settings, options);
+}
+
+LiveSource::LiveSource(std::unique_ptr<IqSource> source, const BeaconTuning& tuning,
+                       const DetectorSettings& settings, const LiveOptions& options) {
+    const double rate = source->sampleRate();
+    startRadio(nullptr, std::move(source), rate, tuning, settings, options);
+}
+
+void LiveSource::startSound(Opener open, std::unique_ptr<FrameSource> source, double sampleRate,
+                            const DetectorSettings& settings, const LiveOptions& options) {
     checkBand(settings.band, sampleRate, "the sound device");
-    layout_ = SpectrumLayout::forRate(sampleRate);
+    band_ = settings.band;
+    start(std::make_unique<SoundInput>(std::move(open), std::move(source), sampleRate,
+                                       [sampleRate, settings] {
+                                           return std::make_unique<Analysis>(sampleRate, settings,
+                                                                             "the sound device");
+                                       }),
+          SpectrumLayout::forRate(sampleRate), options);
+}
+
+// The beacon's band is laid out as IqAnalysis lays it: its columns read as audio's, the beacon
+// at zeroHz. The analysis itself is made on the capture's thread, as the sound's is.
+void LiveSource::startRadio(IqOpener open, std::unique_ptr<IqSource> source, double sampleRate,
+                            const BeaconTuning& tuning, const DetectorSettings& settings,
+                            const LiveOptions& options) {
+    const DownConverter down(sampleRate, tuning.beaconHz - tuning.centreHz);
+    const BeaconLayout beacon = BeaconLayout::forRate(down.outputRate());
+    band_ = {beacon.spectrumHz(-IqAnalysis::dopplerLimitHz),
+             beacon.spectrumHz(IqAnalysis::dopplerLimitHz)};
+    beaconHz_ = tuning.beaconHz;
+    beaconAtHz_ = beacon.zeroHz();
+    start(std::make_unique<RadioInput>(std::move(open), std::move(source), sampleRate,
+                                       [sampleRate, tuning, settings] {
+                                           return std::make_unique<IqAnalysis>(sampleRate, tuning,
+                                                                               settings);
+                                       }),
+          beacon.spectrum, options);
+}
+
+void LiveSource::start(std::unique_ptr<LiveInput> input, const SpectrumLayout& layout,
+                       const LiveOptions& options) {
+    layout_ = layout;
     originMs_ = platform::utNowMs();
-    capture_ = std::make_shared<Capture>(std::move(open), std::move(source), sampleRate, settings,
-                                         layout_, options, originMs_);
+    capture_ = std::make_shared<Capture>(std::move(input), layout_, band_, options, originMs_);
     keepSound(options.keeper);
     capture_->thread = std::thread([capture = capture_] { capture->run(); });
 }

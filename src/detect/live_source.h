@@ -8,6 +8,9 @@
 #include "detect/errors.h"
 #include "detect/frame_source.h"
 #include "detect/sound_keeper.h"
+#include "detect/iq_analysis.h"
+#include "detect/iq_source.h"
+#include "detect/sdr_settings.h"
 
 #include <chrono>
 #include <cstdint>
@@ -17,6 +20,8 @@
 #include <vector>
 
 namespace detect {
+
+class LiveInput;
 
 // What came from a live source since the last poll. Times are seconds from the source's start
 // (LiveSource::originMs) by the program's clock: a stretch the source did not deliver is a gap
@@ -76,12 +81,32 @@ public:
     // Captures from an open source (tests stand one in for the sound card).
     LiveSource(std::unique_ptr<FrameSource> source, const DetectorSettings& settings,
                const LiveOptions& options = {});
+
+    // A radio in place of the sound card: its complex samples brought down to the beacon's band
+    // (IqAnalysis), whose columns read as the sound's do, the beacon at beaconAtHz(). Stalls,
+    // losses and failures are the sound's. Throws BandError when the beacon lies outside what
+    // the rate holds around the centre.
+    using IqOpener = std::function<std::unique_ptr<IqSource>()>;
+    // Opens the radio of [sdr] (openRadio) on the capture's thread.
+    LiveSource(const SdrSettings& radio, const DetectorSettings& settings,
+               const LiveOptions& options = {});
+    LiveSource(IqOpener open, double sampleRate, const BeaconTuning& tuning,
+               const DetectorSettings& settings, const LiveOptions& options = {});
+    LiveSource(std::unique_ptr<IqSource> source, const BeaconTuning& tuning,
+               const DetectorSettings& settings, const LiveOptions& options = {});
     LiveSource(const LiveSource&) = delete;
     LiveSource& operator=(const LiveSource&) = delete;
     // Stops the capture (see stop) and lets it go.
     ~LiveSource();
 
     const SpectrumLayout& layout() const { return layout_; }
+    // The detector's band on the columns' axis: the settings' for sound, the beacon ±1 kHz for
+    // a radio.
+    const Band& band() const { return band_; }
+    // A radio's beacon, in Hz, and where it lies on the columns' axis (its Doppler of 0 Hz);
+    // none for sound.
+    std::optional<double> beaconHz() const { return beaconHz_; }
+    std::optional<double> beaconAtHz() const { return beaconAtHz_; }
     // The clock's time at which the source was opened, in milliseconds since 1970 UT: the
     // batches' times count from it.
     std::int64_t originMs() const { return originMs_; }
@@ -99,10 +124,18 @@ public:
 
 private:
     struct Capture;
-    void start(Opener open, std::unique_ptr<FrameSource> source, double sampleRate,
-               const DetectorSettings& settings, const LiveOptions& options);
+    void startSound(Opener open, std::unique_ptr<FrameSource> source, double sampleRate,
+                    const DetectorSettings& settings, const LiveOptions& options);
+    void startRadio(IqOpener open, std::unique_ptr<IqSource> source, double sampleRate,
+                    const BeaconTuning& tuning, const DetectorSettings& settings,
+                    const LiveOptions& options);
+    void start(std::unique_ptr<LiveInput> input, const SpectrumLayout& layout,
+               const LiveOptions& options);
 
     SpectrumLayout layout_;
+    Band band_;
+    std::optional<double> beaconHz_;
+    std::optional<double> beaconAtHz_;
     std::int64_t originMs_ = 0;
     std::shared_ptr<Capture> capture_;
     std::shared_ptr<SoundKeeper> keeper_;

@@ -3,6 +3,7 @@
 
 #include "detect/audio_settings.h"
 #include "detect/errors.h"
+#include "detect/sdr_settings.h"
 #include "platform/ut_time.h"
 #include "ui/error_box.h"
 #include "ui/handlers.h"
@@ -18,46 +19,80 @@ namespace {
 // The keeper goes in before the capture starts: no block of the device passes it by.
 LiveAudio::Opened openSettingsDevice(std::shared_ptr<detect::SoundKeeper> keeper) {
     const detect::AudioSettings settings = detect::readAudioSettings();
+    if (const detect::SdrSettings radio = detect::readSdrSettings(); radio.wanted()) {
+        // A radio's complex samples are no sound to keep.
+        auto source = std::make_unique<detect::LiveSource>(
+            radio,
+            detect::DetectorSettings{.band = settings.band, .thresholdDb = settings.thresholdDb});
+        const detect::Band band = source->band();
+        return {std::move(source), band};
+    }
     return {std::make_unique<detect::LiveSource>(settings,
                                                  detect::LiveOptions{.keeper = std::move(keeper)}),
             settings.band};
 }
 
-LiveAudio::Opener& opener() {
-    static LiveAudio::Opener installed;
-    return installed;
+struct Installed {
+    LiveAudio::Opener opener;
+    bool radio = false;
+};
+
+Installed& installed() {
+    static Installed opener;
+    return opener;
 }
 
 } // namespace
 
-QString gapText(double seconds) {
+QString gapText(double seconds, bool radio) {
+    const QString figure = QLocale(QLocale::Russian, QLocale::Russia).toString(seconds, 'f', 1);
+    if (radio) {
+        return QStringLiteral("Сигнала приёмника SDR не было %1 с: это время записывается как "
+                              "пропуск (gap); о следующих перерывах этого сигнала окно ошибки не "
+                              "появится")
+            .arg(figure);
+    }
     return QStringLiteral("Звука не было %1 с: это время записывается как пропуск (gap); о "
                           "следующих перерывах этого звука окно ошибки не появится")
-        .arg(QLocale(QLocale::Russian, QLocale::Russia).toString(seconds, 'f', 1));
+        .arg(figure);
 }
 
-QString fasterText() {
+QString fasterText(bool radio) {
+    if (radio) {
+        return QStringLiteral("Приёмник SDR отдаёт сигнал быстрее реального времени: сигнал "
+                              "берётся по часам программы, а время, когда нового сигнала нет, "
+                              "записывается как пропуск (gap)");
+    }
     return QStringLiteral("Звуковое устройство отдаёт звук быстрее реального времени: звук берётся "
                           "по часам программы, а время, когда нового звука нет, записывается как "
                           "пропуск (gap)");
 }
 
-QString noSoundText(const std::exception& error) {
-    const QString detail = QString::fromUtf8(error.what());
-    if (const auto* device = dynamic_cast<const detect::DeviceError*>(&error)) {
-        switch (device->cause()) {
-        case detect::DeviceError::Cause::missing:
-            return QStringLiteral("Нет звука: звуковая карта не найдена (системная причина: %1)")
-                .arg(detail);
-        case detect::DeviceError::Cause::busy:
-            return QStringLiteral("Нет звука: звуковая карта занята другой программой (системная "
-                                  "причина: %1)")
-                .arg(detail);
-        case detect::DeviceError::Cause::other:
-            break;
-        }
+// The observer's words for each cause, the sound card's and the radio's; %1 the system's reason.
+QString noSoundText(const std::exception& error, bool radio) {
+    const auto* device = dynamic_cast<const detect::DeviceError*>(&error);
+    const detect::DeviceError::Cause cause =
+        device != nullptr ? device->cause() : detect::DeviceError::Cause::other;
+    QString text;
+    switch (cause) {
+    case detect::DeviceError::Cause::missing:
+        text = radio
+                   ? QStringLiteral("Нет сигнала: приёмник SDR не найден или не отвечает "
+                                    "(системная причина: %1)")
+                   : QStringLiteral("Нет звука: звуковая карта не найдена (системная причина: %1)");
+        break;
+    case detect::DeviceError::Cause::busy:
+        text = radio ? QStringLiteral("Нет сигнала: приёмник SDR занят другой программой "
+                                      "(системная причина: %1)")
+                     : QStringLiteral("Нет звука: звуковая карта занята другой программой "
+                                      "(системная причина: %1)");
+        break;
+    case detect::DeviceError::Cause::other:
+        text = radio ? QStringLiteral("Нет сигнала приёмника SDR (системная причина: %1)")
+                     : QStringLiteral("Нет звука (системная причина: %1)");
+        break;
     }
-    return QStringLiteral("Нет звука (системная причина: %1)").arg(detail);
+    return text.arg(QString::fromUtf8(error.what()));
 }
 
 QString notKeptText(const QString& reason) {
@@ -78,12 +113,20 @@ LiveAudio::LiveAudio(QObject* parent) : QObject(parent), timer_(new IntervalTime
 
 LiveAudio::~LiveAudio() = default;
 
-void LiveAudio::installOpener(Opener replacement) {
-    opener() = std::move(replacement);
+void LiveAudio::installOpener(Opener replacement, bool radio) {
+    installed() = {std::move(replacement), radio};
 }
 
 const detect::SpectrumLayout* LiveAudio::layout() const {
     return source_ ? &source_->layout() : nullptr;
+}
+
+std::optional<double> LiveAudio::beaconHz() const {
+    return source_ ? source_->beaconHz() : std::nullopt;
+}
+
+std::optional<double> LiveAudio::beaconAtHz() const {
+    return source_ ? source_->beaconAtHz() : std::nullopt;
 }
 
 void LiveAudio::want(Want who, bool wanted) {
@@ -105,20 +148,23 @@ void LiveAudio::want(Want who, bool wanted) {
 // The device itself opens on the source's thread: a device that answers late holds up no
 // window, and its failure to open comes with a poll.
 void LiveAudio::open() {
+    const Installed& opener = installed();
     try {
-        if (!opener()) {
+        radio_ = opener.opener ? opener.radio : detect::radioNamed();
+        keeper_.reset();
+        if (!opener.opener && !radio_) {
             startKeeping(detect::LiveSource::captureRate);
         }
-        Opened opened = opener() ? opener()() : openSettingsDevice(keeper_);
+        Opened opened = opener.opener ? opener.opener() : openSettingsDevice(keeper_);
         source_ = std::move(opened.source);
         band_ = opened.band;
     } catch (const std::exception& e) {
-        fail(noSoundText(e));
+        fail(noSoundText(e, radio_));
         return;
     }
     originMs_ = source_->originMs();
     localOffsetMs_ = platform::localOffsetNowMs();
-    if (opener()) {
+    if (opener.opener && !radio_) {
         // A source of the tests' making: kept from the block its capture has reached.
         startKeeping(static_cast<int>(source_->layout().sampleRate));
         source_->keepSound(keeper_);
@@ -219,7 +265,7 @@ void LiveAudio::poll() {
     const detect::LiveBatch got = source_->poll();
     const auto settle = [&] {
         if (got.failure) {
-            fail(noSoundText(*got.failure));
+            fail(noSoundText(*got.failure, radio_));
         } else if (ended) {
             timer_->setInterval(0);
         }
@@ -265,11 +311,11 @@ void LiveAudio::sayOnce(const detect::LiveBatch& got) {
     }
     QString text;
     if (got.fasterThanRealTime) {
-        text = fasterText();
+        text = fasterText(radio_);
     } else if (const auto gap = std::ranges::find_if(
                    got.gaps, [](const detect::Gap& g) { return g.startSeconds > 0; });
                gap != got.gaps.end()) {
-        text = gapText(gap->seconds);
+        text = gapText(gap->seconds, radio_);
     }
     if (text.isEmpty()) {
         return;

@@ -18,11 +18,13 @@
 namespace ui {
 
 // The receiver's sound for the windows: a live source, opened while anything wants it, polled
-// on the event loop. Capture and analysis run on the source's own thread; here only its queue
-// is taken, a tenth of a second at a time, so the observation's timers are never held up. A
-// sound card that is missing, busy or fails shows one error box; the capture is then tried
-// again every few seconds by the program's clock, silently, until it opens. A source that
-// delivers faster than real time, or whose sound stops for a while, is said so once.
+// on the event loop; a radio of the station's own (`[sdr] device=`) in place of the sound card
+// when the settings name one, its beacon's band then standing for the sound. Capture and analysis
+// run on the source's own thread; here only its queue is taken, a tenth of a second at a time, so
+// the observation's timers are never held up. A sound card that is missing, busy or fails shows one
+// error box; the capture is then tried again every few seconds by the program's clock, silently,
+// until it opens. A source that delivers faster than real time, or whose sound stops for a while,
+// is said so once.
 class LiveAudio : public QObject {
     Q_OBJECT
 public:
@@ -57,6 +59,11 @@ public:
     const QString& failure() const { return failure_; }
     const detect::Band& band() const { return band_; }
     const detect::SpectrumLayout* layout() const;
+    // Whether the input is a radio (the settings name one, or the test's opener is one); while
+    // it runs, its beacon's frequency and where the beacon lies on the columns' axis.
+    bool radio() const { return radio_; }
+    std::optional<double> beaconHz() const;
+    std::optional<double> beaconAtHz() const;
 
     // Takes what came from the source; originMs: the stream's first sample, in milliseconds
     // since 1970 UT by the program's clock; localOffsetMs: the local clock less UT then.
@@ -69,9 +76,10 @@ public:
     // The next poll of the queue (the timer's tick).
     void poll();
 
-    // The opener of the program: the sound device and the detector of the settings' [audio].
-    // Tests install their own; an empty one puts that of the program back.
-    static void installOpener(Opener opener);
+    // The opener of the program: the radio of the settings' [sdr] when they name one, otherwise
+    // the sound device of [audio]; the detector's threshold of [audio]. Tests install their own,
+    // a radio's when `radio`; an empty one puts that of the program back.
+    static void installOpener(Opener opener, bool radio = false);
 
 signals:
     // Capture began, stopped or failed.
@@ -99,6 +107,7 @@ private:
     std::shared_ptr<detect::SoundKeeper> keeper_;
     bool keeping_ = false;
     detect::Band band_;
+    bool radio_ = false;
     std::int64_t originMs_ = 0;
     std::int64_t localOffsetMs_ = 0;
     QString failure_;
@@ -110,12 +119,12 @@ private:
 };
 
 // The observer's words for a source that runs faster than real time, and for a stretch of that
-// many seconds without sound.
-QString fasterText();
-QString gapText(double seconds);
+// many seconds without sound (or without a radio's signal).
+QString fasterText(bool radio = false);
+QString gapText(double seconds, bool radio = false);
 
-// The observer's words for a failure of the sound card.
-QString noSoundText(const std::exception& error);
+// The observer's words for a failure of the sound card, or of the radio.
+QString noSoundText(const std::exception& error, bool radio = false);
 
 // The observer's words for the keeping of the sound stopped, or not begun, for that reason, and
 // for an old recording not removed.

@@ -2,11 +2,13 @@
 #include "ui/spectrum_window.h"
 
 #include "detect/band.h"
+#include "detect/iq_analysis.h"
 #include "ui/handlers.h"
 #include "ui/window_font.h"
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -47,7 +49,7 @@ void SpectrumWindow::takeBatch(const detect::LiveBatch& batch, std::int64_t orig
         originMs_ = originMs;
         const detect::SpectrumLayout* layout = audio_.layout();
         waterfall_->start(audio_.band(), layout ? layout->hopSeconds() : 0.04, originMs,
-                          localOffsetMs);
+                          localOffsetMs, audio_.beaconAtHz());
     }
     waterfall_->add(batch.columns);
     waterfall_->add(batch.detections);
@@ -58,16 +60,23 @@ void SpectrumWindow::takeBatch(const detect::LiveBatch& batch, std::int64_t orig
 
 void SpectrumWindow::showState() {
     if (!audio_.failure().isEmpty()) {
-        waterfall_->setNotice(QStringLiteral("нет звука"));
+        waterfall_->setNotice(audio_.radio() ? QStringLiteral("нет сигнала")
+                                             : QStringLiteral("нет звука"));
         status_->setText(
             audio_.failure() +
             QStringLiteral(". Новая попытка через %1 с.").arg(LiveAudio::retryMilliseconds / 1000));
         return;
     }
     waterfall_->setNotice({});
-    QString text = QStringLiteral("Полоса %1 Гц, эхо: %2")
-                       .arg(QString::fromStdString(detect::bandText(audio_.band())))
-                       .arg(echoes_);
+    QString text = audio_.beaconHz()
+                       ? QStringLiteral("Маяк %1 МГц, доплер ±%2 Гц, эхо: %3")
+                             .arg(QLocale(QLocale::Russian, QLocale::Russia)
+                                      .toString(*audio_.beaconHz() / 1e6, 'f', 3))
+                             .arg(detect::IqAnalysis::dopplerLimitHz)
+                             .arg(echoes_)
+                       : QStringLiteral("Полоса %1 Гц, эхо: %2")
+                             .arg(QString::fromStdString(detect::bandText(audio_.band())))
+                             .arg(echoes_);
     if (overruns_ > 0) {
         text += QStringLiteral(", переполнений: %1").arg(overruns_);
     }

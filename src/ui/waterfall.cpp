@@ -88,8 +88,9 @@ Waterfall::Waterfall(QWidget* parent) : QWidget(parent) {
 }
 
 void Waterfall::start(const detect::Band& band, double hopSeconds, std::int64_t originMs,
-                      std::int64_t localOffsetMs) {
+                      std::int64_t localOffsetMs, std::optional<double> beaconAtHz) {
     band_ = band;
+    beaconAtHz_ = beaconAtHz;
     columnsPerPixel_ = std::max(1, static_cast<int>(std::lround(pixelSeconds / hopSeconds)));
     pixelSeconds_ = hopSeconds * columnsPerPixel_;
     originMs_ = originMs;
@@ -179,7 +180,10 @@ void Waterfall::addPixelColumn() {
 
 void Waterfall::add(const std::vector<detect::Detection>& detections) {
     for (const detect::Detection& detection : detections) {
-        marks_.push_back({detection.startSeconds, detection.peakHz});
+        // A radio's echo has its tone's radio frequency as its peak: its ring is at its Doppler.
+        marks_.push_back({detection.startSeconds, beaconAtHz_ && detection.dopplerHz
+                                                      ? *beaconAtHz_ + *detection.dopplerHz
+                                                      : detection.peakHz});
     }
     // Those that have scrolled out are forgotten.
     const double oldest = lastSeconds_ - history * pixelSeconds_;
@@ -243,17 +247,25 @@ void Waterfall::paint(QPainter& painter) const {
     }
     const QColor markColour = night ? QColor(nightBrightest, 0, 0) : QColor(255, 255, 255);
     painter.setPen(text);
-    // The frequencies: the band's edges dashed, across the plot, with their figures.
+    // The frequencies: the band's edges dashed, across the plot, with their figures; a radio's
+    // beacon dotted between them, the figures its Doppler shift.
     if (bins_ > 0) {
-        QPen dashed(markColour, 1, Qt::DashLine);
-        for (const double hz : {band_.lowHz, band_.highHz}) {
+        const auto line = [&](double hz, Qt::PenStyle style) {
             const double y = yOf(hz);
-            painter.setPen(dashed);
+            painter.setPen(QPen(markColour, 1, style));
             painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
             painter.setPen(text);
+            const double shown = beaconAtHz_ ? hz - *beaconAtHz_ : hz;
             painter.drawText(QRectF(0, y - 8, leftMargin - 4, 16),
                              Qt::AlignRight | Qt::AlignVCenter,
-                             QStringLiteral("%1 Гц").arg(hz, 0, 'f', 0));
+                             (beaconAtHz_ && shown > 0.5 ? QStringLiteral("+") : QString()) +
+                                 QStringLiteral("%1 Гц").arg(shown, 0, 'f', 0).replace('-', u'−'));
+        };
+        for (const double hz : {band_.lowHz, band_.highHz}) {
+            line(hz, Qt::DashLine);
+        }
+        if (beaconAtHz_) {
+            line(*beaconAtHz_, Qt::DotLine);
         }
     }
     // The time marks, on the local clock.

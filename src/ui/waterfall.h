@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -30,9 +31,11 @@ public:
     explicit Waterfall(QWidget* parent);
 
     // A new stream: the picture starts empty.
-    // hopSeconds: the time between two columns.
+    // hopSeconds: the time between two columns. beaconAtHz: a radio's beacon on the columns'
+    // axis; the figures are then its Doppler shift, the beacon itself a dotted line at 0 Hz,
+    // and each echo's ring lies at its Doppler shift.
     void start(const detect::Band& band, double hopSeconds, std::int64_t originMs,
-               std::int64_t localOffsetMs);
+               std::int64_t localOffsetMs, std::optional<double> beaconAtHz = std::nullopt);
     void add(const std::vector<detect::Column>& columns);
     void add(const std::vector<detect::Detection>& detections);
     // The text over the picture («нет звука»), none when empty.
@@ -65,6 +68,7 @@ private:
     void addPixelColumn();
 
     detect::Band band_;
+    std::optional<double> beaconAtHz_;
     std::int64_t originMs_ = 0;
     std::int64_t localOffsetMs_ = 0;
     double firstHz_ = 0;

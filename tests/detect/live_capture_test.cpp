@@ -4,14 +4,18 @@
 #include "detect/errors.h"
 #include "detect/kept_sound.h"
 #include "detect/live_source.h"
+#include "detect/rtl_tcp_client.h"
 #include "detect/stream_clock.h"
 #include "platform/ut_time.h"
 #include "support/config_home.h"
 #include "support/echo_signal.h"
 #include "support/fake_clock.h"
+#include "support/iq_signal.h"
+#include "support/rtl_tcp_server.h"
 #include "support/scripted_source.h"
 #include "support/temp_dir.h"
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <functional>
@@ -462,6 +466,141 @@ TEST(LiveSource, RefusesABandAboveHalfTheRate) {
     } catch (const detect::BandError& e) {
         EXPECT_STREQ(e.what(), "the band 500:1500 Hz needs a sample rate above 3000 Hz; the sound "
                                "device has 2000 Hz");
+    }
+}
+
+// A radio in place of the sound card: a dongle behind the tests' rtl_tcp server streaming a
+// generated recording, the real client reading it. The server gives it faster than real time:
+// the capture holds it to the fake clock's pace, the stream's times following it as far as a
+// source may run ahead.
+constexpr double radioRate = 250000;
+const detect::SdrSettings radioAt(const testsupport::RtlTcpServer& server) {
+    detect::SdrSettings settings;
+    settings.device = server.device();
+    settings.rate = radioRate;
+    settings.centreHz = settings.beaconHz - radioRate / 4;
+    return settings;
+}
+
+// Four echoes of the beacon at Doppler shifts of either sign, in 16 s of noise: two before
+// the fault of 7.5 s, two after it far enough for the retry's detector to have its noise.
+struct BeaconEcho {
+    double start, dopplerHz;
+};
+constexpr std::array<BeaconEcho, 4> beaconEchoes{BeaconEcho{3, 310}, BeaconEcho{6, -420},
+                                                 BeaconEcho{11, 150}, BeaconEcho{14, -80}};
+
+std::vector<std::uint8_t> beaconRecording() {
+    testsupport::IqSignal signal(radioRate, radioRate / 4, 0.05, 3);
+    for (const BeaconEcho& echo : beaconEchoes) {
+        signal.add(ToneEcho{echo.start, echo.dopplerHz, 25, 0.2});
+    }
+    return signal.bytes(detect::IqFormat::unsigned8, 16);
+}
+
+struct RadioRecording {
+    testsupport::TempDir dir;
+    std::filesystem::path file = dir / "beacon.cu8";
+    RadioRecording() {
+        const std::vector<std::uint8_t> bytes = beaconRecording();
+        testsupport::writeBytes(file, std::string(bytes.begin(), bytes.end()));
+    }
+};
+
+// What a capture ended with, for a failure's message.
+std::string told(const LiveBatch& got) {
+    std::string text = got.failure ? std::string(got.failure->what()) : "no failure";
+    if (!got.columns.empty()) {
+        text += "; columns from " + std::to_string(got.columns.front().seconds) + " s to " +
+                std::to_string(got.columns.back().seconds) + " s";
+    }
+    for (const detect::Detection& echo : got.detections) {
+        text += "; an echo at " + std::to_string(echo.startSeconds) + " s, " +
+                std::to_string(echo.dopplerHz.value_or(0)) + " Hz";
+    }
+    for (const detect::Gap& gap : got.gaps) {
+        text += "; a gap at " + std::to_string(gap.startSeconds) + " s of " +
+                std::to_string(gap.seconds) + " s";
+    }
+    return text;
+}
+
+constexpr double aheadSeconds = static_cast<double>(detect::StreamClock::aheadMs) / 1000;
+
+void expectEcho(const detect::Detection& echo, double startSeconds, double dopplerHz) {
+    EXPECT_NEAR(echo.startSeconds, startSeconds - aheadSeconds, 0.1)
+        << "the echo of " << dopplerHz << " Hz";
+    ASSERT_TRUE(echo.dopplerHz) << "the echo at " << startSeconds << " s";
+    EXPECT_NEAR(*echo.dopplerHz, dopplerHz, 5) << "the echo at " << startSeconds << " s";
+}
+
+TEST(LiveRadio, FindsTheBeaconsEchoesWithTheirDopplerShift) {
+    FakeClock clock(testsupport::at(2024, 3, 5, 12, 0));
+    const RadioRecording recording;
+    const testsupport::RtlTcpServer server(recording.file, {});
+    LiveSource source(radioAt(server), {});
+    ASSERT_TRUE(source.beaconAtHz());
+    EXPECT_EQ(source.band(),
+              (detect::Band{*source.beaconAtHz() - 1000, *source.beaconAtHz() + 1000}));
+    const LiveBatch got = untilStopped(source);
+    ASSERT_EQ(got.detections.size(), beaconEchoes.size()) << told(got);
+    for (std::size_t i = 0; i < beaconEchoes.size(); ++i) {
+        expectEcho(got.detections[i], beaconEchoes[i].start, beaconEchoes[i].dopplerHz);
+    }
+    EXPECT_TRUE(got.gaps.empty());
+    // The stream's end is the server's closing: to the capture, a radio gone.
+    ASSERT_TRUE(got.failure);
+    EXPECT_EQ(got.failure->what(), "the rtl_tcp server at 127.0.0.1:" +
+                                       std::to_string(server.port()) + " closed the connection");
+    EXPECT_EQ(got.failure->cause(), detect::DeviceError::Cause::missing);
+    // The columns show the beacon ±2 kHz, half its band either side of the band, as for sound.
+    ASSERT_FALSE(got.columns.empty());
+    const detect::Column& column = got.columns.front();
+    EXPECT_NEAR(column.firstHz, *source.beaconAtHz() - 2000, column.binHz);
+    EXPECT_NEAR(column.firstHz + column.binHz * static_cast<double>(column.levelDb.size()),
+                *source.beaconAtHz() + 2000, 2 * column.binHz);
+}
+
+// A server that drops the connection, or stalls, fails the capture with what it gave until
+// then; the next capture (the retry) goes on with the stream, its echoes at the clock's times.
+TEST(LiveRadio, ADropOrAStallFailsTheCaptureAndTheRetryGoesOn) {
+    const auto byteAt = [](double seconds) {
+        return static_cast<std::uint64_t>(seconds * radioRate) * 2;
+    };
+    for (const bool drop : {true, false}) {
+        const char* what = drop ? "a drop" : "a stall";
+        FakeClock clock(testsupport::at(2024, 3, 5, 12, 0));
+        const RadioRecording recording;
+        testsupport::RtlTcpScript script;
+        (drop ? script.dropAt : script.stallAt) = byteAt(7.5);
+        const testsupport::RtlTcpServer server(recording.file, script);
+        const detect::SdrSettings settings = radioAt(server);
+        const auto open = [&] {
+            return std::make_unique<detect::RtlTcpClient>(
+                detect::RtlTcpAddress{"127.0.0.1", server.port()}, settings,
+                detect::RtlTcpClient::Timeouts{.connect = std::chrono::milliseconds(5000),
+                                               .stall = std::chrono::milliseconds(300)});
+        };
+        const detect::BeaconTuning tuning{.centreHz = settings.centreHz,
+                                          .beaconHz = settings.beaconHz};
+        {
+            LiveSource source(open, radioRate, tuning, {});
+            const LiveBatch got = untilStopped(source);
+            ASSERT_TRUE(got.failure) << what;
+            EXPECT_EQ(got.failure->what(),
+                      "the rtl_tcp server at 127.0.0.1:" + std::to_string(server.port()) +
+                          (drop ? " closed the connection" : " has sent nothing for 0.3 s"))
+                << what;
+            ASSERT_EQ(got.detections.size(), 2U) << what << ": " << told(got);
+            expectEcho(got.detections[0], 3, 310);
+            expectEcho(got.detections[1], 6, -420);
+        }
+        clock.advance(5000);
+        LiveSource again(open, radioRate, tuning, {});
+        const LiveBatch got = untilStopped(again);
+        ASSERT_EQ(got.detections.size(), 2U) << what << ": " << told(got);
+        expectEcho(got.detections[0], 11 - 7.5, 150);
+        expectEcho(got.detections[1], 14 - 7.5, -80);
     }
 }
 

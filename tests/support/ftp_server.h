@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "support/script_server.h"
+
 #include <filesystem>
 #include <string>
-#include <sys/types.h>
 
 namespace testsupport {
 
@@ -18,19 +19,15 @@ public:
     FtpServer(const std::filesystem::path& root, const std::string& mode,
               const std::filesystem::path& certificate = {},
               const std::filesystem::path& commands = {});
-    FtpServer(const FtpServer&) = delete;
-    FtpServer& operator=(const FtpServer&) = delete;
-    ~FtpServer();
 
-    int port() const { return port_; }
+    int port() const { return server_.port(); }
     // "127.0.0.1:<port>"
-    std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+    std::string address() const { return server_.address(); }
     // Ends the server and waits for it.
-    void stop();
+    void stop() { server_.stop(); }
 
 private:
-    pid_t pid_ = -1;
-    int port_ = 0;
+    ScriptServer server_;
 };
 
 // A port of 127.0.0.1 on which nothing listens, for as long as the object lives: bound and

@@ -5,17 +5,27 @@
 # in place of a sound card. Вид -> "Спектр" is chosen from the menu with real input; the window's
 # screenshot must show the ramp's colours by day and dim red alone by night (red at most 150,
 # green and blue at most 40).
+# With --radio the input is a radio of [sdr] instead: a dongle behind the tests' rtl_tcp server
+# (tests/support/rtl_tcp_server.py) on 127.0.0.1, streaming a recording of the beacon at
+# 2.048 MS/s in real time, over and over; the waterfall shows the beacon's band.
 # Usage: xvfb_spectrum_test.sh PROGRAM ECHO_RECORDING [DAY.png NIGHT.png]
+#        xvfb_spectrum_test.sh --radio PROGRAM BEACON_RECORDING [DAY.png NIGHT.png]
 # With the screenshots' names it waits for the picture to fill, about two minutes.
 # Exits 77 (skipped) when Xvfb, xdotool or the picture tools are missing.
 set -euo pipefail
 
+here=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
+radio=""
+if [[ $1 == --radio ]]; then
+  radio=1
+  shift
+fi
 program=$(realpath "$1")
 recording=$(realpath "$2")
 day_shot=${3:+$(realpath -m "$3")}
 night_shot=${4:+$(realpath -m "$4")}
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
+source "$here/../../scripts/lib/xvfb.sh"
 require_x_tools
 for tool in xwd xwdtopnm pnmtoplainpnm pnmtopng; do
   if ! command -v "$tool" >/dev/null; then
@@ -37,9 +47,22 @@ start_session
 # The writer may have ended already (the program closed its pipe): that ends no test, and the
 # session is ended all the same.
 trap '[[ -n $writer_pid ]] && kill "$writer_pid" 2>/dev/null || true; end_session' EXIT
-fifo_sound_device radiometeor_xvfb ''
-"$recording" 600 --paced >"$work/audio.fifo" &
-writer_pid=$!
+if [[ -n $radio ]]; then
+  # Half a minute of the beacon, served in real time; the server prints its port first.
+  "$recording" 30 2048000 "$work/beacon.cu8" || fail "the beacon's recording was not written"
+  /usr/bin/python3 "$here/../support/rtl_tcp_server.py" \
+    "$work/beacon.cu8" --rate 2048000 --loop >"$work/server.port" &
+  writer_pid=$!
+  server_answers() { [[ -s $work/server.port ]]; }
+  wait_for "$x_wait" server_answers || fail "the rtl_tcp server did not start"
+  mkdir -p "$work/config/radiometeor"
+  printf '[sdr]\r\ndevice=rtl_tcp:127.0.0.1:%s\r\n' "$(head -n1 "$work/server.port")" \
+    >"$work/config/radiometeor/observ.inf"
+else
+  fifo_sound_device radiometeor_xvfb ''
+  "$recording" 600 --paced >"$work/audio.fifo" &
+  writer_pid=$!
+fi
 
 start_program "$program"
 
@@ -78,6 +101,6 @@ wait_for "$x_wait" night_dim ||
 [[ -n $night_shot ]] && pnmtopng <"$work/night.ppm" >"$night_shot"
 echo "night: red up to $red, green and blue up to $green_blue"
 [[ -n $day_shot ]] && echo "screenshots: $day_shot $night_shot"
-grep -q "нет звука\|Нет звука" "$work/program.log" && fail "no sound"
+grep -q "нет звука\|Нет звука\|Нет сигнала" "$work/program.log" && fail "no sound"
 exit_through_menu
 echo "PASSED"

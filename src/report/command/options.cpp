@@ -276,7 +276,6 @@ between two of them ending a stretch. Other hours are "???".
                         before, shower peaks left out) and the radiants'
                         elevation at the observatory; the CSV gains the
                         columns background and showers
-
   --settings FILE       the settings file to read the observatory and the
                         station ([rmob]) from (default: )" +
            platform::settingsFileName + R"( in the
