@@ -2,6 +2,7 @@
 #include "detect/down_converter.h"
 
 #include "detect/errors.h"
+#include "detect/hertz_text.h"
 #include "platform/plain_number.h"
 
 #include <algorithm>
@@ -27,10 +28,10 @@ Plan plan(double inputRate) {
     const auto most =
         static_cast<std::size_t>(std::floor(inputRate / DownConverter::lowestOutputRate));
     if (most < 1) {
-        throw BandError("the beacon's band of ±" + platform::shortestText(DownConverter::passHz) +
-                        " Hz needs a sample rate of at least " +
-                        platform::shortestText(DownConverter::lowestOutputRate) +
-                        " Hz; the IQ has " + platform::shortestText(inputRate) + " Hz");
+        throw BandError("the beacon's band of ±" + hzText(DownConverter::passHz) +
+                        " needs a sample rate of at least " +
+                        hzText(DownConverter::lowestOutputRate) + "; the IQ has " +
+                        hzText(inputRate));
     }
     if (most <= longestSecond) {
         return {1, most};
@@ -62,10 +63,9 @@ DownConverter::DownConverter(double inputRate, double shiftHz)
       sin_(oscillatorBlock) {
     const Plan split = plan(inputRate);
     if (!(std::abs(shiftHz) + passHz < inputRate / 2)) {
-        throw BandError(
-            "the beacon lies " + platform::shortestText(shiftHz) + " Hz from the centre; at " +
-            platform::shortestText(inputRate) + " Hz the IQ holds only up to ±" +
-            platform::shortestText(inputRate / 2 - passHz) + " Hz of it with the band around it");
+        throw BandError("the beacon lies " + hzText(shiftHz) + " from the centre; at " +
+                        hzText(inputRate) + " the IQ holds only up to ±" +
+                        hzText(inputRate / 2 - passHz) + " of it with the band around it");
     }
     first_ = {boxcarTaps(split.first, split.first > 1 ? boxcarOrder : 1), split.first};
     second_ = secondStage(inputRate, split);

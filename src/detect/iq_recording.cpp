@@ -2,6 +2,7 @@
 #include "detect/iq_recording.h"
 
 #include "detect/errors.h"
+#include "detect/hertz_text.h"
 #include "platform/plain_number.h"
 #include "platform/shown_text.h"
 
@@ -113,8 +114,7 @@ void IqRecording::openSoundFile(const IqRecordingOptions& options) {
     sampleRate_ = info.samplerate;
     if (options.sampleRate && *options.sampleRate != sampleRate_) {
         close();
-        fail("its header says " + platform::shortestText(sampleRate_) + " Hz, --rate " +
-             platform::shortestText(*options.sampleRate) + " Hz");
+        fail("its header says " + hzText(sampleRate_) + ", --rate " + hzText(*options.sampleRate));
     }
     centreHz_ = auxiCentreHz(sound_).value_or(0);
     frames_ = info.frames;

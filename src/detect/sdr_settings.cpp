@@ -21,12 +21,6 @@ constexpr double beaconHalfBandHz = 1000;
 
 } // namespace
 
-std::string hzText(double hz) {
-    return (hz == std::floor(hz) && std::abs(hz) < 1e15 ? platform::fixedText(hz, 0)
-                                                        : platform::shortestText(hz)) +
-           " Hz";
-}
-
 std::optional<RtlTcpAddress> rtlTcpAddress(const std::string& device) {
     if (!device.starts_with(rtlTcpPrefix)) {
         return std::nullopt;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "detect/hertz_text.h"
 #include "platform/profile_file.h"
 
 #include <optional>
@@ -37,9 +38,6 @@ struct RtlTcpAddress {
     int port = SdrSettings::defaultRtlTcpPort;
 };
 std::optional<RtlTcpAddress> rtlTcpAddress(const std::string& device);
-
-// A frequency or a rate as the messages give it: "143050000 Hz", "0.5 Hz".
-std::string hzText(double hz);
 
 // Whether `[sdr] device=` names a radio: that key alone, so that a fault in the section's other
 // keys is the radio's.

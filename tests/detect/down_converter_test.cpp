@@ -159,6 +159,10 @@ TEST(DownConverter, RefusesWhatItCannotBringDown) {
         {2048000, -1023000,
          "the beacon lies -1023000 Hz from the centre; at 2048000 Hz the IQ holds only up to "
          "±1022500 Hz of it with the band around it"},
+        // Round figures written out, as an observer types them into the settings.
+        {2000000, 100000000,
+         "the beacon lies 100000000 Hz from the centre; at 2000000 Hz the IQ holds only up to "
+         "±998500 Hz of it with the band around it"},
     };
     for (const Refused& c : cases) {
         try {
