@@ -365,7 +365,9 @@ Score score(const Recording& r, const Outcome& outcome, const EchoFilter& counte
 using Rule = std::pair<const char*, std::function<void(detect::DetectorSettings&, double)>>;
 
 detect::DetectorSettings rulesFrom(int argc, char** argv) {
-    const std::array<Rule, 13> rules{{
+    const std::array<Rule, 15> rules{{
+        {"shortestDecaySeconds", [](auto& s, double v) { s.shortestDecaySeconds = v; }},
+        {"longestDecaySeconds", [](auto& s, double v) { s.longestDecaySeconds = v; }},
         {"longestColumns", [](auto& s, double v) { s.longestColumns = static_cast<int>(v); }},
         {"climbSeconds", [](auto& s, double v) { s.climbSeconds = v; }},
         {"hysteresisDb", [](auto& s, double v) { s.hysteresisDb = v; }},

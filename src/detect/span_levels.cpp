@@ -75,33 +75,51 @@ double logUpperGamma(double a, double x) {
     return logUpperFraction(a, x);
 }
 
-std::vector<double> spanLevels(const SpectrumLayout& layout, std::span<const std::size_t> spans,
-                               double singleLevel) {
+double floorVariance(const SpectrumLayout& layout, double pull) {
+    // An exponential average of unit-variance columns: pull / (2 - pull) of their variance,
+    // times their correlation summed over every lag.
+    double correlation = 1;
+    for (std::size_t apart = 1; windowOverlap(layout, apart) > 0; ++apart) {
+        const double r = windowOverlap(layout, apart);
+        correlation += 2 * r * r;
+    }
+    return pull / (2 - pull) * correlation;
+}
+
+double weightedLevel(const SpectrumLayout& layout, std::span<const double> weights,
+                     double singleLevel, double floorVariance) {
     // A single column's power over its mean is exponential: exceeded with probability e^-level.
     const double logChance = -singleLevel;
+    // The variance of the weighted sum of columns, each of variance 1, correlated as they
+    // overlap; the gamma distribution of that mean and variance has shape mean² / variance.
+    double mean = 0;
+    double variance = 0;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        mean += weights[i];
+        for (std::size_t j = 0; j < weights.size(); ++j) {
+            // The power's correlation is the square of the values'.
+            const double r = windowOverlap(layout, i > j ? i - j : j - i);
+            variance += weights[i] * weights[j] * r * r;
+        }
+    }
+    const double shape = 1 / (variance / (mean * mean) + floorVariance);
+    // The mean's level of that chance, by bisection on the gamma's tail (falling in x).
+    double low = 0;
+    double high = shape + 10 * (singleLevel + std::sqrt(shape) * (singleLevel + 1));
+    for (int step = 0; step < 200 && high - low > 1e-9 * high; ++step) {
+        const double middle = 0.5 * (low + high);
+        (logUpperGamma(shape, middle) > logChance ? low : high) = middle;
+    }
+    // Back from the gamma's unit scale to the weighted mean.
+    return 0.5 * (low + high) / shape;
+}
+
+std::vector<double> spanLevels(const SpectrumLayout& layout, std::span<const std::size_t> spans,
+                               double singleLevel) {
     std::vector<double> levels;
     for (const std::size_t span : spans) {
-        // The variance of the sum of `span` columns, each of variance 1, correlated as they
-        // overlap; the gamma distribution of that mean and variance has shape mean² / variance.
-        double variance = 0;
-        for (std::size_t i = 0; i < span; ++i) {
-            for (std::size_t j = 0; j < span; ++j) {
-                // The power's correlation is the square of the values'.
-                const double r = windowOverlap(layout, i > j ? i - j : j - i);
-                variance += r * r;
-            }
-        }
-        const double mean = static_cast<double>(span);
-        const double shape = mean * mean / variance;
-        // The sum's level of that chance, by bisection on the gamma's tail (falling in x).
-        double low = 0;
-        double high = shape + 10 * (singleLevel + std::sqrt(shape) * (singleLevel + 1));
-        for (int step = 0; step < 200 && high - low > 1e-9 * high; ++step) {
-            const double middle = 0.5 * (low + high);
-            (logUpperGamma(shape, middle) > logChance ? low : high) = middle;
-        }
-        // Back from the gamma's unit scale to the average over the span.
-        levels.push_back(0.5 * (low + high) / shape);
+        const std::vector<double> flat(span, 1.0);
+        levels.push_back(weightedLevel(layout, flat, singleLevel));
     }
     return levels;
 }
