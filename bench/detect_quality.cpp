@@ -653,6 +653,17 @@ int main(int argc, char** argv) {
             over.add(total(echoesAt(snr, kind), ours, overdense));
         }
     }
+    std::printf("start error of 95 %% of the echoes found, by SNR (0 / 3 / 6 / 8 / 10 / 12 / 15 "
+                "dB), underdense | overdense:");
+    for (const EchoFilter& filter : {underdense, overdense}) {
+        for (const double snr : snrs) {
+            Score s = total(echoesAt(snr, Kind::noise), ours, filter);
+            s.add(total(echoesAt(snr, Kind::interferers), ours, filter));
+            std::printf(" %.3f", s.startError95());
+        }
+        std::printf(" |");
+    }
+    std::printf("\n");
     ok &= bench::RatioReporter::figure("detection: start error of 95 % of underdense echoes, s",
                                        under.startError95(), "<=", 0.05);
     ok &= bench::RatioReporter::figure("detection: start error of 95 % of overdense echoes, s",

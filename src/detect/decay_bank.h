@@ -15,7 +15,7 @@ namespace detect {
 // filter's mean tells of an echo that began its reach ago; a longer decay has a longer reach.
 class DecayBank {
 public:
-    // Decays from shortestSeconds, doubling up to longestSeconds.
+    // A single column, then decays from shortestSeconds, doubling up to longestSeconds.
     DecayBank(const SpectrumLayout& layout, double shortestSeconds, double longestSeconds);
 
     std::size_t size() const { return weights_.size(); }
@@ -45,9 +45,11 @@ public:
     }
 
 private:
-    SpectrumLayout layout_;
+    void add(const SpectrumLayout& layout, std::vector<float> weights);
+
     std::vector<std::vector<float>> weights_; // oldest first
     std::vector<float> scale_;                // 1 / Σ weights
+    std::vector<std::vector<double>> shares_; // of the noise, see noiseShares
 };
 
 } // namespace detect

@@ -8,11 +8,11 @@ namespace detect {
 // The threshold an observer starts with (dB, see DetectorSettings::thresholdDb), chosen with
 // bench/detect_quality: about the lowest at or under one false echo an hour in noise alone and
 // beside a carrier, a drifting tone and clicks (docs/performance.md has the run's own choice).
-inline constexpr double defaultThresholdDb = 12;
+inline constexpr double defaultThresholdDb = 11;
 // Echoes are looked for from this level whatever the threshold, and lower thresholds act as it.
 // Below it the noise's own peaks would start echoes tens of times an hour, and one still standing
 // when a real echo comes at its tone hides that echo.
-inline constexpr double lowestThresholdDb = 10.5;
+inline constexpr double lowestThresholdDb = 9.5;
 
 // What the detector counts as an echo. The observer sets the band and the threshold; the rest
 // are the rules' constants, kept here so that the benchmarks can try others.
@@ -37,7 +37,7 @@ struct DetectorSettings {
     // its tone continues it when the gap between them is at most fadeShare of the shorter part
     // and at most fadeSeconds. Two underdense echoes of one transmitter are short for their gap,
     // and so is an underdense echo for the overdense one after it.
-    double hysteresisDb = 4;
+    double hysteresisDb = 2.5;
     double holdSeconds = 0.5;
     double fadeShare = 2;
     double fadeSeconds = 3;
