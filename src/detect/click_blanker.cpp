@@ -2,8 +2,10 @@
 #include "detect/click_blanker.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace detect {
 namespace {
@@ -21,6 +23,25 @@ constexpr double marginSeconds = 0.002;
 // square: a click hardly moves it, noise that grew (a burst, a storm) raises it within a
 // fraction of a second, and is not silenced for long.
 constexpr double mostPowers = 4;
+
+constexpr std::size_t lanes = 8;
+
+// The largest square of the samples less the mean.
+float peakSquare(std::span<const float> samples, float mean) {
+    std::array<float, lanes> peaks{};
+    std::size_t i = 0;
+    for (; i + lanes <= samples.size(); i += lanes) {
+        for (std::size_t j = 0; j < lanes; ++j) {
+            const float centred = samples[i + j] - mean;
+            peaks[j] = std::max(peaks[j], centred * centred);
+        }
+    }
+    float peak = *std::max_element(peaks.begin(), peaks.end());
+    for (; i < samples.size(); ++i) {
+        peak = std::max(peak, (samples[i] - mean) * (samples[i] - mean));
+    }
+    return peak;
+}
 
 } // namespace
 
@@ -40,22 +61,47 @@ void ClickBlanker::clean(std::span<float> samples, std::span<std::uint8_t> silen
     double sum = 0;
     double squares = 0;
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const float centred = samples[i] - mean;
-        const float square = centred * centred;
-        if (learnt && square > limit) {
-            blanking_ = margin_;
+    if (blanking_ == 0 && (!learnt || peakSquare(samples, mean) <= limit)) {
+        // Most blocks hold no click: centred and summed in lanes, side by side.
+        std::array<float, lanes> sums{};
+        std::array<float, lanes> powers{};
+        std::size_t i = 0;
+        for (; i + lanes <= samples.size(); i += lanes) {
+            for (std::size_t j = 0; j < lanes; ++j) {
+                const float centred = samples[i + j] - mean;
+                sums[j] += centred;
+                powers[j] += std::min(centred * centred, most);
+                samples[i + j] = centred;
+            }
         }
-        squares += std::min(square, most);
-        silenced[i] = blanking_ > 0 ? 1 : 0;
-        if (blanking_ > 0) {
-            --blanking_;
-            samples[i] = 0;
-            continue;
+        for (; i < samples.size(); ++i) {
+            const float centred = samples[i] - mean;
+            sum += centred;
+            squares += std::min(centred * centred, most);
+            samples[i] = centred;
         }
-        sum += centred;
-        ++kept;
-        samples[i] = centred;
+        sum += std::accumulate(sums.begin(), sums.end(), 0.0);
+        squares += std::accumulate(powers.begin(), powers.end(), 0.0);
+        std::fill(silenced.begin(), silenced.end(), 0);
+        kept = samples.size();
+    } else {
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const float centred = samples[i] - mean;
+            const float square = centred * centred;
+            if (learnt && square > limit) {
+                blanking_ = margin_;
+            }
+            squares += std::min(square, most);
+            silenced[i] = blanking_ > 0 ? 1 : 0;
+            if (blanking_ > 0) {
+                --blanking_;
+                samples[i] = 0;
+                continue;
+            }
+            sum += centred;
+            ++kept;
+            samples[i] = centred;
+        }
     }
     const auto frames = static_cast<double>(samples.size());
     if (samples.empty()) {

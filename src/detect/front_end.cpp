@@ -17,8 +17,7 @@ FrontEnd::FrontEnd(const SpectrumLayout& layout, const Band& band)
 void FrontEnd::feed(std::span<const float> samples,
                     const std::function<void(const Spectrum&)>& onColumn) {
     const auto levelled = [&](const Spectrum& column) {
-        std::copy(column.power.begin(), column.power.end(), power_.begin());
-        const bool steady = level_.level(power_);
+        const bool steady = level_.level(column.power, power_);
         onColumn({column.seconds, power_, steady});
     };
     while (!samples.empty()) {

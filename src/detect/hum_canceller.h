@@ -49,6 +49,8 @@ private:
     float fadeStep_;
     double inputPower_ = 0;
     const Comb* chosen_ = nullptr;
+    std::vector<float> raw_;    // the block as it came
+    std::vector<float> learns_; // 1 for a sample that teaches the combs, 0 for a click's
 };
 
 } // namespace detect
