@@ -26,23 +26,6 @@ constexpr double mostPowers = 4;
 
 constexpr std::size_t lanes = 8;
 
-// The largest square of the samples less the mean.
-float peakSquare(std::span<const float> samples, float mean) {
-    std::array<float, lanes> peaks{};
-    std::size_t i = 0;
-    for (; i + lanes <= samples.size(); i += lanes) {
-        for (std::size_t j = 0; j < lanes; ++j) {
-            const float centred = samples[i + j] - mean;
-            peaks[j] = std::max(peaks[j], centred * centred);
-        }
-    }
-    float peak = *std::max_element(peaks.begin(), peaks.end());
-    for (; i < samples.size(); ++i) {
-        peak = std::max(peak, (samples[i] - mean) * (samples[i] - mean));
-    }
-    return peak;
-}
-
 } // namespace
 
 ClickBlanker::ClickBlanker(double sampleRate)
@@ -50,7 +33,7 @@ ClickBlanker::ClickBlanker(double sampleRate)
       margin_(static_cast<std::size_t>(std::ceil(marginSeconds * sampleRate))),
       learning_(static_cast<std::size_t>(powerSeconds * sampleRate)) {}
 
-void ClickBlanker::clean(std::span<float> samples, std::span<std::uint8_t> silenced) {
+bool ClickBlanker::clean(std::span<float> samples, std::span<std::uint8_t> silenced) {
     // The mean and the deviation move over a fraction of a second: each block is judged by those
     // of the blocks before it, and moves them once.
     const bool learnt = seen_ >= learning_;
@@ -61,32 +44,48 @@ void ClickBlanker::clean(std::span<float> samples, std::span<std::uint8_t> silen
     double sum = 0;
     double squares = 0;
     std::size_t kept = 0;
-    if (blanking_ == 0 && (!learnt || peakSquare(samples, mean) <= limit)) {
-        // Most blocks hold no click: centred and summed in lanes, side by side.
+    // Most blocks hold no click: centred and summed in lanes, side by side, and looked at again
+    // one by one only when a sample stands over the limit.
+    float centre = mean;
+    bool clean = false;
+    if (blanking_ == 0) {
         std::array<float, lanes> sums{};
         std::array<float, lanes> powers{};
+        std::array<float, lanes> peaks{};
         std::size_t i = 0;
         for (; i + lanes <= samples.size(); i += lanes) {
             for (std::size_t j = 0; j < lanes; ++j) {
                 const float centred = samples[i + j] - mean;
+                const float square = centred * centred;
                 sums[j] += centred;
-                powers[j] += std::min(centred * centred, most);
+                powers[j] += std::min(square, most);
+                peaks[j] = std::max(peaks[j], square);
                 samples[i + j] = centred;
             }
         }
+        float peak = *std::max_element(peaks.begin(), peaks.end());
         for (; i < samples.size(); ++i) {
             const float centred = samples[i] - mean;
             sum += centred;
             squares += std::min(centred * centred, most);
+            peak = std::max(peak, centred * centred);
             samples[i] = centred;
         }
-        sum += std::accumulate(sums.begin(), sums.end(), 0.0);
-        squares += std::accumulate(powers.begin(), powers.end(), 0.0);
-        std::fill(silenced.begin(), silenced.end(), 0);
-        kept = samples.size();
-    } else {
+        clean = !learnt || peak <= limit;
+        if (clean) {
+            sum += std::accumulate(sums.begin(), sums.end(), 0.0);
+            squares += std::accumulate(powers.begin(), powers.end(), 0.0);
+            std::fill(silenced.begin(), silenced.end(), 0);
+            kept = samples.size();
+        } else {
+            centre = 0; // the samples are centred already
+            sum = 0;
+            squares = 0;
+        }
+    }
+    if (!clean) {
         for (std::size_t i = 0; i < samples.size(); ++i) {
-            const float centred = samples[i] - mean;
+            const float centred = samples[i] - centre;
             const float square = centred * centred;
             if (learnt && square > limit) {
                 blanking_ = margin_;
@@ -105,7 +104,7 @@ void ClickBlanker::clean(std::span<float> samples, std::span<std::uint8_t> silen
     }
     const auto frames = static_cast<double>(samples.size());
     if (samples.empty()) {
-        return;
+        return false;
     }
     // The first blocks set the mean and the level at once, as their average.
     seen_ += samples.size();
@@ -117,6 +116,7 @@ void ClickBlanker::clean(std::span<float> samples, std::span<std::uint8_t> silen
         mean_ += meanShare * sum / static_cast<double>(kept);
     }
     power_ += powerShare * (squares / frames - power_);
+    return kept < samples.size();
 }
 
 } // namespace detect

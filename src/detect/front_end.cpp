@@ -26,8 +26,8 @@ void FrontEnd::feed(std::span<const float> samples,
         std::copy_n(samples.begin(), take, block.begin());
         samples = samples.subspan(take);
         const std::span<std::uint8_t> silenced(silenced_.data(), take);
-        clicks_.clean(block, silenced);
-        hum_.clean(block, silenced);
+        const bool anySilenced = clicks_.clean(block, silenced);
+        hum_.clean(block, anySilenced ? silenced : std::span<std::uint8_t>());
         spectrogram_.feed(block, levelled);
     }
 }

@@ -88,42 +88,70 @@ void HumCanceller::clean(std::span<float> samples, std::span<const std::uint8_t>
     const double frames = static_cast<double>(n);
     inputPower_ += (1 - std::pow(1 - inputPull_, frames)) * (power / frames - inputPower_);
     choose(n);
-    // Each comb learns from the samples as they came, a click's silence excepted.
-    raw_.assign(samples.begin(), samples.end());
-    learns_.resize(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        learns_[k] = silenced.empty() || silenced[k] == 0 ? 1.0F : 0.0F;
-    }
-    for (Comb& comb : combs_) {
-        const float target = &comb == chosen_ ? 1.0F : 0.0F;
-        const float step = target > comb.share ? fadeStep_ : -fadeStep_;
-        for (std::size_t from = 0; from < n;) {
-            const std::size_t run = std::min(n - from, comb.shape.size() - comb.at);
-            float* const point = comb.shape.data() + comb.at;
-            const float* const x = raw_.data() + from;
-            const float* const learns = learns_.data() + from;
-            float* const out = samples.data() + from;
-            const float pull = comb.pull;
-            if (comb.share == target) {
-                const float share = comb.share;
-                for (std::size_t k = 0; k < run; ++k) {
-                    out[k] -= share * learns[k] * point[k];
-                    point[k] += pull * learns[k] * (x[k] - point[k]);
-                }
-            } else {
-                // Fading in or out, a step a sample.
-                const float share = comb.share;
-                for (std::size_t k = 0; k < run; ++k) {
-                    const float now =
-                        std::clamp(share + step * static_cast<float>(k + 1), 0.0F, 1.0F);
-                    out[k] -= now * learns[k] * point[k];
-                    point[k] += pull * learns[k] * (x[k] - point[k]);
-                }
-                comb.share = std::clamp(share + step * static_cast<float>(run), 0.0F, 1.0F);
-            }
-            comb.at = comb.at + run == comb.shape.size() ? 0 : comb.at + run;
-            from += run;
+    // Each comb learns from the samples as they came, a click's silence excepted; one not taken
+    // out only learns.
+    const bool masked =
+        !silenced.empty() && std::ranges::any_of(silenced, [](std::uint8_t s) { return s != 0; });
+    if (masked) {
+        learns_.resize(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            learns_[k] = silenced[k] == 0 ? 1.0F : 0.0F;
         }
+    }
+    raw_.assign(samples.begin(), samples.end());
+    for (Comb& comb : combs_) {
+        run(comb, samples, masked ? std::span<const float>(learns_) : std::span<const float>());
+    }
+}
+
+void HumCanceller::run(Comb& comb, std::span<float> samples, std::span<const float> learns) {
+    const std::size_t n = samples.size();
+    const float target = &comb == chosen_ ? 1.0F : 0.0F;
+    const float step = target > comb.share ? fadeStep_ : -fadeStep_;
+    const float pull = comb.pull;
+    for (std::size_t from = 0; from < n;) {
+        const std::size_t length = std::min(n - from, comb.shape.size() - comb.at);
+        float* const point = comb.shape.data() + comb.at;
+        const float* const x = raw_.data() + from;
+        float* const out = samples.data() + from;
+        const float share = comb.share;
+        if (!learns.empty()) {
+            const float* const learn = learns.data() + from;
+            for (std::size_t k = 0; k < length; ++k) {
+                const float now = std::min(
+                    1.0F,
+                    std::max(0.0F, share + step * static_cast<float>(static_cast<int>(k) + 1)));
+                const float v = x[k];
+                const float p = point[k];
+                out[k] -= now * learn[k] * p;
+                point[k] = p + pull * learn[k] * (v - p);
+            }
+        } else if (share == 0 && target == 0) {
+            for (std::size_t k = 0; k < length; ++k) {
+                point[k] += pull * (x[k] - point[k]);
+            }
+        } else if (share == target) {
+            for (std::size_t k = 0; k < length; ++k) {
+                const float v = x[k];
+                const float p = point[k];
+                out[k] -= share * p;
+                point[k] = p + pull * (v - p);
+            }
+        } else {
+            // Fading in or out, a step a sample.
+            for (std::size_t k = 0; k < length; ++k) {
+                const float now = std::min(
+                    1.0F,
+                    std::max(0.0F, share + step * static_cast<float>(static_cast<int>(k) + 1)));
+                const float v = x[k];
+                const float p = point[k];
+                out[k] -= now * p;
+                point[k] = p + pull * (v - p);
+            }
+        }
+        comb.share = std::clamp(share + step * static_cast<float>(length), 0.0F, 1.0F);
+        comb.at = comb.at + length == comb.shape.size() ? 0 : comb.at + length;
+        from += length;
     }
 }
 
