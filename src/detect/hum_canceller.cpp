@@ -107,7 +107,6 @@ void HumCanceller::clean(std::span<float> samples, std::span<const std::uint8_t>
 void HumCanceller::run(Comb& comb, std::span<float> samples, std::span<const float> learns) {
     const std::size_t n = samples.size();
     const float target = &comb == chosen_ ? 1.0F : 0.0F;
-    const float step = target > comb.share ? fadeStep_ : -fadeStep_;
     const float pull = comb.pull;
     for (std::size_t from = 0; from < n;) {
         const std::size_t length = std::min(n - from, comb.shape.size() - comb.at);
@@ -115,6 +114,7 @@ void HumCanceller::run(Comb& comb, std::span<float> samples, std::span<const flo
         const float* const x = raw_.data() + from;
         float* const out = samples.data() + from;
         const float share = comb.share;
+        const float step = share == target ? 0.0F : target > share ? fadeStep_ : -fadeStep_;
         if (!learns.empty()) {
             const float* const learn = learns.data() + from;
             for (std::size_t k = 0; k < length; ++k) {
