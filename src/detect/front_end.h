@@ -6,6 +6,7 @@
 #include "detect/columns.h"
 #include "detect/hum_canceller.h"
 #include "detect/level_normaliser.h"
+#include "detect/line_remover.h"
 #include "detect/short_time_fft.h"
 
 #include <cstdint>
@@ -38,6 +39,7 @@ private:
     HumCanceller hum_;
     Spectrogram spectrogram_;
     LevelNormaliser level_;
+    LineRemover lines_;
     std::vector<float> samples_;
     std::vector<std::uint8_t> silenced_;
     std::vector<float> power_;

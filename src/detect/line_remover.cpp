@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+#include "detect/line_remover.h"
+
+#include <algorithm>
+
+namespace detect {
+namespace {
+
+// Beside the band, where a line's leakage still reaches it.
+constexpr double marginHz = 200;
+// The average over which a line holds: a second bridges a fade or a burst of noise.
+constexpr double averageSeconds = 1;
+// A line's average stands this many times over the noise's (a tone some 5 dB over the noise in a
+// bin, where the average of noise alone wavers by a tenth).
+constexpr float lineRatio = 3;
+// A line stands this long before it is taken out: longer than an underdense echo by far and than
+// most overdense ones; an overdense echo that lasts longer has been found by then.
+constexpr float heldSeconds = 10;
+// The tenth of noise alone's averages over a second, over their mean: the average wavers by a
+// tenth (a bin's power is exponential; neighbouring columns share half of it).
+constexpr float quietTenth = 0.87F;
+// Bins either side of a line's run taken out with it: the window's leakage.
+constexpr std::size_t leakageBins = 2;
+
+} // namespace
+
+LineRemover::LineRemover(const SpectrumLayout& layout, const Band& band)
+    : pull_(static_cast<float>(layout.hopSeconds() / averageSeconds)),
+      hop_(static_cast<float>(layout.hopSeconds())),
+      learning_(static_cast<std::size_t>(averageSeconds / layout.hopSeconds())) {
+    first_ = layout.binOf(std::max(0.0, band.lowHz - marginHz));
+    const std::size_t last = std::min(layout.binOf(band.highHz + marginHz), layout.bins() - 1);
+    const std::size_t count = last + 1 - first_;
+    average_.resize(count);
+    sorted_.resize(count);
+    heldSeconds_.resize(count);
+    before_.resize(count);
+    line_.resize(count);
+}
+
+void LineRemover::remove(std::span<float> power) {
+    const std::size_t n = average_.size();
+    const float* const p = power.data() + first_;
+    if (seen_ < learning_) {
+        const float share = 1.0F / static_cast<float>(++seen_);
+        for (std::size_t k = 0; k < n; ++k) {
+            average_[k] += share * (p[k] - average_[k]);
+        }
+        return;
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        average_[k] += pull_ * (p[k] - average_[k]);
+    }
+    // The noise's level, from the quietest tenth of the bins: until the hum canceller has found
+    // the mains (half a minute) most bins below 1.2 to 1.4 kHz hold a harmonic's leakage.
+    std::copy(average_.begin(), average_.end(), sorted_.begin());
+    const auto tenth = sorted_.begin() + static_cast<std::ptrdiff_t>(n / 10);
+    std::nth_element(sorted_.begin(), tenth, sorted_.end());
+    const float noise = *tenth / quietTenth;
+    // A line's age passes to the bin it drifts into.
+    std::copy(heldSeconds_.begin(), heldSeconds_.end(), before_.begin());
+    for (std::size_t k = 0; k < n; ++k) {
+        if (average_[k] > lineRatio * noise) {
+            float held = before_[k];
+            if (k > 0) {
+                held = std::max(held, before_[k - 1]);
+            }
+            if (k + 1 < n) {
+                held = std::max(held, before_[k + 1]);
+            }
+            heldSeconds_[k] = held + hop_;
+        } else {
+            heldSeconds_[k] = 0;
+        }
+    }
+    std::fill(line_.begin(), line_.end(), 0);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (heldSeconds_[k] >= heldSeconds) {
+            const std::size_t from = k >= leakageBins ? k - leakageBins : 0;
+            const std::size_t to = std::min(n - 1, k + leakageBins);
+            std::fill(line_.begin() + static_cast<std::ptrdiff_t>(from),
+                      line_.begin() + static_cast<std::ptrdiff_t>(to) + 1, 1);
+        }
+    }
+    float* const out = power.data() + first_;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (line_[k] != 0) {
+            out[k] = noise;
+        }
+    }
+}
+
+} // namespace detect
