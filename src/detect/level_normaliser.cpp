@@ -27,7 +27,7 @@ constexpr double wavers = 0.88 * 1.4142;
 // to the next (two columns' worth of it), and at least by 1.5 dB.
 constexpr double stepDb = 1.5;
 constexpr double stepWavers = 5 * wavers * 1.4142;
-constexpr double gainPull = 1.0 / 8;
+constexpr double gainPull = 1.0 / 16;
 // How far a column's power moves a bin's mean (a line, or an echo beside the band).
 constexpr float meanLimit = 10;
 // The clipped mean is true near the gain it was clipped at: after a step it is taken again at

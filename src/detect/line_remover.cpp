@@ -13,9 +13,9 @@ constexpr double averageSeconds = 1;
 // A line's average stands this many times over the noise's (a tone some 5 dB over the noise in a
 // bin, where the average of noise alone wavers by a tenth).
 constexpr float lineRatio = 3;
-// A line stands this long before it is taken out: longer than an underdense echo by far and than
-// most overdense ones; an overdense echo that lasts longer has been found by then.
-constexpr float heldSeconds = 10;
+// A line stands this long before it is taken out: longer than any echo (the longest overdense
+// ones last half a minute), so that an echo is never cut short.
+constexpr float heldSeconds = 40;
 // The tenth of noise alone's averages over a second, over their mean: the average wavers by a
 // tenth (a bin's power is exponential; neighbouring columns share half of it).
 constexpr float quietTenth = 0.87F;
