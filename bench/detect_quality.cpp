@@ -365,7 +365,9 @@ Score score(const Recording& r, const Outcome& outcome, const EchoFilter& counte
 using Rule = std::pair<const char*, std::function<void(detect::DetectorSettings&, double)>>;
 
 detect::DetectorSettings rulesFrom(int argc, char** argv) {
-    const std::array<Rule, 13> rules{{
+    const std::array<Rule, 15> rules{{
+        {"shortestDecaySeconds", [](auto& s, double v) { s.shortestDecaySeconds = v; }},
+        {"longestDecaySeconds", [](auto& s, double v) { s.longestDecaySeconds = v; }},
         {"longestColumns", [](auto& s, double v) { s.longestColumns = static_cast<int>(v); }},
         {"climbSeconds", [](auto& s, double v) { s.climbSeconds = v; }},
         {"hysteresisDb", [](auto& s, double v) { s.hysteresisDb = v; }},
@@ -651,6 +653,17 @@ int main(int argc, char** argv) {
             over.add(total(echoesAt(snr, kind), ours, overdense));
         }
     }
+    std::printf("start error of 95 %% of the echoes found, by SNR (0 / 3 / 6 / 8 / 10 / 12 / 15 "
+                "dB), underdense | overdense:");
+    for (const EchoFilter& filter : {underdense, overdense}) {
+        for (const double snr : snrs) {
+            Score s = total(echoesAt(snr, Kind::noise), ours, filter);
+            s.add(total(echoesAt(snr, Kind::interferers), ours, filter));
+            std::printf(" %.3f", s.startError95());
+        }
+        std::printf(" |");
+    }
+    std::printf("\n");
     ok &= bench::RatioReporter::figure("detection: start error of 95 % of underdense echoes, s",
                                        under.startError95(), "<=", 0.05);
     ok &= bench::RatioReporter::figure("detection: start error of 95 % of overdense echoes, s",

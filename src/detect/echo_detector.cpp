@@ -28,7 +28,8 @@ float ratioOf(double db) {
 } // namespace
 
 EchoDetector::EchoDetector(const SpectrumLayout& layout, const DetectorSettings& settings)
-    : layout_(layout), settings_(settings) {
+    : layout_(layout), settings_(settings),
+      bank_(layout, settings.shortestDecaySeconds, settings.longestDecaySeconds) {
     checkBand(settings.band, layout.sampleRate, "the audio");
     neighbours_ = std::max<std::size_t>(
         1, static_cast<std::size_t>(std::round(settings.neighbourHz / layout.binHz())));
@@ -64,22 +65,30 @@ EchoDetector::EchoDetector(const SpectrumLayout& layout, const DetectorSettings&
          span <= static_cast<std::size_t>(std::max(settings.longestColumns, 1)); span *= 2) {
         spans_.push_back(span);
     }
-    const double threshold = std::max(settings.thresholdDb, lowestThresholdDb);
-    startLevels_ = spanLevels(layout, spans_, columnLevel(threshold));
-    followLevels_ = spanLevels(layout, spans_, columnLevel(threshold - settings.hysteresisDb));
+    // Echoes are looked for, followed and ended at levels of their own, whatever the threshold:
+    // the threshold only tells which of them count, so a lower one counts every echo a higher
+    // one does.
+    const double floorSpread = floorVariance(layout, layout.hopSeconds() / settings.floorSeconds);
+    searchLevels_ = bank_.levels(columnLevel(lowestThresholdDb), floorSpread);
+    countLevels_ =
+        bank_.levels(columnLevel(std::max(settings.thresholdDb, lowestThresholdDb)), floorSpread);
+    followLevels_ =
+        spanLevels(layout, spans_, columnLevel(lowestThresholdDb - settings.hysteresisDb));
     riseLevel_ = ratioOf(settings.riseDb);
     clickLevel_ = ratioOf(settings.clickDb);
 
     sorted_.resize(bins);
     held_.resize(bins);
     sums_.assign(spans_.size(), std::vector<double>(bins));
+    means_.assign(bank_.size(), std::vector<float>(bins));
     // The longest span's columns, and for a start found as far back as it may lie (and a part of
     // the echo before it, a hold and a span earlier), the window before it and the rise.
-    history_.resize(2 * spans_.back() + holdColumns_ + climbColumns_ + windowColumns_ +
-                    riseColumns_ + 1);
+    history_.resize(std::max(2 * spans_.back() + holdColumns_, bank_.longestReach()) +
+                    climbColumns_ + windowColumns_ + riseColumns_ + 1);
     for (Column& column : history_) {
         column.power.resize(bins);
         column.ratio.resize(bins);
+        column.floor.resize(bins);
     }
 }
 
@@ -129,6 +138,7 @@ std::optional<Detection> EchoDetector::take(const Spectrum& spectrum) {
     column.seconds = spectrum.seconds;
     std::copy_n(spectrum.power.begin() + static_cast<std::ptrdiff_t>(first_), column.power.size(),
                 column.power.begin());
+    std::copy(floor_->values().begin(), floor_->values().end(), column.floor.begin());
     if (!floor_->learned()) {
         floor_->follow(column.power);
         column.counts = false;
@@ -155,7 +165,7 @@ std::optional<Detection> EchoDetector::take(const Spectrum& spectrum) {
         ++age_;
         carryOn(column);
         if (sinceAbove_ > holdColumns_) {
-            return settle(end());
+            return settle(end(), counted_);
         }
         if (age_ > maxColumns_) {
             const std::size_t from = bin_ > neighbours_ ? bin_ - neighbours_ : 0;
@@ -170,7 +180,7 @@ std::optional<Detection> EchoDetector::take(const Spectrum& spectrum) {
         floor_->follow(column.power);
         if (pending_ &&
             column.seconds - pending_->startSeconds - pending_->seconds > settings_.fadeSeconds) {
-            return std::exchange(pending_, std::nullopt);
+            return release();
         }
     }
     return std::nullopt;
@@ -183,16 +193,33 @@ void EchoDetector::hold(std::size_t bin, std::size_t reach) {
               1);
 }
 
+void EchoDetector::filterMeans(std::size_t from, std::size_t to) {
+    const auto row = [this](std::size_t age) { return std::span<const float>(past(age).ratio); };
+    for (std::size_t d = 0; d < bank_.size() && bank_.reach(d) <= seen_; ++d) {
+        bank_.mean(d, row, from, to, means_[d]);
+    }
+}
+
+bool EchoDetector::reachesThreshold(std::size_t from, std::size_t to) const {
+    for (std::size_t d = 0; d < bank_.size() && bank_.reach(d) <= seen_; ++d) {
+        for (std::size_t k = from; k < to; ++k) {
+            if (means_[d][k] >= countLevels_[d]) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void EchoDetector::search(bool mayStart) {
     candidates_.clear();
+    filterMeans(bandFrom_, bandTo_);
     for (std::size_t k = bandFrom_; k < bandTo_; ++k) {
-        const double perColumn = 1 / (*floor_)[k];
         Candidate best{k, 0, 0};
-        for (std::size_t s = 0; s < spans_.size() && spans_[s] <= seen_; ++s) {
-            const double mean = sums_[s][k] * perColumn / static_cast<double>(spans_[s]);
-            const double over = mean / startLevels_[s];
+        for (std::size_t d = 0; d < bank_.size() && bank_.reach(d) <= seen_; ++d) {
+            const double over = means_[d][k] / searchLevels_[d];
             if (over > best.over) {
-                best = {k, s, over};
+                best = {k, d, over};
             }
         }
         if (best.over >= 1) {
@@ -207,17 +234,26 @@ void EchoDetector::search(bool mayStart) {
     for (const Candidate& candidate : candidates_) {
         const std::size_t onset = onsetAge(candidate);
         if (cameOutOfNoise(candidate.bin, onset)) {
-            startAt(candidate.bin, earlierOnset(candidate.bin, onset));
+            startAt(candidate.bin, earlierOnset(candidate.bin, onset),
+                    reachesThreshold(candidate.bin, candidate.bin + 1));
             return;
         }
     }
 }
 
 std::size_t EchoDetector::onsetAge(const Candidate& candidate) const {
-    const std::size_t span = spans_[candidate.span];
-    const double mean = sums_[candidate.span][candidate.bin] /
-                        (static_cast<double>(span) * (*floor_)[candidate.bin]);
-    return changePoint(candidate.bin, 0, mean, std::min(seen_, span + climbColumns_));
+    // The filter's mean weighs the echo by where it stands in the filter's reach, and a strong
+    // echo that has only begun stands far above it: the change point at the filter's mean gives
+    // the stretch the echo may hold, and the stretch's own mean its level.
+    const std::size_t bin = candidate.bin;
+    const std::size_t limit = std::min(seen_, bank_.reach(candidate.filter) + climbColumns_);
+    const std::size_t first = changePoint(bin, 0, means_[candidate.filter][bin], limit);
+    double sum = 0;
+    for (std::size_t age = 0; age <= first; ++age) {
+        sum += past(age).ratio[bin];
+    }
+    const double mean = sum / static_cast<double>(first + 1);
+    return mean > means_[candidate.filter][bin] ? changePoint(bin, 0, mean, limit) : first;
 }
 
 std::size_t EchoDetector::changePoint(std::size_t bin, std::size_t newest, double mean,
@@ -299,8 +335,15 @@ bool EchoDetector::cameOutOfNoise(std::size_t bin, std::size_t onset) const {
     return 2 * count >= to - from && sum < riseLevel_ * static_cast<double>(count);
 }
 
-void EchoDetector::startAt(std::size_t bin, std::size_t onset) {
+void EchoDetector::startAt(std::size_t bin, std::size_t onset, bool counted) {
     active_ = true;
+    counted_ = counted;
+    // The filters found the echo some columns after it began, and the floor has learnt from
+    // those: around its tone it goes back to where it stood before.
+    const std::size_t before = std::min(onset + windowColumns_, seen_ - 1);
+    const std::size_t reach = neighbours_ + 1;
+    floor_->reset(past(before).floor, bin > reach ? bin - reach : 0,
+                  std::min(bin + reach + 1, held_.size()));
     bin_ = startBin_ = bin;
     age_ = 0;
     sinceAbove_ = 0;
@@ -330,6 +373,10 @@ void EchoDetector::carryOn(const Column& column) {
                 bin_ = k;
             }
         }
+    }
+    if (!counted_) {
+        filterMeans(low, high);
+        counted_ = reachesThreshold(low, high);
     }
     if (best >= 1) {
         sinceAbove_ = 0;
@@ -384,7 +431,13 @@ Detection EchoDetector::end() {
     return detection;
 }
 
-std::optional<Detection> EchoDetector::settle(const Detection& part) {
+std::optional<Detection> EchoDetector::release() {
+    const bool counted = std::exchange(pendingCounted_, false);
+    std::optional<Detection> part = std::exchange(pending_, std::nullopt);
+    return counted ? part : std::nullopt;
+}
+
+std::optional<Detection> EchoDetector::settle(const Detection& part, bool counted) {
     if (pending_) {
         // A fade shorter than the parts it lies between is one echo's: it goes on.
         const double gap = part.startSeconds - pending_->startSeconds - pending_->seconds;
@@ -395,10 +448,14 @@ std::optional<Detection> EchoDetector::settle(const Detection& part) {
             whole.startSeconds = pending_->startSeconds;
             whole.seconds = part.startSeconds + part.seconds - pending_->startSeconds;
             pending_ = whole;
+            pendingCounted_ = pendingCounted_ || counted;
             return std::nullopt;
         }
     }
-    return std::exchange(pending_, part);
+    std::optional<Detection> before = release();
+    pending_ = part;
+    pendingCounted_ = counted;
+    return before;
 }
 
 std::vector<Detection> EchoDetector::interrupt() {
@@ -409,12 +466,12 @@ std::vector<Detection> EchoDetector::interrupt() {
     sinceClick_ = windowColumns_ + 1;
     std::vector<Detection> ended;
     if (active_) {
-        if (auto before = settle(end())) {
+        if (auto before = settle(end(), counted_)) {
             ended.push_back(*before);
         }
     }
-    if (pending_) {
-        ended.push_back(*std::exchange(pending_, std::nullopt));
+    if (auto last = release()) {
+        ended.push_back(*last);
     }
     return ended;
 }

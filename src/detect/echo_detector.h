@@ -2,6 +2,7 @@
 #pragma once
 
 #include "detect/columns.h"
+#include "detect/decay_bank.h"
 #include "detect/detection.h"
 #include "detect/detector_settings.h"
 #include "detect/noise_floor.h"
@@ -34,30 +35,34 @@ private:
         bool counts = false;      // false while learning the floor, or for a click
         std::vector<float> power; // per bin of the range; a click's is its floor
         std::vector<float> ratio; // the power over the floor of its time
+        std::vector<float> floor; // as it stood before this column
     };
-    // A bin whose average over one of the spans stands at or above that span's level.
+    // A bin whose mean under one of the decay bank's filters stands at or above its level.
     struct Candidate {
         std::size_t bin = 0;
-        std::size_t span = 0; // index into spans_
-        double over = 0;      // the average over the level
+        std::size_t filter = 0; // index into the bank
+        double over = 0;        // the mean over the level
     };
 
     const Column& past(std::size_t age) const;
     // A click, or a column the front end could not hold steady.
     bool isClick(Column& column, bool steady);
     void addToSums(const Column& column);
+    void filterMeans(std::size_t from, std::size_t to);
+    bool reachesThreshold(std::size_t from, std::size_t to) const;
     void search(bool mayStart);
     std::size_t onsetAge(const Candidate& candidate) const;
     std::size_t changePoint(std::size_t bin, std::size_t newest, double mean,
                             std::size_t limit) const;
     std::size_t earlierOnset(std::size_t bin, std::size_t onset) const;
     bool cameOutOfNoise(std::size_t bin, std::size_t onset) const;
-    void startAt(std::size_t bin, std::size_t onset);
+    void startAt(std::size_t bin, std::size_t onset, bool counted);
     void carryOn(const Column& column);
     void hold(std::size_t bin, std::size_t reach);
     void peak(const Column& column);
     Detection end();
-    std::optional<Detection> settle(const Detection& part);
+    std::optional<Detection> settle(const Detection& part, bool counted);
+    std::optional<Detection> release();
 
     SpectrumLayout layout_;
     DetectorSettings settings_;
@@ -70,15 +75,18 @@ private:
     std::size_t holdColumns_ = 0;
     double toneHz_ = 0; // how far apart two parts of one echo may lie
     std::size_t maxColumns_ = 0;
-    std::vector<std::size_t> spans_;   // columns averaged: 1, 2, 4 …
-    std::vector<double> startLevels_;  // of each span's average, over the floor
-    std::vector<double> followLevels_; // the same for an echo that goes on
+    DecayBank bank_;
+    std::vector<double> searchLevels_; // of each filter's mean over the floor, to look for one
+    std::vector<double> countLevels_;  // the same at the threshold: an echo that counts
+    std::vector<std::size_t> spans_;   // columns averaged while an echo goes on: 1, 2, 4 …
+    std::vector<double> followLevels_; // of each span's average, over the floor
     float riseLevel_ = 0, clickLevel_ = 0;
     double snrOffset_ = 0; // a tone's SNR in 50 Hz over its share of a bin's power, dB
 
     std::optional<NoiseFloor> floor_; // sized once the range is known
     std::vector<float> sorted_;
     std::vector<std::vector<double>> sums_; // of each bin's power over the last columns, by span
+    std::vector<std::vector<float>> means_; // of each bin's power over the floor, by filter
     std::vector<Column> history_;           // a ring; newest at next_ - 1
     std::vector<Candidate> candidates_;
     std::vector<std::uint8_t> held_; // bins whose floor stands still this column
@@ -91,9 +99,11 @@ private:
     std::size_t startBin_ = 0; // and at its start, which it wanders around
     std::size_t age_ = 0;      // columns since the echo was found
     std::size_t sinceAbove_ = 0;
+    bool counted_ = false; // it reached the threshold
     double startSeconds_ = 0, lastSeconds_ = 0;
     Detection peak_;
     std::optional<Detection> pending_; // ended, and a later part may still follow
+    bool pendingCounted_ = false;
 };
 
 } // namespace detect

@@ -22,6 +22,7 @@ public:
     // True once the first columns have been averaged.
     bool learned() const { return seen_ >= columnsToLearn_; }
     float operator[](std::size_t bin) const { return floor_[bin]; }
+    std::span<const float> values() const { return floor_; }
 
     // Takes a column's power per bin of the range; the bins marked in `held` (when given) keep
     // their floor.

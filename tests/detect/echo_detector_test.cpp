@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -220,5 +221,41 @@ INSTANTIATE_TEST_SUITE_P(
                                   17,
                                   {{3, 3.3}, {10, 4.3}}}),
     nameOf<OverdenseCase>);
+
+// A lower threshold counts every echo a higher one does, at the same start and length: the
+// echoes are looked for and followed alike at every threshold, which only tells which count.
+// Echoes from 6 to 16 dB of every decay, and the noise's own peaks at the lowest thresholds.
+TEST(Thresholds, ALowerOneFindsEveryEchoAHigherOneDoes) {
+    std::vector<ToneEcho> echoes;
+    double t = 3;
+    for (int i = 0; i < 40; ++i) {
+        const double snr = 6 + (i * 7) % 11;
+        const double decay = 0.05 * (1 + (i * 3) % 10);
+        echoes.push_back(underdense(t, 900 + 5 * (i % 40), snr, decay));
+        t += 2.5;
+    }
+    echoes.push_back(overdense(t, 1000, 9, 8));
+    const std::vector<double> thresholds{8, 10.5, 11, 12, 13, 15};
+    std::vector<std::vector<Detection>> found;
+    for (const double threshold : thresholds) {
+        EchoSignal signal = withEchoes(echoes);
+        detect::DetectorSettings settings;
+        settings.thresholdDb = threshold;
+        found.push_back(analyse(signal, t + 12, settings).detections);
+    }
+    for (std::size_t i = 1; i < thresholds.size(); ++i) {
+        EXPECT_GE(found[i - 1].size(), found[i].size()) << thresholds[i];
+        for (const Detection& higher : found[i]) {
+            const bool alsoLower =
+                std::any_of(found[i - 1].begin(), found[i - 1].end(), [&](const Detection& d) {
+                    return d.startSeconds == higher.startSeconds && d.seconds == higher.seconds;
+                });
+            EXPECT_TRUE(alsoLower) << "at " << higher.startSeconds << " s, found at "
+                                   << thresholds[i] << " dB and not at " << thresholds[i - 1];
+        }
+    }
+    // The thresholds do choose: the highest counts fewer than the lowest.
+    EXPECT_LT(found.back().size() + 5, found.front().size());
+}
 
 } // namespace
