@@ -19,6 +19,8 @@ constexpr float heldSeconds = 40;
 // The tenth of noise alone's averages over a second, over their mean: the average wavers by a
 // tenth (a bin's power is exponential; neighbouring columns share half of it).
 constexpr float quietTenth = 0.87F;
+// Columns between two readings of the noise's level.
+constexpr std::size_t noiseEvery = 8;
 // Bins either side of a line's run taken out with it: the window's leakage.
 constexpr std::size_t leakageBins = 2;
 
@@ -34,8 +36,8 @@ LineRemover::LineRemover(const SpectrumLayout& layout, const Band& band)
     average_.resize(count);
     sorted_.resize(count);
     heldSeconds_.resize(count);
-    before_.resize(count);
-    line_.resize(count);
+    before_.resize(count + 2);
+    standing_.resize(count + 2 * leakageBins);
 }
 
 void LineRemover::remove(std::span<float> power) {
@@ -51,42 +53,38 @@ void LineRemover::remove(std::span<float> power) {
     for (std::size_t k = 0; k < n; ++k) {
         average_[k] += pull_ * (p[k] - average_[k]);
     }
-    // The noise's level, from the quietest tenth of the bins: until the hum canceller has found
-    // the mains (half a minute) most bins below 1.2 to 1.4 kHz hold a harmonic's leakage.
-    std::copy(average_.begin(), average_.end(), sorted_.begin());
-    const auto tenth = sorted_.begin() + static_cast<std::ptrdiff_t>(n / 10);
-    std::nth_element(sorted_.begin(), tenth, sorted_.end());
-    const float noise = *tenth / quietTenth;
-    // A line's age passes to the bin it drifts into.
-    std::copy(heldSeconds_.begin(), heldSeconds_.end(), before_.begin());
-    for (std::size_t k = 0; k < n; ++k) {
-        if (average_[k] > lineRatio * noise) {
-            float held = before_[k];
-            if (k > 0) {
-                held = std::max(held, before_[k - 1]);
-            }
-            if (k + 1 < n) {
-                held = std::max(held, before_[k + 1]);
-            }
-            heldSeconds_[k] = held + hop_;
-        } else {
-            heldSeconds_[k] = 0;
-        }
+    // The noise's level, from the quietest tenth of the bins (until the hum canceller has found
+    // the mains, half a minute, most bins below 1.2 to 1.4 kHz hold a harmonic's leakage); it
+    // moves as slowly as the averages, and is taken anew every few columns.
+    if (columns_++ % noiseEvery == 0) {
+        std::copy(average_.begin(), average_.end(), sorted_.begin());
+        const auto tenth = sorted_.begin() + static_cast<std::ptrdiff_t>(n / 10);
+        std::nth_element(sorted_.begin(), tenth, sorted_.end());
+        noise_ = *tenth / quietTenth;
     }
-    std::fill(line_.begin(), line_.end(), 0);
+    // A line's age passes to the bin it drifts into (before_ has a bin of 0 either side).
+    std::copy(heldSeconds_.begin(), heldSeconds_.end(), before_.begin() + 1);
+    const float level = lineRatio * noise_;
+    float oldest = 0;
     for (std::size_t k = 0; k < n; ++k) {
-        if (heldSeconds_[k] >= heldSeconds) {
-            const std::size_t from = k >= leakageBins ? k - leakageBins : 0;
-            const std::size_t to = std::min(n - 1, k + leakageBins);
-            std::fill(line_.begin() + static_cast<std::ptrdiff_t>(from),
-                      line_.begin() + static_cast<std::ptrdiff_t>(to) + 1, 1);
-        }
+        const float held = std::max(std::max(before_[k], before_[k + 1]), before_[k + 2]) + hop_;
+        heldSeconds_[k] = average_[k] > level ? held : 0.0F;
+        oldest = std::max(oldest, heldSeconds_[k]);
+    }
+    if (oldest < heldSeconds) {
+        return;
+    }
+    // A line's bins and the leakage either side (standing_ has leakageBins of 0 either side).
+    for (std::size_t k = 0; k < n; ++k) {
+        standing_[k + leakageBins] = heldSeconds_[k] >= heldSeconds ? 1.0F : 0.0F;
     }
     float* const out = power.data() + first_;
     for (std::size_t k = 0; k < n; ++k) {
-        if (line_[k] != 0) {
-            out[k] = noise;
+        float line = 0;
+        for (std::size_t j = 0; j <= 2 * leakageBins; ++j) {
+            line = std::max(line, standing_[k + j]);
         }
+        out[k] = line > 0 ? noise_ : out[k];
     }
 }
 

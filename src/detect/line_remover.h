@@ -5,7 +5,6 @@
 #include "detect/columns.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -31,7 +30,9 @@ private:
     std::vector<float> sorted_;
     std::vector<float> heldSeconds_; // how long the line through each bin has stood
     std::vector<float> before_;
-    std::vector<std::uint8_t> line_;
+    std::vector<float> standing_; // 1 for a bin of a line that has stood long enough
+    float noise_ = 0;
+    std::size_t columns_ = 0;
     float pull_;
     float hop_;
     std::size_t learning_;
