@@ -21,8 +21,9 @@ constexpr float heldSeconds = 40;
 constexpr float quietTenth = 0.87F;
 // Columns between two readings of the noise's level.
 constexpr std::size_t noiseEvery = 8;
-// Bins either side of a line's run taken out with it: the window's leakage.
-constexpr std::size_t leakageBins = 2;
+// A bin beside a line whose average stands this many times over the noise's holds its leakage;
+// one further out, or under it, keeps its own power (an echo beside the line is seen).
+constexpr float leakageRatio = 2.0F;
 
 } // namespace
 
@@ -37,7 +38,7 @@ LineRemover::LineRemover(const SpectrumLayout& layout, const Band& band)
     sorted_.resize(count);
     heldSeconds_.resize(count);
     before_.resize(count + 2);
-    standing_.resize(count + 2 * leakageBins);
+    standing_.resize(count + 2);
 }
 
 void LineRemover::remove(std::span<float> power) {
@@ -74,17 +75,17 @@ void LineRemover::remove(std::span<float> power) {
     if (oldest < heldSeconds) {
         return;
     }
-    // A line's bins and the leakage either side (standing_ has leakageBins of 0 either side).
+    // A line's bins, and a bin either side where its leakage still shows in the average
+    // (standing_ has a bin of 0 either side).
     for (std::size_t k = 0; k < n; ++k) {
-        standing_[k + leakageBins] = heldSeconds_[k] >= heldSeconds ? 1.0F : 0.0F;
+        standing_[k + 1] = heldSeconds_[k] >= heldSeconds ? 1.0F : 0.0F;
     }
+    const float leaking = leakageRatio * noise_;
     float* const out = power.data() + first_;
     for (std::size_t k = 0; k < n; ++k) {
-        float line = 0;
-        for (std::size_t j = 0; j <= 2 * leakageBins; ++j) {
-            line = std::max(line, standing_[k + j]);
-        }
-        out[k] = line > 0 ? noise_ : out[k];
+        const float beside = std::max(standing_[k], standing_[k + 2]);
+        const bool line = standing_[k + 1] > 0 || (beside > 0 && average_[k] > leaking);
+        out[k] = line ? noise_ : out[k];
     }
 }
 

@@ -14,9 +14,9 @@ namespace detect {
 // neighbour's oscillator, a birdie), what the hum canceller left of the mains. A line is a run
 // of neighbouring bins whose power, averaged over a second, stands clearly over the noise's, and
 // that has stood there, bin by neighbouring bin as it drifts, for longer than any echo; its bins
-// and their neighbours are then given the noise's level. A fade, a burst of noise or a click does
-// not break it: the second's average bridges them, so a line that dips for a moment does not come
-// back as a new tone.
+// and a neighbour either side that still holds its leakage are then given the noise's level. A
+// fade, a burst of noise or a click does not break it: the second's average bridges them, so a line
+// that dips for a moment does not come back as a new tone.
 class LineRemover {
 public:
     LineRemover(const SpectrumLayout& layout, const Band& band);
