@@ -16,8 +16,6 @@ constexpr double reachConstants = 3;
 } // namespace
 
 DecayBank::DecayBank(const SpectrumLayout& layout, double shortestSeconds, double longestSeconds) {
-    // A single column first: an echo shorter than a window is all in one.
-    add(layout, {1.0F});
     for (double decay = shortestSeconds; decay <= longestSeconds * 1.0001; decay *= 2) {
         // The power decays twice as fast as the amplitude.
         const double columns = 0.5 * decay / layout.hopSeconds();

@@ -15,7 +15,7 @@ namespace detect {
 // filter's mean tells of an echo that began its reach ago; a longer decay has a longer reach.
 class DecayBank {
 public:
-    // A single column, then decays from shortestSeconds, doubling up to longestSeconds.
+    // Decays from shortestSeconds, doubling up to longestSeconds.
     DecayBank(const SpectrumLayout& layout, double shortestSeconds, double longestSeconds);
 
     std::size_t size() const { return weights_.size(); }

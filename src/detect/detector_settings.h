@@ -27,7 +27,7 @@ struct DetectorSettings {
     // long echo counts at a lower level than a short one, and the noise's peaks, which do not
     // last, do not.
     double thresholdDb = defaultThresholdDb;
-    double shortestDecaySeconds = 0.05;
+    double shortestDecaySeconds = 0.025;
     double longestDecaySeconds = 0.2;
     // While it goes on, its power is averaged over spans of 1, 2, 4 … up to longestColumns.
     int longestColumns = 32;

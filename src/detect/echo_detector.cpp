@@ -374,9 +374,13 @@ void EchoDetector::carryOn(const Column& column) {
             }
         }
     }
-    if (!counted_) {
-        filterMeans(low, high);
-        counted_ = reachesThreshold(low, high);
+    if (!counted_ && age_ <= bank_.longestReach()) {
+        // Whether it counts is told at its start: at its own tone, while the longest filter
+        // still holds its first column. A tone beside it later is not its strength.
+        const std::size_t from = startBin_ > 0 ? startBin_ - 1 : 0;
+        const std::size_t to = std::min(startBin_ + 2, sumTo_);
+        filterMeans(from, to);
+        counted_ = reachesThreshold(from, to);
     }
     if (best >= 1) {
         sinceAbove_ = 0;

@@ -15,7 +15,9 @@
 namespace detect {
 
 // Turns spectrogram columns into echoes by the rules of DetectorSettings. One echo at a time:
-// echoes of one transmitter share its tone.
+// echoes of one transmitter share its tone. Echoes are found, followed and ended alike at every
+// threshold, which only decides which of them are given: a lower one gives every echo a higher
+// one does.
 class EchoDetector {
 public:
     // Throws BandError when the band does not fit below half the layout's sample rate.

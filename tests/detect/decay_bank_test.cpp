@@ -57,25 +57,23 @@ TEST(DecayBank, TheNoiseSharesKeepTheMeanAndTheVariance) {
 
 TEST(DecayBank, LongerDecaysReachFurtherAndNeedLessOfTheirMean) {
     const detect::DecayBank bank(layout, 0.05, 0.8);
-    ASSERT_EQ(bank.size(), 6U);
+    ASSERT_EQ(bank.size(), 5U);
     const std::vector<double> levels = bank.levels(18.9, 0);
-    // First a single column, held to the level asked for.
-    EXPECT_EQ(bank.reach(0), 1U);
-    EXPECT_NEAR(levels[0], 18.9, 0.1);
     for (std::size_t d = 1; d < bank.size(); ++d) {
         EXPECT_GT(bank.reach(d), bank.reach(d - 1)) << d;
         EXPECT_LT(levels[d], levels[d - 1]) << d;
         EXPECT_GT(levels[d], 1) << d;
     }
     // Three power time constants: 0.8 s of amplitude is 0.4 s of power, 37.5 columns of 10.7 ms.
-    EXPECT_EQ(bank.reach(5), 113U);
+    EXPECT_EQ(bank.reach(4), 113U);
+    EXPECT_LT(levels[0], 18.9);
 }
 
 // A filter's mean is a weighted mean: a steady row gives itself back, and a decaying echo that
 // begins at the filter's start stands higher under it than one that begins at its end.
 TEST(DecayBank, MeansWeighTheStartMost) {
     const detect::DecayBank bank(layout, 0.1, 0.1);
-    const std::size_t reach = bank.reach(1);
+    const std::size_t reach = bank.reach(0);
     std::vector<std::vector<float>> rows(reach, std::vector<float>(3, 2.0F));
     for (std::size_t age = 0; age < reach; ++age) {
         rows[age][1] = age == reach - 1 ? 50.0F : 1.0F; // at the start
@@ -83,7 +81,7 @@ TEST(DecayBank, MeansWeighTheStartMost) {
     }
     std::vector<float> out(3);
     bank.mean(
-        1, [&](std::size_t age) { return std::span<const float>(rows[age]); }, 0, 3, out);
+        0, [&](std::size_t age) { return std::span<const float>(rows[age]); }, 0, 3, out);
     EXPECT_NEAR(out[0], 2.0F, 1e-5F);
     EXPECT_GT(out[1], 5 * out[2]);
     EXPECT_GT(out[2], 1.0F);
