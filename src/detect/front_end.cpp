@@ -12,7 +12,8 @@ constexpr std::size_t blockFrames = 4096;
 
 FrontEnd::FrontEnd(const SpectrumLayout& layout, const Band& band)
     : clicks_(layout.sampleRate), hum_(layout.sampleRate), spectrogram_(layout),
-      level_(layout, band), lines_(layout, band), samples_(blockFrames), silenced_(blockFrames), power_(layout.bins()) {}
+      level_(layout, band), lines_(layout, band), samples_(blockFrames), silenced_(blockFrames),
+      power_(layout.bins()) {}
 
 void FrontEnd::feed(std::span<const float> samples,
                     const std::function<void(const Spectrum&)>& onColumn) {
