@@ -25,8 +25,10 @@ struct Tone {
 struct LineCase {
     const char* what;
     Tone tone;
-    double at;    // seconds at which the tone's bin is looked at
-    bool removed; // whether it is given the noise's level there
+    double at;                   // seconds at which the tone's bin is looked at
+    bool removed;                // whether it is given the noise's level there
+    Tone beside = {.from = 1e9}; // a second tone, an echo beside the line
+    bool atBeside = false;       // whether the second's bin is the one looked at
 };
 
 class Lines : public testing::TestWithParam<LineCase> {};
@@ -44,13 +46,15 @@ TEST_P(Lines, TakenOutOnlyOnceTheyHaveStood) {
         for (float& p : power) {
             p = noise(random);
         }
-        const Tone& tone = c.tone;
-        const bool on = t >= tone.from && t < tone.to;
-        const auto bin =
-            first + static_cast<std::size_t>(std::lround(tone.bin + tone.binsPerSecond * t));
-        const bool dipping = t >= tone.dipFrom && t < tone.dipTo;
-        if (on) {
-            power[bin] += static_cast<float>(tone.ratio * (dipping ? tone.dipRatio : 1));
+        std::size_t bin = 0;
+        for (const Tone* tone : {&c.tone, &c.beside}) {
+            const auto at =
+                first + static_cast<std::size_t>(std::lround(tone->bin + tone->binsPerSecond * t));
+            const bool dipping = t >= tone->dipFrom && t < tone->dipTo;
+            if (t >= tone->from && t < tone->to) {
+                power[at] += static_cast<float>(tone->ratio * (dipping ? tone->dipRatio : 1));
+            }
+            bin = tone == &c.beside && !c.atBeside ? bin : at;
         }
         const std::vector<float> before = power;
         remover.remove(power);
@@ -78,6 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
                  50.2,
                  true},
         LineCase{"an overdense echo of 30 s", {.from = 5, .to = 35}, 34.9, false},
+        LineCase{"an echo two bins beside a carrier",
+                 {},
+                 50.5,
+                 false,
+                 {.from = 50, .to = 51, .bin = 32, .ratio = 20},
+                 true},
+        LineCase{"an echo under a carrier", {}, 50.5, true, {.from = 50, .to = 51, .ratio = 20}},
         LineCase{"a carrier gone 3 s ago", {.to = 50}, 53, false},
         LineCase{"an echo on the band's edge", {.from = 5, .to = 12, .bin = 0}, 11.9, false}),
     [](const testing::TestParamInfo<LineCase>& p) {
