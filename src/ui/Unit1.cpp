@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/clock_text.h"
 #include "platform/decimal_text.h"
+#include "ui/activity_window.h"
 #include "ui/error_box.h"
 #include "ui/handlers.h"
 #include "ui/help_window.h"
@@ -217,6 +218,7 @@ void TForm1::createMenu() {
     monthItem = item(N10, "monthItem", QStringLiteral("Месяц"));
     item(N10, "spectrumSeparator", QStringLiteral("-"));
     spectrumItem = item(N10, "spectrumItem", QStringLiteral("Спектр"));
+    activityItem = item(N10, "activityItem", QStringLiteral("Активность"));
     N13 = entry("N13", QStringLiteral("Обсерватория"));
     N14 = item(N13, "N14", QStringLiteral("Ввести данные"));
     COM1 = item(N13, "COM1", QStringLiteral("Настройки COM-порта"));
@@ -234,6 +236,7 @@ void TForm1::createMenu() {
     ui::connectHandler(N9, &QAction::triggered, this, &TForm1::N9Click);
     ui::connectHandler(autoCountItem, &QAction::triggered, this, &TForm1::autoCountItemClick);
     ui::connectHandler(spectrumItem, &QAction::triggered, this, &TForm1::spectrumItemClick);
+    ui::connectHandler(activityItem, &QAction::triggered, this, &TForm1::activityItemClick);
     ui::connectHandler(N11, &QAction::triggered, this, &TForm1::N11Click);
     ui::connectHandler(N12, &QAction::triggered, this, &TForm1::N12Click);
     ui::connectHandler(helpItem, &QAction::triggered, this, &TForm1::helpItemClick);
@@ -383,6 +386,9 @@ void TForm1::showView(bool night) {
     meteor->setImage(ui::inViewColours(ui::signalPicture()));
     if (monthWindow_) {
         monthWindow_->setNight(night);
+    }
+    if (activityWindow_) {
+        activityWindow_->setNight(night);
     }
     (night ? N11 : N12)->setChecked(true);
 }

@@ -34,6 +34,7 @@ struct StoredStation;
 } // namespace report
 namespace ui {
 class HourlySend;
+class ActivityWindow;
 class MonthWindow;
 } // namespace ui
 class QFrame;
@@ -108,6 +109,7 @@ public:
     QAction* N12;           // "День"
     QAction* monthItem;     // "Месяц" (Unit1Station.cpp)
     QAction* spectrumItem;  // "Спектр"
+    QAction* activityItem;  // "Активность" (Unit1Activity.cpp)
     QMenu* N13;             // "Обсерватория"
     QAction* N14;           // "Ввести данные"
     QAction* COM1;          // "Настройки COM-порта"
@@ -181,6 +183,10 @@ public:
     void monthItemClick();
     TStationForm* stationForm() const { return stationForm_.get(); }
     ui::MonthWindow* monthWindow() const { return monthWindow_.get(); }
+    // Вид -> "Активность": the counts of a night, a week or the month against the background
+    // and the showers' radiants, made at its first opening (Unit1Activity.cpp).
+    void activityItemClick();
+    ui::ActivityWindow* activityWindow() const { return activityWindow_.get(); }
 
 private:
     void createControls();
@@ -216,6 +222,7 @@ private:
     core::SavedDaySummary savedSummary_;
     std::unique_ptr<TStationForm> stationForm_;
     std::unique_ptr<ui::MonthWindow> monthWindow_;
+    std::unique_ptr<ui::ActivityWindow> activityWindow_;
     // The clock text TimeLabel shows.
     std::string shownClock_;
     // What the observer holds the signal with.

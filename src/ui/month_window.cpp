@@ -6,6 +6,7 @@
 #include "report/counting/month_request.h"
 #include "report/network/colorgramme.h"
 #include "report/report_errors.h"
+#include "ui/activity_sky.h"
 #include "ui/observatory_gaps.h"
 #include "ui/window_font.h"
 
@@ -20,6 +21,18 @@ QString monthTitle(const report::HourGrid& grid) {
         .arg(grid.month().year)
         .arg(grid.total())
         .arg(grid.observedHours());
+}
+
+// The peaks of the strong showers in the month, each under its UT day.
+std::vector<report::DayMark> peakMarks(const report::Month& month) {
+    const auto start = [](const report::Month& m) {
+        return platform::utInstant({.year = m.year, .month = m.month, .day = 1});
+    };
+    std::vector<report::DayMark> marks;
+    for (const ShowerPeak& peak : peaksBetween(start(month), start(report::next(month)))) {
+        marks.push_back({platform::utFields(peak.peak).day, QString::fromStdString(peak.code)});
+    }
+    return marks;
 }
 
 } // namespace
@@ -72,7 +85,8 @@ void MonthWindow::refreshAt(platform::UtInstant now) {
             }
             const QString gapsText =
                 observatoryGapsText(report::observatoryGaps(platform::settingsFileName));
-            return [this, grid, now, gapsText] { showMonth(grid, now, gapsText); };
+            std::vector<report::DayMark> marks = peakMarks(month);
+            return [this, grid, now, gapsText, marks] { showMonth(grid, now, gapsText, marks); };
         },
         [this](const QString& message) { status->setText(message); });
     if (started && !grid_) {
@@ -81,8 +95,9 @@ void MonthWindow::refreshAt(platform::UtInstant now) {
 }
 
 void MonthWindow::showMonth(const report::HourGrid& grid, platform::UtInstant now,
-                            const QString& gapsText) {
+                            const QString& gapsText, const std::vector<report::DayMark>& marks) {
     grid_ = grid;
+    marks_ = marks;
     now_ = now;
     const platform::LocalTime today = platform::utFields(now);
     const bool thisMonth = grid.month() == report::Month{today.year, today.month};
@@ -90,7 +105,7 @@ void MonthWindow::showMonth(const report::HourGrid& grid, platform::UtInstant no
         night_ ? report::ColorgrammeColours::night : report::ColorgrammeColours::day;
     const QImage image = report::colorgramme(
         grid, QStringLiteral("%1 %2").arg(monthName(grid.month().month)).arg(grid.month().year),
-        colours, report::ColorgrammeHours::russian);
+        colours, report::ColorgrammeHours::russian, marks);
     picture->show(image, grid, thisMonth ? today.day : 0, night_);
     header->setText(monthTitle(grid));
     gaps->setText(gapsText);
@@ -106,7 +121,7 @@ void MonthWindow::setNight(bool night) {
     night_ = night;
     paintColours();
     if (grid_) {
-        showMonth(*grid_, now_, gaps->text());
+        showMonth(*grid_, now_, gaps->text(), marks_);
     }
 }
 

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+#include "ui/activity_data.h"
+
+#include "report/counting/month_request.h"
+#include "report/report_errors.h"
+#include "ui/activity_sky.h"
+
+#include <cmath>
+
+namespace ui {
+namespace {
+
+constexpr platform::UtInstant day = 24 * platform::secondsPerHour;
+// How far back the counts are read for the background: its 14 observed days with room for
+// nights missed and peaks left out.
+constexpr int daysBefore = 45;
+
+platform::UtInstant monthStart(const report::Month& month) {
+    return platform::utInstant({.year = month.year, .month = month.month, .day = 1});
+}
+
+// The hours of one month into the counts of the span that overlap it.
+void takeGrid(const report::HourGrid& grid, const HourSpan& span, HourCounts& counts) {
+    const platform::UtInstant start = monthStart(grid.month());
+    for (int d = 1; d <= report::daysIn(grid.month()); ++d) {
+        for (int h = 0; h < report::HourGrid::hours; ++h) {
+            const auto index = span.indexOf(start + (d - 1) * day + h * platform::secondsPerHour);
+            if (index) {
+                counts[static_cast<std::size_t>(*index)] = grid.cell(d, h);
+            }
+        }
+    }
+}
+
+} // namespace
+
+std::optional<int> HourSpan::indexOf(platform::UtInstant instant) const {
+    if (instant < from) {
+        return std::nullopt;
+    }
+    const auto index = (instant - from) / platform::secondsPerHour;
+    return index < hours ? std::optional<int>(static_cast<int>(index)) : std::nullopt;
+}
+
+HourSpan spanOf(ActivityRange range, platform::UtInstant dayStart, double longitude) {
+    switch (range) {
+    case ActivityRange::night: {
+        // Noon of mean solar time is 12 h UT less the longitude's hours, to the nearest hour.
+        const auto noon = static_cast<platform::UtInstant>(std::lround(12 - longitude / 15));
+        return {dayStart - day + noon * platform::secondsPerHour, 24};
+    }
+    case ActivityRange::week:
+        return {dayStart - 6 * day, 7 * 24};
+    case ActivityRange::month: {
+        const report::Month month = report::monthOf(dayStart);
+        return {monthStart(month), report::daysIn(month) * 24};
+    }
+    }
+    return {dayStart, 24};
+}
+
+ActivityData readActivity(const HourSpan& span, double latitude, double longitude,
+                          platform::UtInstant now, const std::string& folder) {
+    const platform::UtInstant end = span.hourStart(span.hours);
+    const HourSpan counted{span.from - daysBefore * day,
+                           span.hours + daysBefore * 24};
+    HourCounts hand(static_cast<std::size_t>(counted.hours));
+    HourCounts machine(hand.size());
+    ActivityData data{.span = span};
+    for (report::Month month = report::monthOf(counted.from); monthStart(month) < end;
+         month = report::next(month)) {
+        report::MonthRequest request{.month = month, .logsFolder = folder, .compare = true,
+                                     .now = now};
+        try {
+            const report::CountedMonth read = report::countMonthFiles(request);
+            takeGrid(read.comparison->observer, counted, hand);
+            takeGrid(read.comparison->detector, counted, machine);
+            data.machineRead = true;
+        } catch (const report::NothingToRead&) {
+            // A month without a log or a journal is one not observed.
+        } catch (const report::ReportError&) {
+            // Without the detector's files the hand's count alone; any other fault is told by
+            // the count that follows.
+            request.compare = false;
+            takeGrid(report::countMonthFiles(request).counts.grid, counted, hand);
+        }
+    }
+    data.background = backgroundOver(span, counted, hand);
+    const auto skipped = static_cast<std::ptrdiff_t>(daysBefore * 24);
+    data.hand.assign(hand.begin() + skipped, hand.end());
+    data.machine.assign(machine.begin() + skipped, machine.end());
+    data.showers = showersOver(span, latitude, longitude);
+    return data;
+}
+
+} // namespace ui
