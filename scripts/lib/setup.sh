@@ -52,15 +52,16 @@ ensure_locales() {
 # What building and running the program needs.
 BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
   libgl-dev libxcb1-dev fonts-dejavu-core fonts-dejavu-extra libsndfile1-dev libasound2-dev
-  libkissfft-dev libcurl4-openssl-dev)
+  libkissfft-dev libcurl4-openssl-dev liberfa-dev)
 # What the tests need besides: unit-test frameworks, the benchmark library, and a real X server
 # with an input tool for the tests that drive the program as an observer would, a window manager
 # and picture tools for the one that reads a title bar, the validators of the desktop files and
 # of the Debian package, and an FTP server (and its TLS, with a certificate made by openssl) for
-# the tests that send the monthly pair, and man (with groff) to render the man pages.
+# the tests that send the monthly pair, man (with groff) to render the man pages, and PyEphem
+# for the independent reference values of the astronomy's tests.
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev locales tzdata xvfb xdotool
   x11-utils openbox x11-apps netpbm desktop-file-utils appstream lintian python3-pyftpdlib
-  python3-openssl openssl man-db)
+  python3-openssl openssl man-db python3-ephem)
 # The locales whose time and number formats the tests check.
 TEST_LOCALES=(ru_RU.UTF-8 en_US.UTF-8 de_DE.UTF-8 ja_JP.UTF-8 ko_KR.UTF-8 zh_CN.UTF-8)
 
