@@ -62,15 +62,15 @@ HourSpan spanOf(ActivityRange range, platform::UtInstant dayStart, double longit
 ActivityData readActivity(const HourSpan& span, double latitude, double longitude,
                           platform::UtInstant now, const std::string& folder) {
     const platform::UtInstant end = span.hourStart(span.hours);
-    const HourSpan counted{span.from - daysBefore * day,
-                           span.hours + daysBefore * 24};
+    const HourSpan counted{span.from - daysBefore * day, span.hours + daysBefore * 24};
     HourCounts hand(static_cast<std::size_t>(counted.hours));
     HourCounts machine(hand.size());
-    ActivityData data{.span = span};
+    ActivityData data;
+    data.span = span;
     for (report::Month month = report::monthOf(counted.from); monthStart(month) < end;
          month = report::next(month)) {
-        report::MonthRequest request{.month = month, .logsFolder = folder, .compare = true,
-                                     .now = now};
+        report::MonthRequest request{
+            .month = month, .logsFolder = folder, .compare = true, .now = now};
         try {
             const report::CountedMonth read = report::countMonthFiles(request);
             takeGrid(read.comparison->observer, counted, hand);

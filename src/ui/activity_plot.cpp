@@ -25,26 +25,26 @@ struct Inks {
 
 // By night red alone, the lines told apart by their brightness and their dashes.
 const Inks& inks(bool night) {
-    static const Inks day{QColor(255, 255, 255),
-                          QColor(232, 232, 232),
-                          QColor(210, 210, 210),
-                          QColor(32, 32, 32),
-                          QColor(110, 150, 215),
-                          QColor(225, 110, 0),
-                          QColor(70, 70, 70),
-                          {QColor(190, 0, 150), QColor(0, 140, 140), QColor(120, 80, 0),
-                           QColor(90, 0, 200)},
-                          QColor(0, 0, 0, 40)};
-    static const Inks dark{QColor(0, 0, 0),
-                           QColor(14, 0, 0),
-                           QColor(36, 0, 0),
-                           QColor(150, 0, 0),
-                           QColor(64, 0, 0),
-                           QColor(150, 0, 0),
-                           QColor(105, 0, 0),
-                           {QColor(130, 0, 0), QColor(130, 0, 0), QColor(130, 0, 0),
-                            QColor(130, 0, 0)},
-                           QColor(90, 0, 0, 90)};
+    static const Inks day{
+        QColor(255, 255, 255),
+        QColor(232, 232, 232),
+        QColor(210, 210, 210),
+        QColor(32, 32, 32),
+        QColor(110, 150, 215),
+        QColor(225, 110, 0),
+        QColor(70, 70, 70),
+        {QColor(190, 0, 150), QColor(0, 140, 140), QColor(120, 80, 0), QColor(90, 0, 200)},
+        QColor(0, 0, 0, 40)};
+    static const Inks dark{
+        QColor(0, 0, 0),
+        QColor(14, 0, 0),
+        QColor(36, 0, 0),
+        QColor(150, 0, 0),
+        QColor(64, 0, 0),
+        QColor(150, 0, 0),
+        QColor(105, 0, 0),
+        {QColor(130, 0, 0), QColor(130, 0, 0), QColor(130, 0, 0), QColor(130, 0, 0)},
+        QColor(90, 0, 0, 90)};
     return night ? dark : day;
 }
 
@@ -80,12 +80,12 @@ QString decimal(double value) {
     return QString::number(value, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-double maximumOf(const ActivityData& data) {
+double maximumOf(const ActivityData& activity) {
     double maximum = 0;
-    for (std::size_t i = 0; i < data.hand.size(); ++i) {
-        maximum = std::max({maximum, static_cast<double>(data.hand[i].value_or(0)),
-                            static_cast<double>(data.machine[i].value_or(0)),
-                            data.background[i].value_or(0)});
+    for (std::size_t i = 0; i < activity.hand.size(); ++i) {
+        maximum = std::max({maximum, static_cast<double>(activity.hand[i].value_or(0)),
+                            static_cast<double>(activity.machine[i].value_or(0)),
+                            activity.background[i].value_or(0)});
     }
     return maximum;
 }
@@ -103,7 +103,7 @@ struct Geometry {
     }
 };
 
-void drawLegend(QPainter& painter, const QRect& area, const ActivityData& data, bool night) {
+void drawLegend(QPainter& painter, const QRect& area, const ActivityData& activity, bool night) {
     const Inks& ink = inks(night);
     const QFontMetrics metrics = painter.fontMetrics();
     double x = area.left() + room.left();
@@ -115,7 +115,7 @@ void drawLegend(QPainter& painter, const QRect& area, const ActivityData& data, 
     };
     painter.fillRect(QRectF(x, y - 5, 16, 10), ink.hand);
     label(QStringLiteral("рука"));
-    if (data.machineRead) {
+    if (activity.machineRead) {
         painter.setPen(QPen(ink.machine, 2));
         painter.drawLine(QPointF(x, y), QPointF(x + 16, y));
         label(QStringLiteral("автомат"));
@@ -123,10 +123,10 @@ void drawLegend(QPainter& painter, const QRect& area, const ActivityData& data, 
     painter.setPen(backgroundPen(night));
     painter.drawLine(QPointF(x, y), QPointF(x + 16, y));
     label(QStringLiteral("фон"));
-    for (std::size_t i = 0; i < data.showers.size(); ++i) {
+    for (std::size_t i = 0; i < activity.showers.size(); ++i) {
         painter.setPen(showerPen(i, night));
         painter.drawLine(QPointF(x, y), QPointF(x + 16, y));
-        label(QString::fromStdString(data.showers[i].code + " " + data.showers[i].name));
+        label(QString::fromStdString(activity.showers[i].code + " " + activity.showers[i].name));
     }
 }
 
@@ -164,25 +164,25 @@ void drawScales(QPainter& painter, const Geometry& at, double step, bool night,
         if (night24 && t.hour % 2 == 0) {
             text = QStringLiteral("%1 ч").arg(t.hour);
         } else if (!night24 && t.hour == 0 && (span.hours <= 7 * 24 || t.day % 2 == 1)) {
-            text = span.hours <= 7 * 24 ? QStringLiteral("%1.%2").arg(t.day).arg(t.month, 2, 10,
-                                                                                QLatin1Char('0'))
-                                        : QString::number(t.day);
+            text = span.hours <= 7 * 24
+                       ? QStringLiteral("%1.%2").arg(t.day).arg(t.month, 2, 10, QLatin1Char('0'))
+                       : QString::number(t.day);
         }
         if (!text.isEmpty()) {
             painter.drawLine(QPointF(x, inner.bottom()), QPointF(x, inner.bottom() + 4));
             painter.drawText(QRectF(x - 30, inner.bottom() + 5, 60, 14), Qt::AlignHCenter, text);
         }
     }
-    painter.drawText(QRectF(inner.left(), inner.bottom() + 20, inner.width(), 14),
-                     Qt::AlignHCenter, QStringLiteral("UT"));
+    painter.drawText(QRectF(inner.left(), inner.bottom() + 20, inner.width(), 14), Qt::AlignHCenter,
+                     QStringLiteral("UT"));
 }
 
-void drawCounts(QPainter& painter, const Geometry& at, const ActivityData& data, bool night) {
+void drawCounts(QPainter& painter, const Geometry& at, const ActivityData& activity, bool night) {
     const Inks& ink = inks(night);
     const double width = at.inner.width() / at.hours;
     const double gap = width >= 4 ? 1 : 0;
     for (int i = 0; i < at.hours; ++i) {
-        const auto& count = data.hand[static_cast<std::size_t>(i)];
+        const auto& count = activity.hand[static_cast<std::size_t>(i)];
         if (!count) {
             painter.fillRect(QRectF(at.x(i), at.inner.top(), width, at.inner.height()),
                              ink.notObserved);
@@ -208,18 +208,18 @@ void drawCounts(QPainter& painter, const Geometry& at, const ActivityData& data,
         }
         painter.strokePath(path, pen);
     };
-    if (data.machineRead) {
-        line(data.machine, QPen(ink.machine, 2));
+    if (activity.machineRead) {
+        line(activity.machine, QPen(ink.machine, 2));
     }
-    line(data.background, backgroundPen(night));
+    line(activity.background, backgroundPen(night));
 }
 
-void drawShowers(QPainter& painter, const Geometry& at, const ActivityData& data, bool night) {
+void drawShowers(QPainter& painter, const Geometry& at, const ActivityData& activity, bool night) {
     painter.save();
     painter.setClipRect(at.inner);
-    const platform::UtInstant end = data.span.hourStart(data.span.hours);
-    for (std::size_t s = 0; s < data.showers.size(); ++s) {
-        const ShowerCurve& shower = data.showers[s];
+    const platform::UtInstant end = activity.span.hourStart(activity.span.hours);
+    for (std::size_t s = 0; s < activity.showers.size(); ++s) {
+        const ShowerCurve& shower = activity.showers[s];
         QPainterPath path;
         for (int i = 0; i < at.hours; ++i) {
             const QPointF point(at.x(i + 0.5),
@@ -228,9 +228,9 @@ void drawShowers(QPainter& painter, const Geometry& at, const ActivityData& data
         }
         const QPen pen = showerPen(s, night);
         painter.strokePath(path, pen);
-        if (shower.peak >= data.span.from && shower.peak < end) {
-            const double x =
-                at.x(static_cast<double>(shower.peak - data.span.from) / platform::secondsPerHour);
+        if (shower.peak >= activity.span.from && shower.peak < end) {
+            const double x = at.x(static_cast<double>(shower.peak - activity.span.from) /
+                                  platform::secondsPerHour);
             painter.setPen(QPen(pen.color(), 1.5, Qt::DashLine));
             painter.drawLine(QPointF(x, at.inner.top() + 14), QPointF(x, at.inner.bottom()));
             painter.setPen(pen.color());
@@ -252,72 +252,73 @@ ActivityPlot::ActivityPlot(QWidget* parent) : QWidget(parent) {
     setMinimumSize(480, 260);
 }
 
-void ActivityPlot::show(const ActivityData& data, bool night) {
-    data_ = data;
+void ActivityPlot::show(const ActivityData& activity, bool night) {
+    activity_ = activity;
     night_ = night;
     update();
 }
 
-void ActivityPlot::draw(QPainter& painter, const QRect& area, const ActivityData& data,
+void ActivityPlot::draw(QPainter& painter, const QRect& area, const ActivityData& activity,
                         bool night, std::optional<int> marked) {
     const Inks& ink = inks(night);
     painter.fillRect(area, ink.field);
-    if (data.span.hours <= 0) {
+    if (activity.span.hours <= 0) {
         return;
     }
     painter.setRenderHint(QPainter::Antialiasing);
-    const double step = scaleStep(maximumOf(data));
-    const Geometry at{innerOf(area), data.span.hours,
-                      step * std::ceil(std::max(maximumOf(data), 1.0) / step)};
-    drawCounts(painter, at, data, night);
-    drawScales(painter, at, step, night, data.span);
-    drawShowers(painter, at, data, night);
+    const double step = scaleStep(maximumOf(activity));
+    const Geometry at{innerOf(area), activity.span.hours,
+                      step * std::ceil(std::max(maximumOf(activity), 1.0) / step)};
+    drawCounts(painter, at, activity, night);
+    drawScales(painter, at, step, night, activity.span);
+    drawShowers(painter, at, activity, night);
     if (marked) {
-        painter.fillRect(QRectF(at.x(*marked), at.inner.top(), at.inner.width() / at.hours,
-                                at.inner.height()),
-                         ink.marked);
+        painter.fillRect(
+            QRectF(at.x(*marked), at.inner.top(), at.inner.width() / at.hours, at.inner.height()),
+            ink.marked);
     }
     painter.setPen(ink.text);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(at.inner);
-    drawLegend(painter, area, data, night);
+    drawLegend(painter, area, activity, night);
 }
 
 std::optional<int> ActivityPlot::hourAt(const QPoint& point) const {
-    if (!data_) {
+    if (!activity_) {
         return std::nullopt;
     }
     const QRectF inner = innerOf(rect());
     if (!inner.contains(point)) {
         return std::nullopt;
     }
-    const int hour = static_cast<int>((point.x() - inner.left()) * data_->span.hours / inner.width());
-    return std::clamp(hour, 0, data_->span.hours - 1);
+    const int hour =
+        static_cast<int>((point.x() - inner.left()) * activity_->span.hours / inner.width());
+    return std::clamp(hour, 0, activity_->span.hours - 1);
 }
 
 QString ActivityPlot::hourText(int hour) const {
-    if (!data_ || hour < 0 || hour >= data_->span.hours) {
+    if (!activity_ || hour < 0 || hour >= activity_->span.hours) {
         return {};
     }
     const auto index = static_cast<std::size_t>(hour);
-    const platform::LocalTime t = platform::utFields(data_->span.hourStart(hour));
+    const platform::LocalTime t = platform::utFields(activity_->span.hourStart(hour));
     QString text =
         QStringLiteral("%1 %2, %3 ч UT: ").arg(t.day).arg(monthOfDate(t.month)).arg(t.hour);
-    const auto& hand = data_->hand[index];
+    const auto& hand = activity_->hand[index];
     if (!hand) {
         text += QStringLiteral("не наблюдалось");
     } else {
         text += QStringLiteral("рука %1").arg(*hand);
-        if (data_->machineRead) {
-            const auto& machine = data_->machine[index];
+        if (activity_->machineRead) {
+            const auto& machine = activity_->machine[index];
             text += QStringLiteral(", автомат %1")
                         .arg(machine ? QString::number(*machine) : QStringLiteral("—"));
         }
     }
-    if (const auto& background = data_->background[index]) {
+    if (const auto& background = activity_->background[index]) {
         text += QStringLiteral(", фон %1").arg(decimal(*background));
     }
-    for (const ShowerCurve& shower : data_->showers) {
+    for (const ShowerCurve& shower : activity_->showers) {
         text += QStringLiteral("; %1 %2°")
                     .arg(QString::fromStdString(shower.code))
                     .arg(std::lround(shower.elevation[index]));
@@ -331,11 +332,11 @@ QSize ActivityPlot::sizeHint() const {
 
 void ActivityPlot::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (!data_) {
+    if (!activity_) {
         painter.fillRect(rect(), inks(night_).field);
         return;
     }
-    draw(painter, rect(), *data_, night_, marked_);
+    draw(painter, rect(), *activity_, night_, marked_);
 }
 
 void ActivityPlot::mouseMoveEvent(QMouseEvent* event) {

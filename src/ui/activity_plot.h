@@ -21,11 +21,11 @@ class ActivityPlot : public QWidget {
 public:
     explicit ActivityPlot(QWidget* parent);
 
-    void show(const ActivityData& data, bool night);
-    const std::optional<ActivityData>& data() const { return data_; }
+    void show(const ActivityData& activity, bool night);
+    const std::optional<ActivityData>& activity() const { return activity_; }
 
     // The plot of the area: the widget's own painting, a saved picture's.
-    static void draw(QPainter& painter, const QRect& area, const ActivityData& data, bool night,
+    static void draw(QPainter& painter, const QRect& area, const ActivityData& activity, bool night,
                      std::optional<int> marked = std::nullopt);
     // The hour at a point of the widget; empty outside the hours.
     std::optional<int> hourAt(const QPoint& point) const;
@@ -43,7 +43,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    std::optional<ActivityData> data_;
+    std::optional<ActivityData> activity_;
     bool night_ = false;
     std::optional<int> marked_;
 };

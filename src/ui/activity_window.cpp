@@ -43,16 +43,16 @@ int sum(const HourCounts& counts) {
     return total;
 }
 
-QString spanTitle(const ActivityData& data) {
+QString spanTitle(const ActivityData& activity) {
     QString text = QStringLiteral("%1 — %2 UT: рука %3 эхо")
-                       .arg(hourName(data.span.from))
-                       .arg(hourName(data.span.hourStart(data.span.hours)))
-                       .arg(sum(data.hand));
-    if (data.machineRead) {
-        text += QStringLiteral(", автомат %1").arg(sum(data.machine));
+                       .arg(hourName(activity.span.from))
+                       .arg(hourName(activity.span.hourStart(activity.span.hours)))
+                       .arg(sum(activity.hand));
+    if (activity.machineRead) {
+        text += QStringLiteral(", автомат %1").arg(sum(activity.machine));
     }
     QStringList codes;
-    for (const ShowerCurve& shower : data.showers) {
+    for (const ShowerCurve& shower : activity.showers) {
         codes << QString::fromStdString(shower.code);
     }
     text += codes.isEmpty() ? QStringLiteral("; активных потоков нет")
@@ -156,10 +156,10 @@ void ActivityWindow::dateChanged(const QDate&) {
 void ActivityWindow::read() {
     const HourSpan span = spanOf(range(), dayStart(date->date()), longitude_);
     const bool started = job_->start(
-        [span, latitude = latitude_, longitude = longitude_,
+        [this, span, latitude = latitude_, longitude = longitude_,
          now = now_]() -> BackgroundJob::Delivery {
-            const ActivityData data = readActivity(span, latitude, longitude, now);
-            return [this, data] { showData(data); };
+            const ActivityData activity = readActivity(span, latitude, longitude, now);
+            return [this, activity] { showData(activity); };
         },
         [this](const QString& message) {
             status->setText(message);
@@ -170,7 +170,7 @@ void ActivityWindow::read() {
         again_ = true;
         return;
     }
-    if (!plot->data()) {
+    if (!plot->activity()) {
         status->setText(QStringLiteral("Активность считается..."));
     }
 }
@@ -182,9 +182,9 @@ void ActivityWindow::readAgainIfAsked() {
     }
 }
 
-void ActivityWindow::showData(const ActivityData& data) {
-    plot->show(data, night_);
-    header->setText(spanTitle(data));
+void ActivityWindow::showData(const ActivityData& activity) {
+    plot->show(activity, night_);
+    header->setText(spanTitle(activity));
     status->clear();
     emit shown();
     readAgainIfAsked();
@@ -193,8 +193,8 @@ void ActivityWindow::showData(const ActivityData& data) {
 void ActivityWindow::setNight(bool night) {
     night_ = night;
     paintColours();
-    if (plot->data()) {
-        plot->show(*plot->data(), night_);
+    if (plot->activity()) {
+        plot->show(*plot->activity(), night_);
     }
 }
 
@@ -205,7 +205,7 @@ void ActivityWindow::setStation(double latitude, double longitude) {
 
 void ActivityWindow::savePicture(const QString& path) const {
     const QRect area(QPoint(0, 0), plot->size());
-    const ActivityData data = plot->data() ? *plot->data() : ActivityData{};
+    const ActivityData activity = plot->activity() ? *plot->activity() : ActivityData{};
     if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -217,7 +217,7 @@ void ActivityWindow::savePicture(const QString& path) const {
         svg.setViewBox(area);
         svg.setTitle(QStringLiteral("Активность"));
         QPainter painter(&svg);
-        ActivityPlot::draw(painter, area, data, night_);
+        ActivityPlot::draw(painter, area, activity, night_);
         painter.end();
         if (file.error() != QFileDevice::NoError) {
             throw notWritten(path, file.errorString());
@@ -227,7 +227,7 @@ void ActivityWindow::savePicture(const QString& path) const {
     QImage image(area.size(), QImage::Format_RGB32);
     {
         QPainter painter(&image);
-        ActivityPlot::draw(painter, area, data, night_);
+        ActivityPlot::draw(painter, area, activity, night_);
     }
     if (!image.save(path, "PNG")) {
         throw notWritten(path, QStringLiteral("файл не создаётся"));
@@ -236,10 +236,13 @@ void ActivityWindow::savePicture(const QString& path) const {
 
 void ActivityWindow::saveClick() {
     const QDate shown = date->date();
-    const std::optional<QString> path = askSavePath(
-        this, QStringLiteral("SavePicture"),
-        QStringLiteral("Рисунок PNG (*.png);;Рисунок SVG (*.svg)"),
-        QStringLiteral("Activity%1_%2_%3.png").arg(shown.year()).arg(shown.month()).arg(shown.day()));
+    const std::optional<QString> path =
+        askSavePath(this, QStringLiteral("SavePicture"),
+                    QStringLiteral("Рисунок PNG (*.png);;Рисунок SVG (*.svg)"),
+                    QStringLiteral("Activity%1_%2_%3.png")
+                        .arg(shown.year())
+                        .arg(shown.month())
+                        .arg(shown.day()));
     if (path) {
         savePicture(*path);
     }

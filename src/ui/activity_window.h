@@ -56,7 +56,7 @@ private:
     void dateChanged(const QDate& shown);
     void read();
     void readAgainIfAsked();
-    void showData(const ActivityData& data);
+    void showData(const ActivityData& activity);
     void saveClick();
     void paintColours();
 

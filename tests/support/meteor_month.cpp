@@ -4,6 +4,7 @@
 #include "core/journal_rows.h"
 #include "platform/observation_files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <numbers>
@@ -58,9 +59,13 @@ double MeteorMonth::showerRate(platform::UtInstant instant) const {
 }
 
 bool MeteorMonth::listened(platform::UtInstant instant) const {
+    const platform::UtInstant start = instant - (instant - firstDay) % day;
+    if (start + day > peak - day && start < peak + day) {
+        return true;
+    }
     // A fixed pattern of its own, apart from the echoes' draws.
-    std::mt19937 days(seed + static_cast<unsigned>((instant - firstDay) / day));
-    return std::uniform_real_distribution<double>(0, 1)(days) >= missedDays;
+    std::mt19937 pattern(seed + static_cast<unsigned>((instant - firstDay) / day));
+    return std::uniform_real_distribution<double>(0, 1)(pattern) >= missedDays;
 }
 
 void writeMeteorMonth(const std::string& folder, const MeteorMonth& month) {
@@ -89,19 +94,30 @@ void writeMeteorMonth(const std::string& folder, const MeteorMonth& month) {
             std::vector<std::int64_t> machine;
             for (int i = 0; i < echoes; ++i) {
                 // Away from the hour's ends by a little, so that no echo crosses into the next.
-                const auto at = from * 1000 + 1000 + static_cast<std::int64_t>(share(draws) * 3.5e6);
+                const auto at =
+                    from * 1000 + 1000 + static_cast<std::int64_t>(share(draws) * 3.5e6);
                 hand.push_back(at);
                 if (share(draws) < 0.9) {
                     machine.push_back(at + 300);
                 }
             }
             for (int i = 0; i < falses; ++i) {
-                machine.push_back(from * 1000 + 1000 + static_cast<std::int64_t>(share(draws) * 3.5e6));
+                machine.push_back(from * 1000 + 1000 +
+                                  static_cast<std::int64_t>(share(draws) * 3.5e6));
             }
             std::sort(hand.begin(), hand.end());
             std::sort(machine.begin(), machine.end());
+            // The program's row of each minute it listens, the echoes between them.
+            std::vector<std::pair<std::int64_t, core::JournalEvent>> rows;
+            for (int minute = hour == 0 ? 1 : 0; minute < 60; ++minute) {
+                rows.emplace_back(from * 1000 + minute * 60'000, core::JournalEvent::alive);
+            }
             for (const std::int64_t at : hand) {
-                journal << core::journalRowText(row(at, core::JournalEvent::echo)) << "\r\n";
+                rows.emplace_back(at, core::JournalEvent::echo);
+            }
+            std::sort(rows.begin(), rows.end());
+            for (const auto& [at, event] : rows) {
+                journal << core::journalRowText(row(at, event)) << "\r\n";
             }
             for (const std::int64_t at : machine) {
                 const platform::LocalTime t = fieldsAt(at);

@@ -10,15 +10,15 @@ namespace testsupport {
 // Days of a station listening round the clock, as its journals and detections files hold them:
 // sporadic echoes at a rate that goes with the hour of the day (most towards 6 h UT, dawn near
 // the prime meridian and east of it), a shower's echoes added about its peak, a day missed now
-// and then. The same each run for the same seed. Names by the UT date: the readers must take
-// local time for UT.
+// and then; a row of the program's every minute. The same each run for the same seed. Names by the
+// UT date: the readers must take local time for UT.
 struct MeteorMonth {
     platform::UtInstant firstDay = 0; // UT midnight of the first day
     int days = 0;
     platform::UtInstant peak = 0; // the shower's peak
-    double peakRate = 90;         // the shower's echoes an hour at its peak…
+    double peakRate = 150;        // the shower's echoes an hour at its peak…
     double peakHours = 6;         // … falling to half of it this many hours away
-    double sporadicMean = 60;     // the sporadic rate's mean over the day
+    double sporadicMean = 100;    // the sporadic rate's mean over the day
     double missedDays = 0.1;      // the share of the days not listened to
     unsigned seed = 34;
 
@@ -26,7 +26,7 @@ struct MeteorMonth {
     double sporadicRate(int utHour) const;
     // The shower's echoes an hour at the instant.
     double showerRate(platform::UtInstant instant) const;
-    // Whether the day of the instant was listened to.
+    // Whether the day of the instant was listened to: always within a day of the peak.
     bool listened(platform::UtInstant instant) const;
 };
 
