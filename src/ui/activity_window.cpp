@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -86,6 +87,10 @@ ActivityWindow::ActivityWindow()
     date->setCalendarPopup(true);
     saveButton = new QPushButton(QStringLiteral("Сохранить рисунок..."), this);
     saveButton->setObjectName(QStringLiteral("saveButton"));
+    // The style's margins either side of the whole caption, which its own hint cuts short.
+    saveButton->setMinimumWidth(saveButton->fontMetrics().horizontalAdvance(saveButton->text()) +
+                                2 * saveButton->style()->pixelMetric(QStyle::PM_ButtonMargin) +
+                                8);
     header = new QLabel(this);
     header->setObjectName(QStringLiteral("header"));
     plot = new ActivityPlot(this);
