@@ -6,14 +6,15 @@
 #include "ui/activity_sky.h"
 
 #include <cmath>
+#include <future>
 
 namespace ui {
 namespace {
 
 constexpr platform::UtInstant day = 24 * platform::secondsPerHour;
-// How far back the counts are read for the background: its 14 observed days with room for
-// nights missed and peaks left out.
-constexpr int daysBefore = 45;
+// How far back the counts are read for the background: its 14 observed days with a week of room
+// for nights missed and peaks left out.
+constexpr int daysBefore = 21;
 
 platform::UtInstant monthStart(const report::Month& month) {
     return platform::utInstant({.year = month.year, .month = month.month, .day = 1});
@@ -29,6 +30,27 @@ void takeGrid(const report::HourGrid& grid, const HourSpan& span, HourCounts& co
                 counts[static_cast<std::size_t>(*index)] = grid.cell(d, h);
             }
         }
+    }
+}
+
+struct MonthRead {
+    std::optional<report::HourGrid> hand;
+    std::optional<report::HourGrid> machine;
+};
+
+MonthRead readMonth(report::Month month, std::string folder, platform::UtInstant now) {
+    report::MonthRequest request{.month = month, .logsFolder = folder, .compare = true, .now = now};
+    try {
+        const report::CountedMonth read = report::countMonthFiles(request);
+        return {read.comparison->observer, read.comparison->detector};
+    } catch (const report::NothingToRead&) {
+        // A month without a log or a journal is one not observed.
+        return {};
+    } catch (const report::ReportError&) {
+        // Without the detector's files the hand's count alone; any other fault is told by the
+        // count that follows.
+        request.compare = false;
+        return {report::countMonthFiles(request).counts.grid, std::nullopt};
     }
 }
 
@@ -65,32 +87,32 @@ ActivityData readActivity(const HourSpan& span, double latitude, double longitud
     const HourSpan counted{span.from - daysBefore * day, span.hours + daysBefore * 24};
     HourCounts hand(static_cast<std::size_t>(counted.hours));
     HourCounts machine(hand.size());
-    ActivityData data;
-    data.span = span;
+    ActivityData activity;
+    activity.span = span;
+    // The months and the radiants at once, each on a thread of its own.
+    std::future<std::vector<ShowerCurve>> showers =
+        std::async(std::launch::async, showersOver, span, latitude, longitude);
+    std::vector<std::future<MonthRead>> months;
     for (report::Month month = report::monthOf(counted.from); monthStart(month) < end;
          month = report::next(month)) {
-        report::MonthRequest request{
-            .month = month, .logsFolder = folder, .compare = true, .now = now};
-        try {
-            const report::CountedMonth read = report::countMonthFiles(request);
-            takeGrid(read.comparison->observer, counted, hand);
-            takeGrid(read.comparison->detector, counted, machine);
-            data.machineRead = true;
-        } catch (const report::NothingToRead&) {
-            // A month without a log or a journal is one not observed.
-        } catch (const report::ReportError&) {
-            // Without the detector's files the hand's count alone; any other fault is told by
-            // the count that follows.
-            request.compare = false;
-            takeGrid(report::countMonthFiles(request).counts.grid, counted, hand);
+        months.push_back(std::async(std::launch::async, readMonth, month, folder, now));
+    }
+    for (std::future<MonthRead>& month : months) {
+        const MonthRead read = month.get();
+        if (read.hand) {
+            takeGrid(*read.hand, counted, hand);
+        }
+        if (read.machine) {
+            takeGrid(*read.machine, counted, machine);
+            activity.machineRead = true;
         }
     }
-    data.background = backgroundOver(span, counted, hand);
+    activity.background = backgroundOver(span, counted, hand);
     const auto skipped = static_cast<std::ptrdiff_t>(daysBefore * 24);
-    data.hand.assign(hand.begin() + skipped, hand.end());
-    data.machine.assign(machine.begin() + skipped, machine.end());
-    data.showers = showersOver(span, latitude, longitude);
-    return data;
+    activity.hand.assign(hand.begin() + skipped, hand.end());
+    activity.machine.assign(machine.begin() + skipped, machine.end());
+    activity.showers = showers.get();
+    return activity;
 }
 
 } // namespace ui
