@@ -5,6 +5,7 @@
 #include "ui/handlers.h"
 #include "ui/month_picture.h"
 #include "ui/save_dialog.h"
+#include "ui/view_colours.h"
 #include "ui/window_font.h"
 
 #include <QButtonGroup>
@@ -89,8 +90,7 @@ ActivityWindow::ActivityWindow()
     saveButton->setObjectName(QStringLiteral("saveButton"));
     // The style's margins either side of the whole caption, which its own hint cuts short.
     saveButton->setMinimumWidth(saveButton->fontMetrics().horizontalAdvance(saveButton->text()) +
-                                2 * saveButton->style()->pixelMetric(QStyle::PM_ButtonMargin) +
-                                8);
+                                2 * saveButton->style()->pixelMetric(QStyle::PM_ButtonMargin) + 8);
     header = new QLabel(this);
     header->setObjectName(QStringLiteral("header"));
     plot = new ActivityPlot(this);
@@ -119,7 +119,7 @@ ActivityWindow::ActivityWindow()
     connectHandler(date, &QDateEdit::dateChanged, this, &ActivityWindow::dateChanged);
     connectHandler(saveButton, &QPushButton::clicked, this, &ActivityWindow::saveClick);
     setAutoFillBackground(true);
-    paintColours();
+    paintPictureWindow(*this, night_);
 }
 
 void ActivityWindow::open() {
@@ -197,7 +197,7 @@ void ActivityWindow::showData(const ActivityData& activity) {
 
 void ActivityWindow::setNight(bool night) {
     night_ = night;
-    paintColours();
+    paintPictureWindow(*this, night_);
     if (plot->activity()) {
         plot->show(*plot->activity(), night_);
     }
@@ -251,13 +251,6 @@ void ActivityWindow::saveClick() {
     if (path) {
         savePicture(*path);
     }
-}
-
-void ActivityWindow::paintColours() {
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, night_ ? QColor(0, 0, 0) : QColor(255, 255, 255));
-    colours.setColor(QPalette::WindowText, night_ ? QColor(150, 0, 0) : QColor(32, 32, 32));
-    setPalette(colours);
 }
 
 } // namespace ui

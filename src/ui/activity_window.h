@@ -58,7 +58,6 @@ private:
     void readAgainIfAsked();
     void showData(const ActivityData& activity);
     void saveClick();
-    void paintColours();
 
     BackgroundJob* job_;
     bool night_ = false;

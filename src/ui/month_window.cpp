@@ -8,6 +8,7 @@
 #include "report/report_errors.h"
 #include "ui/activity_sky.h"
 #include "ui/observatory_gaps.h"
+#include "ui/view_colours.h"
 #include "ui/window_font.h"
 
 #include <QVBoxLayout>
@@ -59,7 +60,7 @@ MonthWindow::MonthWindow() : SecondaryWindow(nullptr, Qt::Window), job_(new Back
     rows->addWidget(picture, 1);
     rows->addWidget(status);
     setAutoFillBackground(true);
-    paintColours();
+    paintPictureWindow(*this, night_);
 }
 
 void MonthWindow::open() {
@@ -119,17 +120,10 @@ void MonthWindow::showMonth(const report::HourGrid& grid, platform::UtInstant no
 
 void MonthWindow::setNight(bool night) {
     night_ = night;
-    paintColours();
+    paintPictureWindow(*this, night_);
     if (grid_) {
         showMonth(*grid_, now_, gaps->text(), marks_);
     }
-}
-
-void MonthWindow::paintColours() {
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, night_ ? QColor(0, 0, 0) : QColor(255, 255, 255));
-    colours.setColor(QPalette::WindowText, night_ ? QColor(150, 0, 0) : QColor(32, 32, 32));
-    setPalette(colours);
 }
 
 } // namespace ui

@@ -42,7 +42,6 @@ signals:
 private:
     void showMonth(const report::HourGrid& grid, platform::UtInstant now, const QString& gapsText,
                    const std::vector<report::DayMark>& marks);
-    void paintColours();
 
     BackgroundJob* job_;
     bool night_ = false;
