@@ -255,6 +255,8 @@ ActivityPlot::ActivityPlot(QWidget* parent) : QWidget(parent) {
 void ActivityPlot::show(const ActivityData& activity, bool night) {
     activity_ = activity;
     night_ = night;
+    // The pointer's hour is marked again when it moves, in the new span's hours.
+    marked_.reset();
     update();
 }
 

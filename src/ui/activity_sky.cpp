@@ -41,6 +41,10 @@ std::vector<ShowerCurve> showersOver(const HourSpan& span, double latitude, doub
             curves[i].elevation.push_back(sky.elevation(sky::radiantAt(active[i].shower, sun)));
         }
     }
+    // A radiant that never rises at the station gives it no echoes of the shower.
+    std::erase_if(curves, [](const ShowerCurve& curve) {
+        return std::ranges::none_of(curve.elevation, [](double degrees) { return degrees > 0; });
+    });
     return curves;
 }
 

@@ -17,8 +17,9 @@ struct ShowerPeak {
     std::string code;
 };
 
-// The showers active in some hour of the span and strong enough to stand out of the background,
-// each with its radiant's elevation at the station hour by hour.
+// The showers active in some hour of the span and strong enough to stand out of the background
+// whose radiant rises above the station's horizon in it, each with its radiant's elevation at
+// the station hour by hour.
 std::vector<ShowerCurve> showersOver(const HourSpan& span, double latitude, double longitude);
 // The peaks that fall in [from, to), in time order, of the showers strong enough to stand out
 // of the background (the same the background leaves out).

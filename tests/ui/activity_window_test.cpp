@@ -9,7 +9,9 @@
 #include "sky/shower_table.h"
 #include "support/environment.h"
 #include "support/meteor_month.h"
+#include "ui/activity_sky.h"
 #include "ui/activity_window.h"
+#include "ui/hourly_send.h"
 #include "ui/month_window.h"
 #include "ui/view_colours.h"
 #include "window_fixture.h"
@@ -80,6 +82,26 @@ TEST(HourSpan, TellsTheHourOfAnInstant) {
     EXPECT_EQ(span.indexOf(span.from + hour), 1);
     EXPECT_EQ(span.indexOf(span.hourStart(24) - 1), 23);
     EXPECT_EQ(span.indexOf(span.hourStart(24)), std::nullopt);
+}
+
+std::vector<std::string> codesOf(const std::vector<ui::ShowerCurve>& showers) {
+    std::vector<std::string> codes;
+    for (const ui::ShowerCurve& shower : showers) {
+        codes.push_back(shower.code);
+    }
+    return codes;
+}
+
+// The week of the Geminids' peak: the Puppid-Velids (declination -45°) are active too, but their
+// radiant never rises at 55° N; at 35° S both rise.
+TEST(ShowersOver, KeepTheRadiantsThatRiseAtTheStation) {
+    const ui::HourSpan week = ui::spanOf(ui::ActivityRange::week, ut(2026, 12, 15), 0);
+    const std::vector<std::string> north = codesOf(ui::showersOver(week, 55, 37));
+    const std::vector<std::string> south = codesOf(ui::showersOver(week, -35, 0));
+    EXPECT_THAT(north, testing::Contains("GEM"));
+    EXPECT_THAT(north, testing::Not(testing::Contains("PUP")));
+    EXPECT_THAT(south, testing::Contains("GEM"));
+    EXPECT_THAT(south, testing::Contains("PUP"));
 }
 
 // The month before January and January itself, the Quadrantids at their 2027 peak.
@@ -246,7 +268,7 @@ TEST_F(ActivityTest, TheRangeAndTheDateChooseTheSpan) {
     const ui::ActivityData month = *window.plot->activity();
     EXPECT_EQ(month.span.from, ut(2027, 1, 1));
     EXPECT_EQ(month.span.hours, 744);
-    EXPECT_FALSE(month.hand[3 * 24 + 11].has_value() && !month.hand[3 * 24 + 11]) << "4 Jan 11 h";
+    EXPECT_TRUE(month.hand[3 * 24 + 11].has_value()) << "4 January 11 h";
     EXPECT_FALSE(month.hand[3 * 24 + 13].has_value()) << "4 January 13 h is still to come";
     EXPECT_FALSE(month.hand[20 * 24].has_value()) << "21 January";
 
@@ -254,11 +276,7 @@ TEST_F(ActivityTest, TheRangeAndTheDateChooseTheSpan) {
     ASSERT_TRUE(shown(window));
     const ui::ActivityData december = *window.plot->activity();
     EXPECT_EQ(december.span.from, ut(2026, 12, 1));
-    std::vector<std::string> codes;
-    for (const ui::ShowerCurve& shower : december.showers) {
-        codes.push_back(shower.code);
-    }
-    EXPECT_THAT(codes, testing::Contains("GEM"));
+    EXPECT_THAT(codesOf(december.showers), testing::Contains("GEM"));
 
     window.weekRange->click();
     ASSERT_TRUE(shown(window));
@@ -268,6 +286,26 @@ TEST_F(ActivityTest, TheRangeAndTheDateChooseTheSpan) {
     window.refreshAt(ut(2027, 1, 4, 13));
     ASSERT_TRUE(shown(window));
     EXPECT_EQ(window.date->date(), QDate(2026, 12, 15));
+}
+
+// The open window reads its span afresh at the new hour, as the month window does: the hour
+// that has begun is counted now (the generated journal runs on to the day's end).
+TEST_F(ActivityTest, FollowsTheNewHour) {
+    ui::ActivityWindow& window = opened();
+    window.weekRange->click();
+    ASSERT_TRUE(shown(window));
+    const auto thirteen =
+        static_cast<std::size_t>(window.plot->activity()->span.indexOf(ut(2027, 1, 4, 13)).value());
+    EXPECT_FALSE(window.plot->activity()->hand[thirteen].has_value()) << "13 h is still to come";
+    form.hourlySend->rmobTimer->setInterval(0);
+    form.hourlySend->setAutoUpload(false);
+    form.hourlySend->rmobTimerTimer();
+    clock.set(at(2027, 1, 4, 13, 0, 1));
+    QSignalSpy spy(&window, &ui::ActivityWindow::shown);
+    form.hourlySend->rmobTimerTimer();
+    ASSERT_TRUE(spy.wait(10'000));
+    EXPECT_TRUE(window.plot->activity()->hand[thirteen].has_value()) << "13 h has begun";
+    EXPECT_EQ(window.date->date(), QDate(2027, 1, 4));
 }
 
 // Вид -> Ночь puts the open window in dim red alone, День brings the day's picture back.

@@ -43,8 +43,8 @@ writer_pid=$!
 
 start_program "$program"
 
-# Вид, the third menu, reached from Файл one menu at a time: its first item (Ночь) or its last
-# (Спектр).
+# Вид, the third menu, reached from Файл one menu at a time: its first item (Ночь) or its
+# second from the end (Спектр, before Активность).
 view_item() {
   local menu
   open_first_menu
@@ -53,7 +53,7 @@ view_item() {
     xdotool key Right
     wait_for "$x_wait" menu_other_than "$menu" || fail "the next menu did not open"
   done
-  if [[ $1 == first ]]; then xdotool key Return; else xdotool key Up Return; fi
+  if [[ $1 == first ]]; then xdotool key Return; else xdotool key Up Up Return; fi
 }
 
 # brightest: the largest red and the largest of green and blue in the picture on standard input,
@@ -77,7 +77,7 @@ warm=0
 day_bright() { shot day && ((warm > 0)); }
 night_dim() { shot night && ((red > 100 && red <= 150 && green_blue <= 40)); }
 
-view_item last
+view_item spectrum
 spectrum=$(wait_for_window --name '^Спектр$') || fail "Вид -> Спектр opened no window"
 kept_windows+=("$spectrum")
 wait_for "$x_wait" menu_is_closed || fail "the menu Вид did not close"
