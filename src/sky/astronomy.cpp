@@ -112,6 +112,15 @@ StationSky::StationSky(const Station& station, double instantSeconds)
             "eraApco13");
 }
 
+StationSky StationSky::later(double instantSeconds) const {
+    StationSky sky;
+    sky.frame_ = std::make_unique<Frame>(*frame_);
+    const UtcDate utc = utcDate(instantSeconds);
+    // UT1 taken as UTC, as above.
+    eraAper13(utc.day, utc.fraction, &sky.frame_->astrom);
+    return sky;
+}
+
 StationSky::~StationSky() = default;
 StationSky::StationSky(StationSky&&) noexcept = default;
 StationSky& StationSky::operator=(StationSky&&) noexcept = default;

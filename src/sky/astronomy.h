@@ -50,7 +50,14 @@ public:
 
     double elevation(const SkyPlace& place) const;
 
+    // The sky of an instant within a few days of this one: only the Earth's rotation is
+    // computed again, at a small part of the cost; the Earth's place, precession and nutation
+    // move by less than 0.001° a day.
+    StationSky later(double instantSeconds) const;
+
 private:
+    StationSky() = default;
+
     struct Frame;
     std::unique_ptr<Frame> frame_;
 };

@@ -35,20 +35,52 @@ bool countsAsPeak(const Shower& shower) {
     return false;
 }
 
-bool isPeakHour(const ShowerTable& table, platform::UtInstant hourStart) {
-    const double first = solarLongitude(hourStart);
-    const double last = solarLongitude(hourStart + platform::secondsPerHour);
+namespace {
+
+// A stretch of time, its ends included.
+struct Stretch {
+    platform::UtInstant from = 0;
+    platform::UtInstant to = 0;
+};
+
+// The stretches within peakHalfWidth of the peaks of the table's showers that count, those
+// that meet [first, last]: found once as instants, so that each hour costs a comparison.
+std::vector<Stretch> peakStretches(const ShowerTable& table, platform::UtInstant first,
+                                   platform::UtInstant last) {
+    constexpr platform::UtInstant year = 31556952; // the mean Gregorian year
+    std::vector<Stretch> stretches;
     for (const Shower& shower : table) {
         if (!countsAsPeak(shower)) {
             continue;
         }
-        const double from = wrapped360(shower.peakLongitude - peakHalfWidth);
-        const double to = wrapped360(shower.peakLongitude + peakHalfWidth);
-        if (inLongitudes(from, to, first) || inLongitudes(from, to, last)) {
-            return true;
+        // The peak nearest the first instant, and those of the years after it up to the last.
+        for (platform::UtInstant near = first; near <= last + year / 2; near += year) {
+            const platform::UtInstant peak = instantOfSolarLongitude(shower.peakLongitude, near);
+            // Some two days either side, which the Sun's motion holds to within a degree.
+            if (peak + 2 * secondsPerDay < first || peak - 2 * secondsPerDay > last) {
+                continue;
+            }
+            const Stretch stretch{
+                instantOfSolarLongitude(wrapped360(shower.peakLongitude - peakHalfWidth), peak),
+                instantOfSolarLongitude(wrapped360(shower.peakLongitude + peakHalfWidth), peak)};
+            if (stretch.to >= first && stretch.from <= last) {
+                stretches.push_back(stretch);
+            }
         }
     }
-    return false;
+    return stretches;
+}
+
+bool meets(const std::vector<Stretch>& stretches, platform::UtInstant hourStart) {
+    return std::ranges::any_of(stretches, [&](const Stretch& stretch) {
+        return hourStart <= stretch.to && hourStart + platform::secondsPerHour >= stretch.from;
+    });
+}
+
+} // namespace
+
+bool isPeakHour(const ShowerTable& table, platform::UtInstant hourStart) {
+    return meets(peakStretches(table, hourStart, hourStart + platform::secondsPerHour), hourStart);
 }
 
 Background::Background(std::vector<HourCount> hours, const ShowerTable& table) {
@@ -58,7 +90,11 @@ Background::Background(std::vector<HourCount> hours, const ShowerTable& table) {
         std::unique(hours.begin(), hours.end(),
                     [](const HourCount& a, const HourCount& b) { return a.start == b.start; }),
         hours.end());
-    std::erase_if(hours, [&](const HourCount& hour) { return isPeakHour(table, hour.start); });
+    if (!hours.empty()) {
+        const std::vector<Stretch> peaks = peakStretches(
+            table, hours.front().start, hours.back().start + platform::secondsPerHour);
+        std::erase_if(hours, [&](const HourCount& hour) { return meets(peaks, hour.start); });
+    }
     hours_ = std::move(hours);
 }
 

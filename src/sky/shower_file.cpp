@@ -211,13 +211,17 @@ ShowerTable parseShowerText(const std::string& text, const std::string& name) {
     return parseRows(rows, name);
 }
 
+ShowerFileError unreadableShowerFile(const std::string& path, const std::string& reason) {
+    return ShowerFileError("не удалось прочитать " + path + ": " + reason,
+                           "cannot read " + path + ": " + reason);
+}
+
 ShowerTable readShowerFile(const std::string& path) {
     platform::RowStore store(mostRows);
     try {
         platform::readTextRows(path, store);
     } catch (const platform::InOutError& error) {
-        throw ShowerFileError("не удалось прочитать " + path + ": " + error.what(),
-                              "cannot read " + path + ": " + error.what());
+        throw unreadableShowerFile(path, error.what());
     } catch (const platform::InsertError&) {
         throw ShowerFileError(path + ": больше " + std::to_string(mostRows) + " строк",
                               path + ": more than " + std::to_string(mostRows) + " lines");

@@ -38,6 +38,9 @@ extern const char* const showerFileHeader;
 // an unknown rate or kind.
 ShowerTable parseShowerText(const std::string& text, const std::string& name);
 
+// The error of a shower file that cannot be read, for the reason the system gives.
+ShowerFileError unreadableShowerFile(const std::string& path, const std::string& reason);
+
 // The showers of the file at the path. Throws ShowerFileError as above, and when the file
 // cannot be read, with the reason.
 ShowerTable readShowerFile(const std::string& path);

@@ -94,9 +94,14 @@ ShowerTable withRows(ShowerTable table, const ShowerTable& rows) {
 
 ShowerTable showerTable(const std::string& observerFile) {
     std::error_code error;
-    // A link to nothing is no file: the built-in table, as without one.
-    if (!std::filesystem::exists(observerFile, error)) {
+    // A link to nothing is no file: the built-in table, as without one. A file that cannot be
+    // looked at (a folder on the way that may not be entered) is said, not passed over.
+    const std::filesystem::file_status status = std::filesystem::status(observerFile, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
         return builtinShowers();
+    }
+    if (error) {
+        throw unreadableShowerFile(observerFile, error.message());
     }
     return withRows(builtinShowers(), readShowerFile(observerFile));
 }

@@ -99,9 +99,12 @@ TEST_F(AgainstPyEphem, ElevationWithinATenthOfADegreeAtThreeStations) {
         if (n.size() != 6) {
             continue;
         }
-        const double ours = StationSky({.latitude = n[1], .longitude = n[2]}, n[0])
-                                .elevation({.rightAscension = n[3], .declination = n[4]});
-        const double off = std::fabs(ours - n[5]);
+        const Station station{.latitude = n[1], .longitude = n[2]};
+        const SkyPlace place{.rightAscension = n[3], .declination = n[4]};
+        const double ours = StationSky(station, n[0]).elevation(place);
+        // The same from the sky of a day before, its Earth's rotation brought on.
+        const double later = StationSky(station, n[0] - 86400).later(n[0]).elevation(place);
+        const double off = std::fmax(std::fabs(ours - n[5]), std::fabs(later - n[5]));
         if (off > worst) {
             worst = off;
             worstRow = row;

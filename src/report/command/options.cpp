@@ -174,6 +174,7 @@ constexpr std::array options{
                }
            }},
     Option{.name = "--compare", .flag = &Options::compare},
+    Option{.name = "--showers", .flag = &Options::showers},
     Option{.name = "--png", .flag = &Options::png},
     Option{.name = "--upload", .flag = &Options::upload},
     Option{.name = "--publish-email", .flag = &Options::publishEmail},
@@ -261,6 +262,13 @@ between two of them ending a stretch. Other hours are "???".
                         as 2026-10-10T20:00/2026-10-11T02:00; may be repeated
   --compare             also print, for every observed hour, the observer's
                         echoes beside the detector's
+  --showers             also print, for every observed day, the meteor showers
+                        active on it with their peaks and, for every observed
+                        hour, its count against the station's background (the
+                        median of the same UT hour over the 14 observed days
+                        before, shower peaks left out) and the radiants'
+                        elevation at the observatory; the CSV gains the
+                        columns background and showers
   --settings FILE       the settings file to read the observatory and the
                         station ([rmob]) from (default: )" +
            platform::settingsFileName + R"( in the

@@ -34,6 +34,7 @@ struct Options {
     std::string timeZone;     // empty: the system's
     CountMode count = CountMode::echoes;
     bool compare = false; // print the observer's echoes beside the detector's, hour by hour
+    bool showers = false; // print the showers and the background; the CSV's columns of them
     std::vector<ObservedInterval> observed;
     int minCoverage = defaultMinCoverage;
     int maxGap = defaultMaxGap;

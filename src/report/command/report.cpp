@@ -6,6 +6,7 @@
 #include "platform/time_zone.h"
 #include "report/command/options.h"
 #include "report/counting/month_request.h"
+#include "report/counting/shower_hours.h"
 #include "report/counting/summary.h"
 #include "report/network/month_files.h"
 #include "report/network/output_files.h"
@@ -85,8 +86,14 @@ void report(const Options& options, std::ostream& out, std::ostream& err) {
         options.settingsFile, options.count,
         {options.observerCode, options.equipment, options.ftp, options.tls, options.publishEmail});
     CountedMonth month = countMonthFiles(request);
+    std::optional<MonthShowers> showers;
+    if (options.showers) {
+        showers =
+            readMonthShowers(request, month.counts.grid, station.observatory, month.summary.notes);
+    }
 
-    const std::vector<OutputFile> files = monthFiles(station, month, options.png);
+    const std::vector<OutputFile> files =
+        monthFiles(station, month, options.png, showers ? &*showers : nullptr);
     createFolder(options.outFolder);
     writeOutputFiles(options.outFolder, files);
     Summary& summary = month.summary;
@@ -106,6 +113,9 @@ void report(const Options& options, std::ostream& out, std::ostream& err) {
     if (month.comparison) {
         const Comparison& compared = *month.comparison;
         out << comparisonText(compared.observer, compared.detector, compared.gaps);
+    }
+    if (showers) {
+        out << showersText(*showers);
     }
 }
 

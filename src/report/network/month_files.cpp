@@ -90,7 +90,8 @@ std::string fileStem(const std::string& code, const Month& month) {
     return code + digits;
 }
 
-std::vector<OutputFile> monthFiles(const Station& station, const CountedMonth& month, bool png) {
+std::vector<OutputFile> monthFiles(const Station& station, const CountedMonth& month, bool png,
+                                   const MonthShowers* showers) {
     const HourGrid& grid = month.counts.grid;
     const Summary& summary = month.summary;
     const std::string stem = fileStem(station.code, summary.month);
@@ -105,7 +106,7 @@ std::vector<OutputFile> monthFiles(const Station& station, const CountedMonth& m
     if (png) {
         files.push_back({stem + "rmob.png", toString(pngBytes(picture))});
     }
-    files.push_back({stem + ".csv", csvText(grid)});
+    files.push_back({stem + ".csv", csvText(grid, showers)});
     return files;
 }
 
@@ -127,16 +128,34 @@ void createFolder(const std::string& folder) {
     }
 }
 
-std::string csvText(const HourGrid& grid) {
-    std::string text = "date,hour,count\n";
+std::string csvText(const HourGrid& grid, const MonthShowers* showers) {
+    std::string text = showers ? "date,hour,count,background,showers\n" : "date,hour,count\n";
     const Month& m = grid.month();
+    // The showers' hours are the grid's observed hours, in the same order.
+    std::vector<const ShowerHour*> showerHours;
+    if (showers) {
+        for (const ShowerDay& day : showers->days) {
+            for (const ShowerHour& hour : day.hours) {
+                showerHours.push_back(&hour);
+            }
+        }
+    }
+    std::size_t next = 0;
     for (int day = 1; day <= daysIn(m); ++day) {
         for (int hour = 0; hour < HourGrid::hours; ++hour) {
             if (const auto count = grid.cell(day, hour)) {
                 char row[48];
-                std::snprintf(row, sizeof row, "%04d-%02d-%02d,%02d,%d\n", m.year, m.month, day,
-                              hour, *count);
+                std::snprintf(row, sizeof row, "%04d-%02d-%02d,%02d,%d", m.year, m.month, day, hour,
+                              *count);
                 text += row;
+                if (next < showerHours.size()) {
+                    const ShowerHour& sky = *showerHours[next++];
+                    text += "," + backgroundText(sky.background) + ",";
+                    for (std::size_t i = 0; i < sky.active.size(); ++i) {
+                        text += (i == 0 ? "" : " ") + sky.active[i];
+                    }
+                }
+                text += '\n';
             }
         }
     }

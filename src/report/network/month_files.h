@@ -3,6 +3,7 @@
 
 #include "report/counting/hour_grid.h"
 #include "report/counting/month_request.h"
+#include "report/counting/shower_hours.h"
 #include "report/network/output_files.h"
 #include "report/station/station.h"
 
@@ -45,8 +46,10 @@ const char* countingMethod(CountMode mode);
 std::string fileStem(const std::string& code, const Month& month);
 
 // The month's files in the network's form: "<stem>rmob.TXT", "<stem>.jpg" (the colorgramme),
-// "<stem>rmob.png" too with `png`, and "<stem>.csv", in that order.
-std::vector<OutputFile> monthFiles(const Station& station, const CountedMonth& month, bool png);
+// "<stem>rmob.png" too with `png`, and "<stem>.csv", in that order; the CSV with the showers'
+// columns when they are given.
+std::vector<OutputFile> monthFiles(const Station& station, const CountedMonth& month, bool png,
+                                   const MonthShowers* showers = nullptr);
 
 // Of those, the pair the network takes: the TXT, then the JPG.
 std::vector<OutputFile> uploadedFiles(const std::vector<OutputFile>& files);
@@ -56,7 +59,10 @@ std::vector<OutputFile> uploadedFiles(const std::vector<OutputFile>& files);
 void createFolder(const std::string& folder);
 
 // The observed UT hours of the month, one row each in time order: the header "date,hour,count",
-// then rows such as "2026-10-01,00,5". LF line ends.
-std::string csvText(const HourGrid& grid);
+// then rows such as "2026-10-01,00,5". LF line ends. With the month's showers, two columns
+// more: "date,hour,count,background,showers", the background as backgroundText writes it
+// (empty for none) and the codes of the showers active in the hour, a space between two:
+// "2027-01-04,03,41,12.5,QUA DLM".
+std::string csvText(const HourGrid& grid, const MonthShowers* showers = nullptr);
 
 } // namespace report
