@@ -7,6 +7,7 @@
 #include "sky/shower_table.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace ui {
 namespace {
@@ -33,9 +34,14 @@ std::vector<ShowerCurve> showersOver(const HourSpan& span, double latitude, doub
         curves.push_back({shower.shower.code, shower.shower.russianName, {}, shower.peak});
     }
     const sky::Station station{.latitude = latitude, .longitude = longitude};
+    // The sky in full once a day, the Earth's rotation alone for its hours.
+    std::optional<sky::StationSky> day;
     for (int hour = 0; hour < span.hours && !curves.empty(); ++hour) {
         const double middle = static_cast<double>(span.hourStart(hour)) + 1800.0;
-        const sky::StationSky sky(station, middle);
+        if (hour % 24 == 0) {
+            day.emplace(station, middle);
+        }
+        const sky::StationSky sky = day->later(middle);
         const double sun = sky::solarLongitude(middle);
         for (std::size_t i = 0; i < curves.size(); ++i) {
             curves[i].elevation.push_back(sky.elevation(sky::radiantAt(active[i].shower, sun)));
