@@ -176,6 +176,28 @@ wait_for_focus() {
   wait_for "$x_wait" has_focus "$1" || fail "$2 did not get the keyboard focus"
 }
 
+# view_item KEYS...: opens Вид, the third menu, reached from Файл one menu at a time, and sends
+# the keys to it: Return for its first item (Ночь), Up Return for its last.
+view_item() {
+  local menu
+  open_first_menu
+  for _ in 1 2; do
+    menu=$(menu_window)
+    xdotool key Right
+    wait_for "$x_wait" menu_other_than "$menu" || fail "the next menu did not open"
+  done
+  xdotool key "$@"
+}
+
+# brightest: the largest red and the largest of green and blue in the picture on standard input,
+# then how many of its pixels are in the day ramp's warm end (yellow to red: red above 200, blue
+# below 60), which no text, mark or background of the program's windows has.
+brightest() {
+  pnmtoplainpnm | awk 'NR > 3 { for (i = 1; i <= NF; i++) { c = (n++ % 3); v[c] = $i; if (c == 0) { if ($i > r) r = $i } else if ($i > gb) gb = $i
+      if (c == 2 && v[0] > 200 && v[2] < 60) warm++ } }
+    END { print r + 0, gb + 0, warm + 0 }'
+}
+
 program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 
 # exit_through_menu: File -> "Выход", the first menu opened with the mouse and its last item
@@ -200,12 +222,13 @@ count_lines() {
   if [[ -f $1 ]]; then grep -c $'\r$' "$1" || true; else echo 0; fi
 }
 
-# fifo_sound_device NAME AUDIO_SETTINGS: a sound device of ALSA's file plugin named NAME that reads
-# raw samples from the FIFO $work/audio.fifo, in the .asoundrc of a HOME of its own under $work
-# (ALSA reads its configuration from the program's HOME), and a settings file whose [audio] is
-# device=NAME followed by the given lines (their \r\n as printf %b reads them). Exports HOME.
+# fifo_sound_device NAME AUDIO_SETTINGS [PLAYED]: a sound device of ALSA's file plugin named NAME
+# that reads raw samples from the FIFO $work/audio.fifo and writes what is played through it,
+# raw, to the file PLAYED (/dev/null when not given), in the .asoundrc of a HOME of its own under
+# $work (ALSA reads its configuration from the program's HOME), and a settings file whose [audio]
+# is device=NAME followed by the given lines (their \r\n as printf %b reads them). Exports HOME.
 fifo_sound_device() {
-  local name=$1 extra=$2
+  local name=$1 extra=$2 played=${3:-/dev/null}
   export HOME=$work/home
   mkdir -p "$HOME" "$work/config/radiometeor"
   mkfifo "$work/audio.fifo"
@@ -213,7 +236,7 @@ fifo_sound_device() {
 pcm.$name {
   type file
   slave.pcm null
-  file "/dev/null"
+  file "$played"
   infile "$work/audio.fifo"
   format "raw"
 }

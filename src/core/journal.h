@@ -12,4 +12,8 @@ namespace core {
 // does.
 void appendJournalRow(const JournalRow& row, const platform::LocalTime& date);
 
+// The sound row of a kept file begun at utcMs (ms since 1970 UT), `local` its local time, into
+// the journal of that local date.
+void appendSoundRow(std::int64_t utcMs, const platform::LocalTime& local);
+
 } // namespace core

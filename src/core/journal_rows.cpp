@@ -3,6 +3,7 @@
 
 #include "platform/integer_text.h"
 #include "platform/observation_files.h"
+#include "platform/ut_time.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +15,7 @@
 namespace core {
 namespace {
 
-constexpr std::array<std::string_view, 4> eventNames{"start", "stop", "alive", "echo"};
+constexpr std::array<std::string_view, 5> eventNames{"start", "stop", "alive", "echo", "sound"};
 constexpr double unixEpochDay = 25569; // 1970-01-01 as days since 30 December 1899
 
 std::string quoted(const std::string& field) {
@@ -77,33 +78,6 @@ std::int64_t digits(std::string_view text, std::size_t at, std::size_t width) {
         value = value * 10 + (text[i] - '0');
     }
     return value;
-}
-
-std::optional<platform::LocalTime> readUtc(std::string_view text) {
-    constexpr std::string_view form = "0000-00-00T00:00:00.000Z";
-    if (text.size() != form.size()) {
-        return std::nullopt;
-    }
-    for (std::size_t i = 0; i < form.size(); ++i) {
-        if (form[i] != '0' && text[i] != form[i]) {
-            return std::nullopt;
-        }
-    }
-    const auto field = [&](std::size_t at, std::size_t width) {
-        return static_cast<int>(digits(text, at, width));
-    };
-    const platform::LocalTime t{field(0, 4),  field(5, 2),  field(8, 2), field(11, 2),
-                                field(14, 2), field(17, 2), field(20, 3)};
-    if (t.year < 0 || t.month < 1 || t.month > 12 || t.day < 1 || t.hour < 0 || t.hour > 23 ||
-        t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 59 || t.millisecond < 0) {
-        return std::nullopt;
-    }
-    // A real date's value decodes to the same fields; 31 April does not.
-    const platform::LocalTime back = platform::decodeDateValue(platform::dateValue(t));
-    if (back.month != t.month || back.day != t.day) {
-        return std::nullopt;
-    }
-    return t;
 }
 
 // "1.250": whole seconds, a point, three decimals.
@@ -169,7 +143,7 @@ JournalLine readJournalLine(std::string_view line) {
     }
     const std::vector<std::string>& f = *fields;
     JournalRow row;
-    const auto utc = readUtc(f[0]);
+    const auto utc = platform::readUtcText(f[0]);
     if (!utc) {
         return fault("has no UT time such as 2026-12-21T18:00:03.120Z");
     }
@@ -180,7 +154,7 @@ JournalLine readJournalLine(std::string_view line) {
     row.local = f[1];
     const auto* name = std::ranges::find(eventNames, f[2]);
     if (name == eventNames.end()) {
-        return fault("has no event start, stop, alive or echo");
+        return fault("has no event start, stop, alive, echo or sound");
     }
     row.event = static_cast<JournalEvent>(name - eventNames.begin());
     if (row.event != JournalEvent::echo) {

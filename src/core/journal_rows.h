@@ -16,6 +16,7 @@ enum class JournalEvent {
     stop,  // it stopped listening: "Стоп", or its end
     alive, // still listening, once a minute
     echo,  // one hold of the signal ended
+    sound, // a file of the kept sound began (see platform::soundFileName)
 };
 
 // One row of the journal. An echo's times are those of the press.

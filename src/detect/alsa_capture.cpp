@@ -1,67 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "detect/alsa_capture.h"
-#include "platform/shown_text.h"
 
-#include "detect/shared_library.h"
+#include "detect/alsa_library.h"
 
-#include <alsa/asoundlib.h>
 #include <cerrno>
 
 namespace detect {
 namespace {
 
-// ALSA prints its own diagnostics to standard error; ours say the same in the observer's words.
-void quiet(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
-           const char* /*format*/, ...) {}
-
 constexpr unsigned latencyMicroseconds = 200'000;
 
-// The part of ALSA's library a capture uses, loaded when the first device is opened.
-struct Alsa {
-    decltype(&snd_pcm_open) open;
-    decltype(&snd_pcm_set_params) setParams;
-    decltype(&snd_pcm_get_params) getParams;
-    decltype(&snd_pcm_readi) readi;
-    decltype(&snd_pcm_recover) recover;
-    decltype(&snd_pcm_close) close;
-    decltype(&snd_strerror) strerror;
-};
-
-Alsa load() {
-    // The name of the library the build was made against (Debian's libasound2).
-    const SharedLibrary library("libasound.so.2", "open the sound device");
-    Alsa alsa{};
-    library.bind("snd_pcm_open", alsa.open);
-    library.bind("snd_pcm_set_params", alsa.setParams);
-    library.bind("snd_pcm_get_params", alsa.getParams);
-    library.bind("snd_pcm_readi", alsa.readi);
-    library.bind("snd_pcm_recover", alsa.recover);
-    library.bind("snd_pcm_close", alsa.close);
-    library.bind("snd_strerror", alsa.strerror);
-    decltype(&snd_lib_error_set_handler) setErrorHandler = nullptr;
-    library.bind("snd_lib_error_set_handler", setErrorHandler);
-    setErrorHandler(quiet);
-    return alsa;
-}
-
-// Loaded once for the process (safe from any thread); a failure is thrown again at the next
-// opening, which tries again.
-const Alsa& alsa() {
-    static const Alsa loaded = load();
-    return loaded;
-}
-
 } // namespace
-
-DeviceError deviceError(int alsaError, const std::string& device, const char* doing) {
-    const int error = alsaError < 0 ? -alsaError : alsaError;
-    const DeviceError::Cause cause =
-        error == ENOENT || error == ENODEV || error == ENXIO ? DeviceError::Cause::missing
-        : error == EBUSY || error == EAGAIN                  ? DeviceError::Cause::busy
-                                                             : DeviceError::Cause::other;
-    return {cause, std::string("cannot ") + doing + " the sound device \"" +
-                       platform::shownText(device) + "\": " + alsa().strerror(-error)};
-}
 
 AlsaCapture::AlsaCapture(const std::string& device, unsigned rate) : device_(device) {
     const Alsa& library = alsa();

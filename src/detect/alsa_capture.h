@@ -33,8 +33,4 @@ private:
     std::vector<std::int16_t> pcm16_;
 };
 
-// The error of an ALSA call on a device: its cause from the error number, the message naming
-// the device and ALSA's text.
-DeviceError deviceError(int alsaError, const std::string& device, const char* doing);
-
 } // namespace detect

@@ -7,11 +7,28 @@
 #include "platform/shown_text.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace detect {
 namespace {
 
 constexpr const char* audioSection = "audio";
+
+// A whole number from lowest to highest, the default when empty. Throws SettingError naming
+// `what`.
+int wholeNumber(const std::string& text, int byDefault, int lowest, int highest,
+                const std::string& what, const std::string& wanted) {
+    if (text.empty()) {
+        return byDefault;
+    }
+    const std::optional<double> value = platform::plainDecimal(text);
+    if (!value || *value != std::floor(*value) || *value < lowest || *value > highest ||
+        !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) {
+        throw SettingError(what + " wants " + wanted + " from " + std::to_string(lowest) + " to " +
+                           std::to_string(highest) + ", not \"" + platform::shownText(text) + "\"");
+    }
+    return static_cast<int>(*value);
+}
 
 } // namespace
 
@@ -48,7 +65,20 @@ AudioSettings readAudioSettings(const std::string& fileName) {
     if (const std::string threshold = read("threshold_db"); !threshold.empty()) {
         settings.thresholdDb = parseThresholdDb(threshold, "[audio] threshold_db in " + fileName);
     }
+    settings.keepRate = wholeNumber(read("keep_rate"), settings.keepRate,
+                                    AudioSettings::lowestKeepRate, AudioSettings::highestKeepRate,
+                                    "[audio] keep_rate in " + fileName, "a rate in Hz");
+    settings.keepDays =
+        wholeNumber(read("keep_days"), settings.keepDays, 0, AudioSettings::mostKeepDays,
+                    "[audio] keep_days in " + fileName, "a number of days");
     return settings;
+}
+
+void saveDetectorSettings(const Band& band, double thresholdDb, const std::string& fileName) {
+    const platform::ProfileFile file{platform::settingsFolderName, fileName};
+    platform::writeProfileString(file, audioSection, "band", bandText(band));
+    platform::writeProfileString(file, audioSection, "threshold_db",
+                                 platform::shortestText(thresholdDb));
 }
 
 bool storedAutoCount(const std::string& fileName) {

@@ -29,6 +29,13 @@ public:
     using AudioError::AudioError;
 };
 
+// Kept sound that cannot be written (a full disk, a folder that may not be written) or read
+// back.
+class KeptSoundError : public AudioError {
+public:
+    using AudioError::AudioError;
+};
+
 // A sound device that cannot be opened or read.
 class DeviceError : public AudioError {
 public:

@@ -175,6 +175,8 @@ struct LiveSource::Capture {
     DetectorSettings settings;
     std::int64_t originMs;
     Queue queue;
+    std::mutex keeperMutex;
+    std::shared_ptr<SoundKeeper> keeper;
     std::atomic<bool> stopping = false;
     std::atomic<bool> opened = false;
     std::thread thread;
@@ -255,6 +257,13 @@ void LiveSource::Capture::capture() {
                           now);
         }
         queue.shift(timing.shiftSeconds());
+        if (const std::shared_ptr<SoundKeeper> keeping = [&] {
+                const std::scoped_lock lock(keeperMutex);
+                return keeper;
+            }()) {
+            keeping->samples(got, static_cast<double>(originMs) +
+                                      (analysis.seconds() + timing.shiftSeconds()) * 1000);
+        }
         analysis.feed(got, queue);
         before.assign(got.begin(), got.end());
     }
@@ -286,6 +295,7 @@ void LiveSource::start(Opener open, std::unique_ptr<FrameSource> source, double 
     originMs_ = platform::utNowMs();
     capture_ = std::make_shared<Capture>(std::move(open), std::move(source), sampleRate, settings,
                                          layout_, options, originMs_);
+    keepSound(options.keeper);
     capture_->thread = std::thread([capture = capture_] { capture->run(); });
 }
 
@@ -293,8 +303,18 @@ LiveSource::~LiveSource() {
     stop();
 }
 
+void LiveSource::keepSound(std::shared_ptr<SoundKeeper> keeper) {
+    keeper_ = keeper;
+    const std::scoped_lock lock(capture_->keeperMutex);
+    capture_->keeper = std::move(keeper);
+}
+
 LiveBatch LiveSource::poll() {
-    return capture_->queue.take();
+    LiveBatch batch = capture_->queue.take();
+    if (keeper_) {
+        batch.kept = keeper_->take();
+    }
+    return batch;
 }
 
 bool LiveSource::waitUntilStopped(std::chrono::milliseconds timeout) {

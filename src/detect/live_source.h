@@ -7,6 +7,7 @@
 #include "detect/detector_settings.h"
 #include "detect/errors.h"
 #include "detect/frame_source.h"
+#include "detect/sound_keeper.h"
 
 #include <chrono>
 #include <cstdint>
@@ -33,6 +34,7 @@ struct LiveBatch {
     // or the capture stops.
     std::optional<double> silentSinceSeconds;
     std::optional<DeviceError> failure; // the device failed or did not open; capture has stopped
+    KeepingNews kept;                   // what the keeping of the sound did, when it is kept
 };
 
 struct LiveOptions {
@@ -42,6 +44,8 @@ struct LiveOptions {
     // How much waits for a poll: about 30 s of columns, and echoes and gaps.
     std::size_t maxColumns = 3000;
     std::size_t maxEvents = 1000;
+    // Keeps the sound from the first block on (see LiveSource::keepSound).
+    std::shared_ptr<SoundKeeper> keeper;
 };
 
 // Live capture and its analysis, in a thread of their own, so that nothing the consumer does
@@ -81,6 +85,9 @@ public:
     // The clock's time at which the source was opened, in milliseconds since 1970 UT: the
     // batches' times count from it.
     std::int64_t originMs() const { return originMs_; }
+    // Hands every block from now on, placed on the clock as the batches' times are, to the
+    // keeper as well (nullptr: to none); the batches bring its news.
+    void keepSound(std::shared_ptr<SoundKeeper> keeper);
     // Takes what has come since the last poll.
     LiveBatch poll();
     // Waits until capture has stopped for good (the source ended or failed) and all it gave is
@@ -98,6 +105,7 @@ private:
     SpectrumLayout layout_;
     std::int64_t originMs_ = 0;
     std::shared_ptr<Capture> capture_;
+    std::shared_ptr<SoundKeeper> keeper_;
     bool stopped_ = false;
 };
 

@@ -113,4 +113,17 @@ std::size_t Recording::read(std::span<float> samples) {
     return frames;
 }
 
+void Recording::seek(std::int64_t frame) {
+    if (sf_seek(file_, frame, SEEK_SET) < 0) {
+        fail(path_, sf_strerror(file_));
+    }
+    framesRead_ = frame;
+    brokenOff_.clear();
+}
+
+std::string Recording::date() const {
+    const char* text = sf_get_string(file_, SF_STR_DATE);
+    return text == nullptr ? std::string() : std::string(text);
+}
+
 } // namespace detect

@@ -45,6 +45,10 @@ public:
     // read (perhaps fewer than asked), 0 at the end, which is also where data that cannot be
     // decoded begins. Throws RecordingError when the system cannot read the file on.
     std::size_t read(std::span<float> samples);
+    // Goes to the frame for the next read. Throws RecordingError when the file cannot go there.
+    void seek(std::int64_t frame);
+    // The DATE of its comments (FLAC's Vorbis comments, WAV's INFO), "" when it has none.
+    std::string date() const;
 
 private:
     std::string path_;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/shown_text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace platform {
@@ -57,6 +58,15 @@ std::string shownText(std::string_view text, std::size_t most) {
         i += n;
     }
     return shown;
+}
+
+std::string quotedText(std::string_view text, std::size_t length) {
+    constexpr std::size_t shownBytes = 80;
+    std::string quoted = "\"" + shownText(text, shownBytes) + "\"";
+    if (length > std::min(text.size(), shownBytes)) {
+        quoted += "... (" + std::to_string(length) + " bytes)";
+    }
+    return quoted;
 }
 
 } // namespace platform

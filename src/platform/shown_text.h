@@ -13,4 +13,9 @@ namespace platform {
 // Only the whole characters within the first `most` bytes of the text.
 std::string shownText(std::string_view text, std::size_t most = std::string_view::npos);
 
+// A line of a file as a message about it names it: in double quotes as shownText shows it, a
+// text longer than 80 bytes cut there, with "..." and the line's whole length in bytes (which
+// may be more than the text handed over) after the quotes.
+std::string quotedText(std::string_view text, std::size_t length);
+
 } // namespace platform

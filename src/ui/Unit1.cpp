@@ -8,6 +8,7 @@
 #include "platform/decimal_text.h"
 #include "ui/activity_window.h"
 #include "ui/error_box.h"
+#include "ui/events_window.h"
 #include "ui/handlers.h"
 #include "ui/help_window.h"
 #include "ui/month_window.h"
@@ -218,6 +219,7 @@ void TForm1::createMenu() {
     monthItem = item(N10, "monthItem", QStringLiteral("Месяц"));
     item(N10, "spectrumSeparator", QStringLiteral("-"));
     spectrumItem = item(N10, "spectrumItem", QStringLiteral("Спектр"));
+    eventsItem = item(N10, "eventsItem", QStringLiteral("События"));
     activityItem = item(N10, "activityItem", QStringLiteral("Активность"));
     N13 = entry("N13", QStringLiteral("Обсерватория"));
     N14 = item(N13, "N14", QStringLiteral("Ввести данные"));
@@ -236,6 +238,7 @@ void TForm1::createMenu() {
     ui::connectHandler(N9, &QAction::triggered, this, &TForm1::N9Click);
     ui::connectHandler(autoCountItem, &QAction::triggered, this, &TForm1::autoCountItemClick);
     ui::connectHandler(spectrumItem, &QAction::triggered, this, &TForm1::spectrumItemClick);
+    ui::connectHandler(eventsItem, &QAction::triggered, this, &TForm1::eventsItemClick);
     ui::connectHandler(activityItem, &QAction::triggered, this, &TForm1::activityItemClick);
     ui::connectHandler(N11, &QAction::triggered, this, &TForm1::N11Click);
     ui::connectHandler(N12, &QAction::triggered, this, &TForm1::N12Click);
@@ -255,8 +258,11 @@ void TForm1::createTimers() {
     tenMin = new ui::IntervalTimer(997, this);
     ui::connectHandler(tenMin, &ui::IntervalTimer::timeout, this, &TForm1::tenMinTimer);
     liveAudio = new ui::LiveAudio(this);
-    liveAudio->addTaker(this, [this](const detect::LiveBatch& batch, std::int64_t originMs,
-                                     std::int64_t) { writeDetections(batch, originMs); });
+    liveAudio->addTaker(
+        this, [this](const detect::LiveBatch& batch, std::int64_t originMs, std::int64_t) {
+            writeKeptFiles(batch);
+            writeDetections(batch, originMs);
+        });
     ui::connectHandler(liveAudio, &ui::LiveAudio::stateChanged, this, &TForm1::noteNoSound);
 }
 
@@ -387,6 +393,8 @@ void TForm1::showView(bool night) {
     if (monthWindow_) {
         monthWindow_->setNight(night);
     }
+    if (eventsWindow_) {
+        eventsWindow_->setNight(night);
     if (activityWindow_) {
         activityWindow_->setNight(night);
     }

@@ -33,6 +33,7 @@ namespace report {
 struct StoredStation;
 } // namespace report
 namespace ui {
+class EventsWindow;
 class HourlySend;
 class ActivityWindow;
 class MonthWindow;
@@ -109,6 +110,7 @@ public:
     QAction* N12;           // "День"
     QAction* monthItem;     // "Месяц" (Unit1Station.cpp)
     QAction* spectrumItem;  // "Спектр"
+    QAction* eventsItem;    // "События" (Unit1Events.cpp)
     QAction* activityItem;  // "Активность" (Unit1Activity.cpp)
     QMenu* N13;             // "Обсерватория"
     QAction* N14;           // "Ввести данные"
@@ -183,6 +185,10 @@ public:
     void monthItemClick();
     TStationForm* stationForm() const { return stationForm_.get(); }
     ui::MonthWindow* monthWindow() const { return monthWindow_.get(); }
+    // Вид -> "События": the night's echoes of both counts to review, made at its first opening
+    // (Unit1Events.cpp).
+    void eventsItemClick();
+    ui::EventsWindow* eventsWindow() const { return eventsWindow_.get(); }
     // Вид -> "Активность": the counts of a night, a week or the month against the background
     // and the showers' radiants, made at its first opening (Unit1Activity.cpp).
     void activityItemClick();
@@ -211,6 +217,10 @@ private:
     void endNoSound(std::int64_t untilMs);
     void writeGap(std::int64_t fromMs, std::int64_t untilMs);
     detect::DetectionsFile detectionsFile() const;
+    // The sound kept while listening, and the journal's row of each file begun
+    // (Unit1Sound.cpp).
+    void followKeeping();
+    void writeKeptFiles(const detect::LiveBatch& batch);
 
     void redrawChart() override;
     void setLastSignalCaption(const std::string& text) override;
@@ -222,6 +232,7 @@ private:
     core::SavedDaySummary savedSummary_;
     std::unique_ptr<TStationForm> stationForm_;
     std::unique_ptr<ui::MonthWindow> monthWindow_;
+    std::unique_ptr<ui::EventsWindow> eventsWindow_;
     std::unique_ptr<ui::ActivityWindow> activityWindow_;
     // The clock text TimeLabel shows.
     std::string shownClock_;

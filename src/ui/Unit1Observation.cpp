@@ -27,6 +27,7 @@ void TForm1::showListening() {
     N9->setEnabled(listening);
     pausedLabel->setVisible(!listening);
     followAutoCount();
+    followKeeping();
 }
 
 // The failure is reported here rather than unwound through the toolkit's close.

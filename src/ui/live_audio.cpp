@@ -57,6 +57,16 @@ QString noSoundText(const std::exception& error) {
     return QStringLiteral("Нет звука (системная причина: %1)").arg(detail);
 }
 
+QString notKeptText(const QString& reason) {
+    return QStringLiteral("Звук не записывается (причина: %1); счёт идёт дальше, запись начнётся "
+                          "снова после «Стоп» и «Старт»")
+        .arg(reason);
+}
+
+QString notRemovedText(const QString& reason) {
+    return QStringLiteral("Старая запись звука не удалена (причина: %1)").arg(reason);
+}
+
 LiveAudio::LiveAudio(QObject* parent) : QObject(parent), timer_(new IntervalTimer(0, this)) {
     setObjectName(QStringLiteral("LiveAudio"));
     timer_->setObjectName(QStringLiteral("liveAudioTimer"));
@@ -102,12 +112,47 @@ void LiveAudio::open() {
     }
     originMs_ = source_->originMs();
     localOffsetMs_ = platform::localOffsetNowMs();
+    startKeeping();
     failure_.clear();
     failedAtMs_.reset();
     reported_ = false;
     fast_ = false;
     said_ = false;
     emit stateChanged();
+}
+
+// The keeper of the settings beside the capture just opened; without it the capture goes on.
+void LiveAudio::startKeeping() {
+    keeper_.reset();
+    try {
+        const detect::AudioSettings settings = detect::readAudioSettings();
+        if (settings.keepDays > 0) {
+            keeper_ = std::make_shared<detect::SoundKeeper>(
+                "", zone_, static_cast<int>(source_->layout().sampleRate), settings.keepRate,
+                settings.keepDays);
+            keeper_->keep(keeping_);
+        }
+    } catch (const std::exception& e) {
+        reportFailure(this, QEvent::None, notKeptText(QString::fromUtf8(e.what())));
+    }
+    source_->keepSound(keeper_);
+}
+
+void LiveAudio::keepSound(bool listening) {
+    keeping_ = listening;
+    if (keeper_) {
+        keeper_->keep(listening);
+    }
+}
+
+// A stop of the keeping shows its box; so does each old recording not removed.
+void LiveAudio::sayKept(const detect::KeepingNews& news) {
+    if (news.stopped) {
+        reportFailure(this, QEvent::None, notKeptText(QString::fromStdString(*news.stopped)));
+    }
+    for (const std::string& reason : news.notRemoved) {
+        reportFailure(this, QEvent::None, notRemovedText(QString::fromStdString(reason)));
+    }
 }
 
 // What the source gave last, a gap it had open included, still goes to the windows.
@@ -117,7 +162,9 @@ void LiveAudio::close() {
     }
     const detect::LiveBatch last = source_->stop();
     const std::unique_ptr<detect::LiveSource> closed = std::move(source_);
-    if (!last.gaps.empty() || !last.detections.empty()) {
+    keeper_.reset();
+    sayKept(last.kept);
+    if (!last.gaps.empty() || !last.detections.empty() || !last.kept.begun.empty()) {
         // A close is no tick: a taker's failure shows its box as an action's does.
         runHandler(this, QEvent::None, [&] { hand(last); });
     }
@@ -160,6 +207,7 @@ void LiveAudio::poll() {
             timer_->setInterval(0);
         }
     };
+    sayKept(got.kept);
     // A taker that fails (the detections file not written) fails this tick, one box however
     // often it repeats; the source's end or failure is taken all the same.
     try {

@@ -3,6 +3,7 @@
 
 #include "detect/band.h"
 #include "detect/live_source.h"
+#include "platform/time_zone.h"
 #include "ui/interval_timer.h"
 
 #include <QObject>
@@ -43,6 +44,10 @@ public:
     enum Want : unsigned { spectrum = 1, autoCount = 2 };
     void want(Want who, bool wanted);
     bool capturing() const { return source_ != nullptr; }
+    // Whether the sound is kept while it is captured: while listening. How it is kept, and
+    // whether at all, is in [audio] keep_rate= and keep_days= of the settings, read when the
+    // capture opens; a file begun comes to the takers in the batch's news.
+    void keepSound(bool listening);
     // When the capture running now was opened, in milliseconds since 1970 UT by the program's
     // clock; the batches' times count from it.
     std::int64_t originMs() const { return originMs_; }
@@ -78,6 +83,8 @@ private:
     void fail(const QString& message);
     void hand(const detect::LiveBatch& batch);
     void sayOnce(const detect::LiveBatch& got);
+    void startKeeping();
+    void sayKept(const detect::KeepingNews& news);
 
     struct Taking {
         QPointer<QObject> owner;
@@ -88,6 +95,9 @@ private:
     unsigned wanted_ = 0;
     IntervalTimer* timer_;
     std::unique_ptr<detect::LiveSource> source_;
+    platform::LocalZone zone_{""};
+    std::shared_ptr<detect::SoundKeeper> keeper_;
+    bool keeping_ = false;
     detect::Band band_;
     std::int64_t originMs_ = 0;
     std::int64_t localOffsetMs_ = 0;
@@ -106,5 +116,10 @@ QString gapText(double seconds);
 
 // The observer's words for a failure of the sound card.
 QString noSoundText(const std::exception& error);
+
+// The observer's words for the keeping of the sound stopped, or not begun, for that reason, and
+// for an old recording not removed.
+QString notKeptText(const QString& reason);
+QString notRemovedText(const QString& reason);
 
 } // namespace ui

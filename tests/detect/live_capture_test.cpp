@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "detect/alsa_capture.h"
+#include "detect/alsa_library.h"
 #include "detect/errors.h"
+#include "detect/kept_sound.h"
 #include "detect/live_source.h"
 #include "detect/stream_clock.h"
 #include "platform/ut_time.h"
@@ -134,7 +136,7 @@ TEST_F(AlsaFileDevice, CountsTheColumnsAConsumerWasTooSlowFor) {
     FakeClock clock(testsupport::at(2024, 3, 5, 12, 0));
     detect::AudioSettings settings;
     settings.device = "radiometeor_test";
-    LiveSource source(settings, {0, 0, 10, 1000});
+    LiveSource source(settings, {0, 0, 10, 1000, {}});
     // The consumer does not poll: ten columns are there at once, the rest wait.
     const LiveBatch got = collect(source, [](const LiveBatch& b) { return b.droppedColumns > 0; });
     EXPECT_GT(got.droppedColumns, 0U);
@@ -430,7 +432,7 @@ TEST(StreamClock, FollowsACardsDrift) {
 
 TEST(LiveSource, EchoesBeyondTheQueueBecomeAGap) {
     FakeClock clock(testsupport::at(2024, 3, 5, 12, 0));
-    LiveSource source(scriptedCard(threeEchoes(), 12, rate, &clock), {}, {0, 0, 3000, 1});
+    LiveSource source(scriptedCard(threeEchoes(), 12, rate, &clock), {}, {0, 0, 3000, 1, {}});
     // Nobody polls until the recording is through.
     const LiveBatch got = untilStopped(source);
     ASSERT_EQ(got.detections.size(), 1U);
@@ -461,6 +463,59 @@ TEST(LiveSource, RefusesABandAboveHalfTheRate) {
         EXPECT_STREQ(e.what(), "the band 500:1500 Hz needs a sample rate above 3000 Hz; the sound "
                                "device has 2000 Hz");
     }
+}
+
+} // namespace
+
+namespace {
+
+double rms(std::span<const float> samples) {
+    double sum = 0;
+    for (const float s : samples) {
+        sum += static_cast<double>(s) * s;
+    }
+    return std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+// The sound kept beside a capture lies on the clock where the capture placed it: each echo's
+// clock time holds its tone in the kept file, and a stall of the device is silence there.
+TEST(LiveSource, KeptSoundLiesWhereTheEchoesAre) {
+    const testsupport::TempDir dir;
+    const platform::LocalZone zone("UTC");
+    FakeClock clock(testsupport::at(2024, 3, 5, 12, 0));
+    auto card = scriptedCard(threeEchoes(), 12, rate, &clock);
+    card->stallAt = static_cast<std::size_t>(4.5 * rate);
+    card->stallMs = 10'000;
+    auto keeper =
+        std::make_shared<detect::SoundKeeper>(dir.path().string(), zone, 48000, 11025, 14);
+    keeper->keep(true);
+    LiveSource source(std::move(card), {}, {.keeper = keeper});
+    LiveBatch got = untilStopped(source);
+    got.kept = source.stop().kept;
+    keeper->keep(false);
+    const detect::KeepingNews late = keeper->take();
+    ASSERT_EQ(got.detections.size(), 3U);
+    const std::int64_t origin = source.originMs();
+    const detect::KeptStretch kept =
+        detect::readKeptSound(dir.path().string(), zone, origin, origin + 22'000);
+    ASSERT_EQ(kept.sampleRate, 11025);
+    const auto stretch = [&](double fromSeconds, double seconds) {
+        return std::span(kept.samples)
+            .subspan(static_cast<std::size_t>(fromSeconds * 11025),
+                     static_cast<std::size_t>(seconds * 11025));
+    };
+    const double noise = rms(stretch(1, 1));
+    EXPECT_NEAR(noise, 0.01 * std::sqrt(11025.0 * 0.9 / 48000), 0.002) << "the noise kept";
+    // An echo of 25 dB over the noise of 50 Hz doubles the level of the whole band's noise
+    // in its first tenth of a second; half a second before, the noise alone.
+    for (const detect::Detection& echo : got.detections) {
+        EXPECT_GT(rms(stretch(echo.startSeconds, 0.1)), 1.5 * noise)
+            << "no echo kept at " << echo.startSeconds << " s";
+        EXPECT_LT(rms(stretch(echo.startSeconds - 0.5, 0.1)), 1.2 * noise)
+            << "an echo kept before " << echo.startSeconds << " s";
+    }
+    EXPECT_EQ(rms(stretch(5, 9)), 0) << "the stall kept as sound";
+    EXPECT_FALSE(late.stopped);
 }
 
 } // namespace

@@ -74,6 +74,8 @@ TEST_P(AudioSection, ReadsTheSettingsOrNamesTheFault) {
         EXPECT_EQ(got.device, c.expected.device) << c.what;
         EXPECT_EQ(got.band, c.expected.band) << c.what;
         EXPECT_EQ(got.thresholdDb, c.expected.thresholdDb) << c.what;
+        EXPECT_EQ(got.keepRate, c.expected.keepRate) << c.what;
+        EXPECT_EQ(got.keepDays, c.expected.keepDays) << c.what;
     } catch (const detect::SettingError& e) {
         ASSERT_NE(c.error, nullptr) << c.what << ": " << e.what();
         EXPECT_STREQ(e.what(), c.error) << c.what;
@@ -103,7 +105,62 @@ INSTANTIATE_TEST_SUITE_P(
                      "[audio]\nthreshold_db=loud\n",
                      {},
                      "[audio] threshold_db in observ.inf wants a number of dB, such as 4 or 6.5, "
-                     "not \"loud\""}));
+                     "not \"loud\""},
+        SettingsCase{"the sound kept",
+                     "[audio]\nkeep_rate=8000\nkeep_days=0\n",
+                     {"default", {}, detect::AudioSettings{}.thresholdDb, 8000, 0},
+                     nullptr},
+        SettingsCase{"the highest rate and the most days",
+                     "[audio]\nkeep_rate=384000\nkeep_days=36600\n",
+                     {"default", {}, detect::AudioSettings{}.thresholdDb, 384000, 36600},
+                     nullptr},
+        SettingsCase{"empty keeping keys keep the defaults",
+                     "[audio]\nkeep_rate=\nkeep_days=\n",
+                     {},
+                     nullptr},
+        SettingsCase{"a rate below the lowest",
+                     "[audio]\nkeep_rate=7999\n",
+                     {},
+                     "[audio] keep_rate in observ.inf wants a rate in Hz from 8000 to 384000, not "
+                     "\"7999\""},
+        SettingsCase{"a rate with a fraction",
+                     "[audio]\nkeep_rate=11025.5\n",
+                     {},
+                     "[audio] keep_rate in observ.inf wants a rate in Hz from 8000 to 384000, not "
+                     "\"11025.5\""},
+        SettingsCase{"a rate in kHz",
+                     "[audio]\nkeep_rate=11k\n",
+                     {},
+                     "[audio] keep_rate in observ.inf wants a rate in Hz from 8000 to 384000, not "
+                     "\"11k\""},
+        SettingsCase{"days below none",
+                     "[audio]\nkeep_days=-1\n",
+                     {},
+                     "[audio] keep_days in observ.inf wants a number of days from 0 to 36600, not "
+                     "\"-1\""},
+        SettingsCase{"days as an exponent",
+                     "[audio]\nkeep_days=1e3\n",
+                     {},
+                     "[audio] keep_days in observ.inf wants a number of days from 0 to 36600, not "
+                     "\"1e3\""},
+        SettingsCase{"more days than a century",
+                     "[audio]\nkeep_days=99999999999\n",
+                     {},
+                     "[audio] keep_days in observ.inf wants a number of days from 0 to 36600, not "
+                     "\"99999999999\""}));
+
+// The calibration's save: the band and the threshold, the other keys as they were.
+TEST(AudioSettingsFile, DetectorSettingsSavedBesideTheOtherKeys) {
+    const testsupport::ConfigHome home;
+    std::filesystem::create_directories(home.folder());
+    testsupport::writeBytes(home.file(), "[audio]\ndevice=hw:1,0\nthreshold_db=4\nkeep_days=3\n");
+    detect::saveDetectorSettings({620, 1380}, 6.5);
+    const detect::AudioSettings got = detect::readAudioSettings();
+    EXPECT_EQ(got.device, "hw:1,0");
+    EXPECT_EQ(got.band, (detect::Band{620, 1380}));
+    EXPECT_EQ(got.thresholdDb, 6.5);
+    EXPECT_EQ(got.keepDays, 3);
+}
 
 // Missing, the file gives the defaults; there but not read, it stops the command as it stops the
 // others, rather than giving them.

@@ -52,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const platform::UtInstant start = startMs / 1000;
     const report::DetectionsRead read = report::readMonthDetections(
         folder, {2026, 10},
-        [&](platform::UtInstant at) {
+        [&](const report::DetectedEcho& echo) {
             ++echoes;
-            writtenSeen = writtenSeen || (!writeGap && at == start);
+            writtenSeen = writtenSeen || (!writeGap && echo.startMs == startMs);
         },
         [&](platform::UtInstant at, double length) {
             ++gaps;

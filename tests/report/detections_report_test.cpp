@@ -78,22 +78,25 @@ TEST_F(DetectionsReport, ComparesTheObserverAndTheDetectorHourByHour) {
     const std::string text = out.str();
     const std::string table =
         text.substr(std::min(text.find("Observer and detector"), text.size()));
-    EXPECT_EQ(table, "Observer and detector, per observed hour (UT):\n"
-                     "  hour (UT)          observer  detector\n"
-                     "  2026-12-04 18:00         2         3\n"
-                     "  2026-12-04 20:00         1         1  (no audio for 120 s)\n"
-                     "  2026-12-04 21:00         1         1\n"
-                     "  2026-12-04 22:00         1         2\n"
-                     "  2026-12-04 23:00         1         0\n"
-                     "  2026-12-05 18:00         1         0\n"
-                     "  2026-12-05 19:00         1         0\n"
-                     "  2026-12-05 20:00         0         0\n"
-                     "  2026-12-05 21:00         1         0\n"
-                     "  2026-12-05 23:00         1         0\n"
-                     "  2026-12-10 18:00         2         0\n"
-                     "  2026-12-10 19:00         1         0\n"
-                     "  2026-12-10 20:00         1         0\n"
-                     "  total                   14         7\n");
+    // Nothing reviewed: the hand's echoes alone are the detector's misses, its own alone false.
+    EXPECT_EQ(table,
+              "Observer and detector, per observed hour (UT):\n"
+              "  hour (UT)          observer  detector  reviewed    missed     false\n"
+              "  2026-12-04 18:00         2         3         0         2         3\n"
+              "  2026-12-04 20:00         1         1         0         1         1  (no audio "
+              "for 120 s)\n"
+              "  2026-12-04 21:00         1         1         0         1         1\n"
+              "  2026-12-04 22:00         1         2         0         1         2\n"
+              "  2026-12-04 23:00         1         0         0         1         0\n"
+              "  2026-12-05 18:00         1         0         0         1         0\n"
+              "  2026-12-05 19:00         1         0         0         1         0\n"
+              "  2026-12-05 20:00         0         0         0         0         0\n"
+              "  2026-12-05 21:00         1         0         0         1         0\n"
+              "  2026-12-05 23:00         1         0         0         1         0\n"
+              "  2026-12-10 18:00         2         0         0         0         0\n"
+              "  2026-12-10 19:00         1         0         0         0         0\n"
+              "  2026-12-10 20:00         1         0         0         0         0\n"
+              "  total                   14         7         0        10         7\n");
 }
 
 TEST_F(DetectionsReport, WithoutDetectionsFilesSaysWhereItLooked) {
@@ -121,8 +124,8 @@ TEST_F(DetectionsReport, ADetectionsFileThatIsNoFileStopsTheReport) {
 
 TEST_F(DetectionsReport, ABadCountIsRefused) {
     EXPECT_EQ(runDecember({"--count", "detector"}), 2);
-    EXPECT_EQ(err.str(), "radiometeor-report: --count wants echoes, registrations or detections, "
-                         "not \"detector\"\n");
+    EXPECT_EQ(err.str(), "radiometeor-report: --count wants echoes, registrations, detections or "
+                         "reviewed, not \"detector\"\n");
 }
 
 // What the detector writes, the report reads: the file's name by the local date, its rows.

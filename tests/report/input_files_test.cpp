@@ -2,6 +2,7 @@
 // What the report reads: only regular files, never waiting on one; refused lines summed up and
 // shown as a terminal can show them.
 
+#include "platform/shown_text.h"
 #include "report/reading/refusals.h"
 #include "report_run.h"
 #include "support/child_process.h"
@@ -149,7 +150,7 @@ class QuotedTextTest : public testing::TestWithParam<QuoteCase> {};
 
 TEST_P(QuotedTextTest, ShowsWhatATerminalCanShow) {
     const QuoteCase& c = GetParam();
-    EXPECT_EQ(report::quotedText(c.text, c.length), c.quoted);
+    EXPECT_EQ(platform::quotedText(c.text, c.length), c.quoted);
 }
 
 INSTANTIATE_TEST_SUITE_P(

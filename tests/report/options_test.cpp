@@ -51,6 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
                       return o.count == CountMode::registrations && o.timeZone == "Europe/Berlin" &&
                              o.observerCode == "RU-Kev_4.1";
                   }},
+        ValidCase{"the reviewed echoes, compared",
+                  {"--month", "2026-10", "--count", "reviewed", "--compare"},
+                  [](const Options& o) { return o.count == CountMode::reviewed && o.compare; }},
         ValidCase{"observed intervals, repeated, with and without seconds",
                   {"--month", "2026-10", "--observed", "2026-10-10T20:00/2026-10-11T02:00",
                    "--observed", "2026-10-12T20:00:30/2026-10-12T20:00:31"},
@@ -141,14 +144,16 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"2026-10"}, "unknown option \"2026-10\" (see --help)"},
         ErrorCase{{"--month", "2026\x1b[2J"},
                   "--month wants YYYY-MM, such as 2026-10, not \"2026\\x1b[2J\""},
-        ErrorCase{{"--month", "2026-10", "--\xc2\x9b" "31m"},
+        ErrorCase{{"--month", "2026-10",
+                   "--\xc2\x9b"
+                   "31m"},
                   "unknown option \"--\\xc2\\x9b31m\" (see --help)"},
         ErrorCase{{"--month", "2026-10", "--tls", "yes"},
                   "--tls wants required, if-offered or never, not \"yes\""},
         ErrorCase{{"--month", "2026-10", "--tls", "Required"},
                   "--tls wants required, if-offered or never, not \"Required\""},
         ErrorCase{{"--month", "2026-10", "--count", "meteors"},
-                  "--count wants echoes, registrations or detections, not \"meteors\""},
+                  "--count wants echoes, registrations, detections or reviewed, not \"meteors\""},
         ErrorCase{{"--month", "2026-10", "--observer", "Кевзор"},
                   "--observer wants a code of Latin letters, digits, \"-\", \"_\" and \".\", "
                   "not \"Кевзор\""},

@@ -219,7 +219,7 @@ TEST_F(ActivityTest, ComesLastInTheViewMenu) {
         }
     }
     EXPECT_EQ(captions.join(QStringLiteral(" | ")).toStdString(),
-              "Ночь | День | Месяц |  | Спектр | Активность");
+              "Ночь | День | Месяц |  | Спектр | События | Активность");
 }
 
 // The night of 3 to 4 January at 37° E: the Quadrantids' peak marked, their radiant's curve,

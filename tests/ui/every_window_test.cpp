@@ -279,6 +279,7 @@ std::vector<WindowCase> secondaryWindows() {
         WindowCase{"Station", chosen("Обсерватория", "Станция RMOB...")},
         WindowCase{"Month", chosen("Вид", "Месяц")},
         WindowCase{"Spectrum", chosen("Вид", "Спектр")},
+        WindowCase{"Events", chosen("Вид", "События")},
         WindowCase{"Activity", chosen("Вид", "Активность")},
         WindowCase{"Help", chosen("Помощь", "Справка")},
         WindowCase{"About", chosen("Помощь", "О программе")},

@@ -173,6 +173,7 @@ const MenuItem menuItems[] = {
     {"N10", "monthItem", "Месяц"},
     {"N10", "spectrumSeparator", ""},
     {"N10", "spectrumItem", "Спектр"},
+    {"N10", "eventsItem", "События"},
     {"N10", "activityItem", "Активность"},
     {"N13", "N14", "Ввести данные"},
     {"N13", "COM1", "Настройки COM-порта"},

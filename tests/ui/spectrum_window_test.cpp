@@ -6,6 +6,7 @@
 #include "window_fixture.h"
 
 #include "detect/errors.h"
+#include "detect/kept_sound_file.h"
 #include "platform/profile_file.h"
 #include "platform/ut_time.h"
 #include "support/echo_signal.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <numeric>
 #include <thread>
 
@@ -43,6 +45,22 @@ std::vector<float> threeEchoes() {
     signal.render(samples);
     return samples;
 }
+
+// A card that holds its first read until the gate opens.
+class Gated final : public detect::FrameSource {
+public:
+    Gated(std::unique_ptr<detect::FrameSource> card, std::shared_future<void> gate)
+        : card_(std::move(card)), gate_(std::move(gate)) {}
+    double sampleRate() const override { return card_->sampleRate(); }
+    Read read(std::span<float> samples) override {
+        gate_.wait();
+        return card_->read(samples);
+    }
+
+private:
+    std::unique_ptr<detect::FrameSource> card_;
+    std::shared_future<void> gate_;
+};
 
 // The opener of the tests: each opening takes the next of its outcomes (a recording, or a
 // failure to throw), the last one again once they run out.
@@ -78,6 +96,21 @@ public:
             }
             auto source =
                 std::make_unique<detect::LiveSource>(std::move(card), detect::DetectorSettings{});
+            openings.last = source.get();
+            return ui::LiveAudio::Opened{std::move(source), detect::Band{}};
+        };
+    }
+    // The same card, which waits for the gate before its first samples: the capture then begins
+    // after the window has opened it and set up what goes with it.
+    static Outcome gated(Openings& openings, std::shared_future<void> gate) {
+        return [&openings, gate] {
+            auto* clock = dynamic_cast<testsupport::FakeClock*>(&platform::clock());
+            EXPECT_NE(clock, nullptr);
+            auto source = std::make_unique<detect::LiveSource>(
+                std::make_unique<Gated>(
+                    std::make_unique<testsupport::ScriptedSource>(threeEchoes(), rate, clock),
+                    gate),
+                detect::DetectorSettings{});
             openings.last = source.get();
             return ui::LiveAudio::Opened{std::move(source), detect::Band{}};
         };
@@ -416,6 +449,58 @@ TEST_F(Spectrum, TheCountsGapsLieWithinTheCount) {
     EXPECT_LE(startMs, onUntil) << gap;
     EXPECT_GE(endMs, offFrom) << gap;
     EXPECT_LE(endMs, offUntil) << gap;
+}
+
+// While listening with the sound on, the sound is kept in the file of its local hour at the
+// rate of [audio] keep_rate=, the journal saying when the file began; Стоп ends the file.
+class KeptSound : public Spectrum {
+protected:
+    KeptSound() : Spectrum("[audio]\nkeep_rate=8000\n") {}
+
+    std::promise<void> opened;
+    Openings gatedOpenings{{Openings::gated(gatedOpenings, opened.get_future().share())}};
+};
+
+TEST_F(KeptSound, TheSoundIsKeptWhileListeningAndTheJournalSaysWhenItsFileBegan) {
+    uitest::menuItem(form, "Наблюдения", "Автоматический счёт")->trigger();
+    ASSERT_TRUE(form.liveAudio->capturing());
+    opened.set_value();
+    gatedOpenings.waitForCapture();
+    EXPECT_TRUE(uitest::closeDialogs([&] { poll(); }).empty());
+    EXPECT_EQ(rows(detections()), 4) << "the count goes on beside the keeping";
+    uitest::menuItem(form, "Наблюдения", "Стоп")->trigger();
+    const auto path = folder / "Sound2024_3_5_12.flac";
+    ASSERT_TRUE(std::filesystem::exists(path));
+    detect::KeptSoundReader kept(path.string());
+    EXPECT_EQ(kept.sampleRate(), 8000);
+    EXPECT_EQ(kept.startMs(), form.liveAudio->originMs());
+    EXPECT_NEAR(static_cast<double>(kept.frames()), 12 * 8000, 40);
+    const std::vector<std::string> rowsWritten = lines(testsupport::readBytes(folder / journal));
+    const auto sound = std::ranges::find_if(rowsWritten, [](const std::string& row) {
+        return row.find(",sound,") != std::string::npos;
+    });
+    ASSERT_NE(sound, rowsWritten.end()) << testsupport::readBytes(folder / journal);
+    EXPECT_EQ(*sound, "2024-03-05T12:34:56.000Z,12:34:56,sound,,");
+}
+
+// A file that cannot be made (here a link to nothing holds its name, as a full disk refuses
+// it) stops the keeping with one box; the count goes on, and so does the capture.
+TEST_F(KeptSound, AFileThatCannotBeWrittenStopsOnlyTheKeepingWithOneBox) {
+    std::filesystem::create_symlink(folder / "nowhere" / "x", folder / "Sound2024_3_5_12.flac");
+    uitest::menuItem(form, "Наблюдения", "Автоматический счёт")->trigger();
+    opened.set_value();
+    gatedOpenings.waitForCapture();
+    const std::vector<uitest::ShownDialog> boxes = uitest::closeDialogs([&] { poll(); });
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].text.toStdString(),
+              ui::notKeptText(QString::fromStdString(
+                                  "cannot write the kept sound \"Sound2024_3_5_12.flac\": File "
+                                  "exists"))
+                      .toStdString() +
+                  ".");
+    EXPECT_EQ(rows(detections()), 4) << "the count stopped with the keeping";
+    EXPECT_TRUE(form.liveAudio->capturing());
+    EXPECT_TRUE(uitest::closeDialogs([&] { poll(); }).empty());
 }
 
 class StoredAutoCount : public Spectrum {

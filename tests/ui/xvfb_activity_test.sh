@@ -59,8 +59,8 @@ has_colour() {
 
 TZ=UTC start_program "$program"
 
-# Вид is the third entry; «Активность» its last item, after Ночь, День, Месяц and Спектр.
-open_menu Right Right Down Down Down Down Return
+# Вид is the third entry; «Активность» its last item, after Ночь, День, Месяц, Спектр and События.
+open_menu Right Right Down Down Down Down Down Return
 activity=$(window_named "Активность")
 kept_windows+=("$activity")
 sleep 1

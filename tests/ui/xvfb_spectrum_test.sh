@@ -43,28 +43,6 @@ writer_pid=$!
 
 start_program "$program"
 
-# Вид, the third menu, reached from Файл one menu at a time: its first item (Ночь) or its
-# second from the end (Спектр, before Активность).
-view_item() {
-  local menu
-  open_first_menu
-  for _ in 1 2; do
-    menu=$(menu_window)
-    xdotool key Right
-    wait_for "$x_wait" menu_other_than "$menu" || fail "the next menu did not open"
-  done
-  if [[ $1 == first ]]; then xdotool key Return; else xdotool key Up Up Return; fi
-}
-
-# brightest: the largest red and the largest of green and blue in the picture on standard input,
-# then how many of its pixels are in the day ramp's warm end (yellow to red: red above 200, blue
-# below 60), which no text, mark or background of the window has.
-brightest() {
-  pnmtoplainpnm | awk 'NR > 3 { for (i = 1; i <= NF; i++) { c = (n++ % 3); v[c] = $i; if (c == 0) { if ($i > r) r = $i } else if ($i > gb) gb = $i
-      if (c == 2 && v[0] > 200 && v[2] < 60) warm++ } }
-    END { print r + 0, gb + 0, warm + 0 }'
-}
-
 # shot NAME: the spectrum window's screenshot as $work/NAME.ppm; sets red, green_blue and warm
 # from it.
 shot() {
@@ -77,7 +55,7 @@ warm=0
 day_bright() { shot day && ((warm > 0)); }
 night_dim() { shot night && ((red > 100 && red <= 150 && green_blue <= 40)); }
 
-view_item spectrum
+view_item Up Up Up Return # Вид -> Спектр, before События and Активность
 spectrum=$(wait_for_window --name '^Спектр$') || fail "Вид -> Спектр opened no window"
 kept_windows+=("$spectrum")
 wait_for "$x_wait" menu_is_closed || fail "the menu Вид did not close"
@@ -93,7 +71,7 @@ if [[ -n $day_shot ]]; then
 fi
 [[ -n $day_shot ]] && pnmtopng <"$work/day.ppm" >"$day_shot"
 echo "day: $warm pixels in the ramp's warm end; red up to $red, green and blue up to $green_blue"
-view_item first
+view_item Return # Вид -> Ночь
 wait_for "$x_wait" menu_is_closed || fail "the menu Вид did not close"
 wait_for "$x_wait" night_dim ||
   fail "the spectrum by night is not dim red on black (red up to $red, green and blue up to $green_blue)"

@@ -121,6 +121,13 @@ constexpr std::array rules{
                                 const std::string& v) { o.thresholdDb = thresholdValue(v); }},
     Option{"--out", [](Options& o, std::string_view, const std::string& v) { o.outFolder = v; }},
     Option{"--tz", [](Options& o, std::string_view, const std::string& v) { o.timeZone = v; }},
+    Option{"--evidence",
+           [](Options& o, std::string_view, const std::string& v) {
+               if (v.empty()) {
+                   throw command_line::OptionError("--evidence wants a folder");
+               }
+               o.evidenceFolder = v;
+           }},
 };
 
 void recordingValue(Options& options, const std::string& argument) {
@@ -188,6 +195,10 @@ the detections file of their local date, Detections{year}_{month}_{day}.csv.
   --out DIR             where the detections files go (default: the current folder)
   --tz ZONE             the local time zone, such as Europe/Berlin (default: the
                         system's)
+  --evidence DIR        also write each echo's evidence into DIR: its sound from 1 s
+                        before its start to 2 s after it (WAV) and the spectrogram
+                        of the same stretch (PNG), named by its start in UT, such as
+                        2026-10-10T21-03-04.123Z.wav
   --help                this text
   --version             the program's version
 )";

@@ -27,7 +27,8 @@ struct Options {
     std::optional<Band> band;          // else [audio] band=
     std::optional<double> thresholdDb; // else [audio] threshold_db=
     std::string outFolder = ".";
-    std::string timeZone; // empty: the system's
+    std::string timeZone;       // empty: the system's
+    std::string evidenceFolder; // --evidence: where each echo's sound and picture go
 };
 
 // Reads the arguments after the program's name: the recording and "--name value" or

@@ -9,13 +9,16 @@
 #include "detect/command/progress_bar.h"
 #include "detect/command/summary.h"
 #include "detect/detections_file.h"
+#include "detect/evidence.h"
 #include "detect/recording.h"
 #include "platform/errors.h"
 #include "platform/locale_values.h"
-#include "platform/shown_text.h"
 #include "platform/plain_number.h"
+#include "platform/shown_text.h"
 #include "platform/time_zone.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -57,7 +60,10 @@ public:
             originMs_ + static_cast<std::int64_t>(detection.startSeconds * 1000);
         const std::int64_t second = ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
         ++summary_.byHour[second - (second % 3600 + 3600) % 3600];
+        starts.push_back(detection.startSeconds);
     }
+
+    std::vector<double> starts; // of the echoes, in seconds from the recording's start
 
 private:
     const DetectionsFile& file_;
@@ -72,6 +78,36 @@ void makeFolder(const std::string& folder) {
         throw platform::FileError("Cannot create folder \"" + platform::shownText(folder) + "\". " +
                                   error.message());
     }
+}
+
+// Each echo's evidence cut from the recording, read again: silence where the stretch reaches
+// before its start or past its end.
+void writeAllEvidence(const Options& options, const std::vector<double>& starts, Summary& summary) {
+    makeFolder(options.evidenceFolder);
+    Recording recording(options.recording);
+    const double rate = recording.sampleRate();
+    const auto frames = static_cast<std::size_t>(
+        std::llround(static_cast<double>(evidenceBeforeMs + evidenceAfterMs) * rate / 1000));
+    std::vector<float> clip(frames);
+    for (const double seconds : starts) {
+        // The echo's start as its row gives it, to the millisecond.
+        const std::int64_t startMs = summary.startMs + std::llround(seconds * 1000);
+        const std::int64_t first = std::llround(
+            static_cast<double>(startMs - summary.startMs - evidenceBeforeMs) * rate / 1000);
+        std::ranges::fill(clip, 0.0F);
+        std::size_t at = static_cast<std::size_t>(std::max<std::int64_t>(0, -first));
+        recording.seek(std::max<std::int64_t>(0, first));
+        while (at < clip.size()) {
+            const std::size_t got = recording.read(std::span(clip).subspan(at));
+            if (got == 0) {
+                break;
+            }
+            at += got;
+        }
+        writeEvidence(options.evidenceFolder, startMs, clip, static_cast<int>(rate), summary.band);
+        ++summary.evidence;
+    }
+    summary.evidenceFolder = options.evidenceFolder;
 }
 
 void detect(const Options& options, std::ostream& out, std::ostream& err, bool terminal) {
@@ -102,6 +138,9 @@ void detect(const Options& options, std::ostream& out, std::ostream& err, bool t
     }
     analysis.finish(writer);
     progress.finish();
+    if (!options.evidenceFolder.empty()) {
+        writeAllEvidence(options, writer.starts, summary);
+    }
     summary.seconds = recording.secondsRead();
     if (recording.cutShort()) {
         err << programName << ": warning: the recording \"" << options.recording << "\" ends after "

@@ -45,6 +45,11 @@ std::string summaryText(const Summary& s) {
         text += line(first ? "Written:" : "", file);
         first = false;
     }
+    if (!s.evidenceFolder.empty()) {
+        text += line("Evidence:", s.evidenceFolder + ", " + std::to_string(s.evidence) +
+                                      (s.evidence == 1 ? " echo (a WAV and a PNG)"
+                                                       : " echoes (a WAV and a PNG each)"));
+    }
     return text;
 }
 

@@ -21,6 +21,8 @@ struct Summary {
     std::size_t echoes = 0;
     std::map<std::int64_t, std::size_t> byHour; // UT hour (seconds since 1970) -> echoes
     std::set<std::string> written;
+    std::string evidenceFolder; // with --evidence
+    std::size_t evidence = 0;   // echoes whose evidence was written
 };
 
 // What the command found, one fact a line, for standard output.

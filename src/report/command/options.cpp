@@ -63,9 +63,12 @@ CountMode countValue(const std::string& text) {
     if (text == "detections") {
         return CountMode::detections;
     }
+    if (text == "reviewed") {
+        return CountMode::reviewed;
+    }
     throw command_line::OptionError(
-        say({"--count wants echoes, registrations or detections, not \"%1\"",
-             "--count ждёт echoes, registrations или detections, а не «%1»"},
+        say({"--count wants echoes, registrations, detections or reviewed, not \"%1\"",
+             "--count ждёт echoes, registrations, detections или reviewed, а не «%1»"},
             {platform::shownText(text)}));
 }
 
@@ -250,7 +253,10 @@ between two of them ending a stretch. Other hours are "???".
                         at most one second apart count once;
                         registrations: every registration of the logs counts;
                         detections: the echoes of the detector's files
-                        (Detections*.csv beside the logs)
+                        (Detections*.csv beside the logs);
+                        reviewed: the echoes of either count marked "echo"
+                        in the review files (Review*.csv, written in the
+                        program's Вид -> События), once each
   --min-coverage MIN    minutes of listening that make an hour observed, 1 to )" +
            std::to_string(mostMinCoverage) + R"(
                         (default: )" +
@@ -261,7 +267,8 @@ between two of them ending a stretch. Other hours are "???".
   --observed FROM/TO    local times observed besides those the files show, such
                         as 2026-10-10T20:00/2026-10-11T02:00; may be repeated
   --compare             also print, for every observed hour, the observer's
-                        echoes beside the detector's
+                        echoes beside the detector's, those reviewed as echoes,
+                        the echoes the detector missed and its false ones
   --showers             also print, for every observed day, the meteor showers
                         active on it with their peaks and, for every observed
                         hour, its count against the station's background (the

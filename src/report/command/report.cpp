@@ -111,8 +111,7 @@ void report(const Options& options, std::ostream& out, std::ostream& err) {
     }
     out << summaryText(summary);
     if (month.comparison) {
-        const Comparison& compared = *month.comparison;
-        out << comparisonText(compared.observer, compared.detector, compared.gaps);
+        out << comparisonText(*month.comparison);
     }
     if (showers) {
         out << showersText(*showers);

@@ -10,19 +10,33 @@ const char* countName(CountMode mode) {
         return "registrations";
     case CountMode::detections:
         return "detections";
+    case CountMode::reviewed:
+        return "reviewed";
     }
     return "";
+}
+
+Tallied talliedBy(CountMode mode) {
+    switch (mode) {
+    case CountMode::echoes:
+        return Tallied::echoes;
+    case CountMode::registrations:
+        return Tallied::registrations;
+    case CountMode::detections:
+        return Tallied::detections;
+    case CountMode::reviewed:
+        return Tallied::reviewed;
+    }
+    return Tallied::echoes;
 }
 
 MonthTally::MonthTally(const Month& month)
     : month_(month), start_(platform::utInstant({month.year, month.month, 1})),
       length_(platform::UtInstant{daysIn(month)} * 24 * platform::secondsPerHour) {}
 
-HourGrid MonthTally::grid(CountMode mode) const {
+HourGrid MonthTally::grid(Tallied what) const {
     HourGrid grid(month_);
-    const Counts& counts = mode == CountMode::echoes       ? echoes_
-                           : mode == CountMode::detections ? detections_
-                                                           : registrations_;
+    const Counts& counts = counts_[static_cast<std::size_t>(what)];
     for (std::size_t i = 0; i < counts.size(); ++i) {
         grid.count(start_ + static_cast<platform::UtInstant>(i) * platform::secondsPerHour,
                    counts[i]);
@@ -30,30 +44,36 @@ HourGrid MonthTally::grid(CountMode mode) const {
     return grid;
 }
 
-std::size_t MonthTally::sum(const Counts& counts) {
+std::size_t MonthTally::inMonth(Tallied what) const {
     std::size_t total = 0;
-    for (const int n : counts) {
+    for (const int n : counts_[static_cast<std::size_t>(what)]) {
         total += static_cast<std::size_t>(n);
     }
     return total;
 }
 
-MonthCounts countMonth(const MonthTally& tally, CountMode mode, const ObservedTime& observed,
-                       platform::UtInstant now) {
-    MonthCounts counts{tally.grid(mode), tally.registrationsInMonth(), tally.echoesInMonth(),
-                       tally.detectionsInMonth()};
+HourGrid observedGrid(const MonthTally& tally, Tallied what, const ObservedTime& observed,
+                      platform::UtInstant now) {
+    HourGrid grid = tally.grid(what);
     for (const platform::UtInstant hour : observed.journalHours) {
-        counts.grid.markObserved(hour, hour + platform::secondsPerHour - 1, HourSource::journal);
+        grid.markObserved(hour, hour + platform::secondsPerHour - 1, HourSource::journal);
     }
     // An interval's end is not in it.
     for (const UtInterval& stretch : observed.inferred) {
-        counts.grid.markObserved(stretch.from, stretch.to - 1, HourSource::inferred);
+        grid.markObserved(stretch.from, stretch.to - 1, HourSource::inferred);
     }
     for (const UtInterval& interval : observed.given) {
-        counts.grid.markObserved(interval.from, interval.to - 1, HourSource::given);
+        grid.markObserved(interval.from, interval.to - 1, HourSource::given);
     }
-    counts.grid.forgetAfter(now);
-    return counts;
+    grid.forgetAfter(now);
+    return grid;
+}
+
+MonthCounts countMonth(const MonthTally& tally, CountMode mode, const ObservedTime& observed,
+                       platform::UtInstant now) {
+    return {observedGrid(tally, talliedBy(mode), observed, now),
+            tally.inMonth(Tallied::registrations), tally.inMonth(Tallied::echoes),
+            tally.inMonth(Tallied::detections), tally.inMonth(Tallied::reviewed)};
 }
 
 } // namespace report

@@ -15,10 +15,25 @@ enum class CountMode {
                    // apart count once
     registrations, // every registration counts
     detections,    // the detector's echoes, from the detections files
+    reviewed,      // the echoes of either count marked «эхо» in the review files, once each
 };
 
-// "echoes", "registrations", "detections".
+// "echoes", "registrations", "detections", "reviewed".
 const char* countName(CountMode mode);
+
+// What the month's hours count.
+enum class Tallied {
+    registrations,
+    echoes,      // the observer's
+    detections,  // the detector's
+    reviewed,    // marked «эхо»
+    missed,      // real echoes the detector did not find
+    falseEchoes, // the detector's echoes that were none
+    kinds
+};
+
+// What a count mode counts.
+Tallied talliedBy(CountMode mode);
 
 // An interval of UT, from its start up to (not including) its end.
 struct UtInterval {
@@ -26,48 +41,39 @@ struct UtInterval {
     platform::UtInstant to = 0;
 };
 
-// What the month's hours count: every registration, and every echo, in the UT hour it falls in.
+// What the month's hours count: every registration, and every echo of each kind, in the UT hour
+// it falls in.
 class MonthTally {
 public:
     explicit MonthTally(const Month& month);
 
     // The count of the hour that holds the instant, to add registrations to; null outside the
     // month, where nothing counts.
-    int* registrationsOf(platform::UtInstant t) { return slot(registrations_, t); }
-    void addEcho(platform::UtInstant t) {
-        if (int* count = slot(echoes_, t)) {
+    int* registrationsOf(platform::UtInstant t) { return slot(Tallied::registrations, t); }
+    void add(Tallied what, platform::UtInstant t) {
+        if (int* count = slot(what, t)) {
             ++*count;
         }
     }
 
-    void addDetection(platform::UtInstant t) {
-        if (int* count = slot(detections_, t)) {
-            ++*count;
-        }
-    }
-
-    // The hours with the counts of registrations, echoes or detections, none observed yet.
-    HourGrid grid(CountMode mode) const;
-    std::size_t registrationsInMonth() const { return sum(registrations_); }
-    std::size_t echoesInMonth() const { return sum(echoes_); }
-    std::size_t detectionsInMonth() const { return sum(detections_); }
+    // The hours with the counts of one kind, none observed yet.
+    HourGrid grid(Tallied what) const;
+    std::size_t inMonth(Tallied what) const;
 
 private:
     using Counts = std::array<int, HourGrid::rows * HourGrid::hours>;
 
-    int* slot(Counts& counts, platform::UtInstant t) {
+    int* slot(Tallied what, platform::UtInstant t) {
         const platform::UtInstant since = t - start_;
-        return since >= 0 && since < length_ ? &counts[static_cast<std::size_t>(since / 3600)]
+        return since >= 0 && since < length_ ? &counts_[static_cast<std::size_t>(what)]
+                                                       [static_cast<std::size_t>(since / 3600)]
                                              : nullptr;
     }
-    static std::size_t sum(const Counts& counts);
 
     Month month_;
     platform::UtInstant start_;
     platform::UtInstant length_;
-    Counts registrations_{};
-    Counts echoes_{};
-    Counts detections_{};
+    std::array<Counts, static_cast<std::size_t>(Tallied::kinds)> counts_{};
 };
 
 // Where the observed hours come from, in the order an hour takes its source.
@@ -82,11 +88,15 @@ struct MonthCounts {
     std::size_t registrations = 0; // those in the month
     std::size_t echoes = 0;        // those that begin in the month
     std::size_t detections = 0;    // the detector's echoes that begin in the month
+    std::size_t reviewed = 0;      // the echoes marked «эхо» that begin in the month
 };
 
 // Counts the echoes or the registrations per UT hour of the month and marks the hours observed
 // as the observed time says, none that is still to come after `now`.
 MonthCounts countMonth(const MonthTally& tally, CountMode mode, const ObservedTime& observed,
                        platform::UtInstant now);
+// The hours of one kind, marked observed as the observed time says.
+HourGrid observedGrid(const MonthTally& tally, Tallied what, const ObservedTime& observed,
+                      platform::UtInstant now);
 
 } // namespace report

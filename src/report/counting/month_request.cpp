@@ -5,12 +5,14 @@
 #include "platform/locale_values.h"
 #include "platform/observation_files.h"
 #include "platform/shown_text.h"
+#include "report/counting/matched_echoes.h"
 #include "report/counting/month_sources.h"
 #include "report/reading/detection_files.h"
 #include "report/reading/journal_files.h"
 #include "report/reading/listening.h"
 #include "report/reading/log_files.h"
 #include "report/reading/registrations.h"
+#include "report/reading/review_files.h"
 #include "report/reading/second_set.h"
 #include "report/report_errors.h"
 #include "report/wording.h"
@@ -43,6 +45,36 @@ std::string noDetections(const std::string& folder, const Month& month) {
                 platform::detectionsFileName(dates.back())});
 }
 
+// No review file for the month in the folder.
+std::string noReviews(const std::string& folder, const Month& month) {
+    const std::vector<platform::LocalTime> dates = datesToRead(month);
+    return say({"no reviews for %1 in \"%2\" (looked for %3 to %4; the program writes them "
+                "in Вид -> События)",
+                "нет проверенных эхо за %1 в «%2» (искались файлы от %3 до %4; их пишет программа "
+                "в «Вид» → «События»)"},
+               {isoText(month), platform::shownText(folder),
+                platform::reviewFileName(dates.front()), platform::reviewFileName(dates.back())});
+}
+
+// Each echo of either count in the tally's hours of what its verdict and the detector make of
+// it: reviewed when marked «эхо», missed when it was one and the detector has none, a false
+// echo when the detector's was none.
+void tallyReviews(MonthTally& tally, const std::vector<MatchedEcho>& echoes) {
+    for (const MatchedEcho& echo : echoes) {
+        const platform::UtInstant second =
+            DetectedEcho{echo.startMs()}.startSecond(); // floored, as any start
+        if (echo.verdict == core::Verdict::echo) {
+            tally.add(Tallied::reviewed, second);
+        }
+        if (echo.real() && !echo.machine) {
+            tally.add(Tallied::missed, second);
+        }
+        if (!echo.real() && echo.machine) {
+            tally.add(Tallied::falseEchoes, second);
+        }
+    }
+}
+
 } // namespace
 
 CountedMonth countMonthFiles(const MonthRequest& request) {
@@ -52,12 +84,20 @@ CountedMonth countMonthFiles(const MonthRequest& request) {
     checkLogFolder(request.logsFolder);
     MonthTally tally(request.month);
     ListeningTime listening;
+    // The verdicts need each echo of both counts to the millisecond.
+    const bool reviews = request.count == CountMode::reviewed || request.compare;
+    std::vector<HandEcho> handEchoes;
+    std::vector<DetectedEcho> machineEchoes;
     // The journals first: a log's date with a journal takes its echoes and hours from there.
     const JournalsRead journals =
         readMonthJournals(request.logsFolder, request.month, [&](const core::JournalRow& row) {
             listening.add(row);
             if (row.event == core::JournalEvent::echo) {
-                tally.addEcho(core::utcMilliseconds(row.utc) / 1000);
+                const std::int64_t startMs = core::utcMilliseconds(row.utc);
+                tally.add(Tallied::echoes, DetectedEcho{startMs}.startSecond());
+                if (reviews) {
+                    handEchoes.push_back({startMs, row.holdMilliseconds});
+                }
             }
         });
     SecondSet withoutJournal = registrationSeconds(request.month);
@@ -69,21 +109,41 @@ CountedMonth countMonthFiles(const MonthRequest& request) {
     // The detector's echoes, when they are counted or compared.
     std::vector<DetectorGap> gaps;
     DetectionsRead detections;
-    if (request.count == CountMode::detections || request.compare) {
+    const bool needsDetections = request.count == CountMode::detections || request.compare;
+    if (needsDetections || reviews) {
         detections = readMonthDetections(
             request.logsFolder, request.month,
-            [&](platform::UtInstant start) { tally.addDetection(start); },
+            [&](const DetectedEcho& echo) {
+                tally.add(Tallied::detections, echo.startSecond());
+                if (reviews) {
+                    machineEchoes.push_back(echo);
+                }
+            },
             [&](platform::UtInstant start, double seconds) {
                 gaps.push_back({start, seconds});
             });
-        if (detections.filesRead == 0) {
+        if (needsDetections && detections.filesRead == 0) {
             throw ReportError(noDetections(request.logsFolder, request.month));
         }
+    }
+    // The verdicts, when they are counted or compared: a month without them counts none, but
+    // one cannot be counted by them.
+    ReviewsRead reviewsRead;
+    if (reviews) {
+        reviewsRead = readReviews(request.logsFolder, datesToRead(request.month));
+        if (request.count == CountMode::reviewed && reviewsRead.filesRead == 0) {
+            throw ReportError(noReviews(request.logsFolder, request.month));
+        }
+        std::vector<MatchedEcho> echoes =
+            matchEchoes(std::move(handEchoes), std::move(machineEchoes));
+        applyVerdicts(echoes, reviewsRead.rows);
+        tallyReviews(tally, echoes);
     }
     if (request.refusals != nullptr) {
         *request.refusals << logs.refusals.messages("lines")
                           << journals.refusals.messages("journal rows")
-                          << detections.refusals.messages("detections rows");
+                          << detections.refusals.messages("detections rows")
+                          << reviewsRead.refusals.messages("review rows");
     }
     std::vector<std::string> notes = request.notes;
     notes.insert(notes.begin(), detections.notes.begin(), detections.notes.end());
@@ -113,16 +173,21 @@ CountedMonth countMonthFiles(const MonthRequest& request) {
     summary.maxGap = request.maxGap;
     summary.days = dayHours(counts.grid);
     summary.notes = std::move(notes);
-    if (request.count == CountMode::detections || request.compare) {
+    if (needsDetections || reviews) {
         summary.detections = Summary::Detections{
             detections.filesRead, detections.rowsRead,   counts.detections,
             detections.gaps,      detections.gapSeconds, detections.refusals.count()};
     }
+    if (reviews) {
+        summary.reviews = Summary::Reviews{reviewsRead.filesRead, reviewsRead.rows.size(),
+                                           counts.reviewed, reviewsRead.refusals.count()};
+    }
     std::optional<Comparison> comparison;
     if (request.compare) {
-        comparison = Comparison{countMonth(tally, CountMode::echoes, observed, now).grid,
-                                countMonth(tally, CountMode::detections, observed, now).grid,
-                                std::move(gaps)};
+        const auto grid = [&](Tallied what) { return observedGrid(tally, what, observed, now); };
+        comparison =
+            Comparison{grid(Tallied::echoes), grid(Tallied::detections),  grid(Tallied::reviewed),
+                       grid(Tallied::missed), grid(Tallied::falseEchoes), std::move(gaps)};
     }
     return {counts, std::move(summary), std::move(comparison)};
 }

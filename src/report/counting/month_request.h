@@ -37,13 +37,6 @@ struct MonthRequest {
     std::ostream* refusals = nullptr;
 };
 
-// The observer's echoes and the detector's, hour by hour, with the audio the detector missed.
-struct Comparison {
-    HourGrid observer;
-    HourGrid detector;
-    std::vector<DetectorGap> gaps;
-};
-
 // The month counted from its logs and journals (and detections files), and what the summary
 // says of that.
 struct CountedMonth {
@@ -53,10 +46,11 @@ struct CountedMonth {
 };
 
 // Reads the logs and journals of the month in the folder, their local times in the zone, and
-// its detections files when the count or the comparison needs them, and counts them as the
-// request says, with the intervals given as observed. Throws NothingToRead when there is nothing
-// to read, ReportError when a file cannot be read or no detections file is there to count or
-// compare. The clock is read only when `now` is empty.
+// its detections and review files when the count or the comparison needs them, and counts them
+// as the request says, with the intervals given as observed. Throws NothingToRead when there is
+// nothing to read, ReportError when a file cannot be read, no detections file is there to count
+// or compare, or no review file to count the reviewed echoes. The clock is read only when `now`
+// is empty.
 CountedMonth countMonthFiles(const MonthRequest& request);
 
 } // namespace report

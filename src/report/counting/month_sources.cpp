@@ -10,7 +10,8 @@ namespace report {
 ObservedTime monthSources(const SecondSet& withoutJournal, std::vector<UtSpan> listening,
                           int minCoverage, int maxGap, std::vector<UtInterval> given,
                           MonthTally& tally) {
-    forEachEchoStart(withoutJournal, [&](platform::UtInstant start) { tally.addEcho(start); });
+    forEachEchoStart(withoutJournal,
+                     [&](platform::UtInstant start) { tally.add(Tallied::echoes, start); });
     ObservedTime observed;
     observed.journalHours = hoursCovered(std::move(listening), minCoverage);
     observed.inferred = registrationStretches(withoutJournal, maxGap);

@@ -31,6 +31,10 @@ enum Label {
     detectorEchoes,
     detectorGaps,
     detectorFaults,
+    reviewFiles,
+    reviewRows,
+    reviewedEchoes,
+    reviewFaults,
     noJournal,
     inferred,
     day,
@@ -58,6 +62,10 @@ constexpr Wording labelWordings[labels] = {
     {"Detector echoes:", "Эхо детектора:"},
     {"Detector gaps:", "Пропусков звука:"},
     {"Detector faults:", "Отброшено у детектора:"},
+    {"Review files:", "Файлов проверки:"},
+    {"Review rows:", "Строк проверки:"},
+    {"Reviewed echoes:", "Проверенных эхо:"},
+    {"Review faults:", "Отброшено в проверке:"},
     {"No journal:", "Без журнала:"},
     {"Inferred:", "Выведено:"},
     {"Day %1:", "День %1:"},
@@ -166,6 +174,12 @@ std::string summaryText(const Summary& s) {
                                        {std::to_string(d->gaps), seconds}));
         text += line(detectorFaults, d->rowsRefused);
     }
+    if (const auto& r = s.reviews) {
+        text += line(reviewFiles, r->filesRead);
+        text += line(reviewRows, r->rowsRead);
+        text += line(reviewedEchoes, r->echoes);
+        text += line(reviewFaults, r->rowsRefused);
+    }
     constexpr std::size_t datesPerLine = 6;
     for (std::size_t i = 0; i < s.inferredDates.size(); i += datesPerLine) {
         std::string dates;
@@ -216,40 +230,46 @@ double gapSecondsIn(const std::vector<DetectorGap>& gaps, platform::UtInstant fr
 
 } // namespace
 
-std::string comparisonText(const HourGrid& observer, const HourGrid& detector,
-                           const std::vector<DetectorGap>& gaps) {
-    std::string text = say({"Observer and detector, per observed hour (UT):\n"
-                            "  hour (UT)          observer  detector\n",
-                            "Наблюдатель и детектор по наблюдавшимся часам (UT):\n"
-                            "  час (UT)       наблюдатель  детектор\n"});
-    const Month& month = observer.month();
+std::string comparisonText(const Comparison& c) {
+    std::string text =
+        say({"Observer and detector, per observed hour (UT):\n"
+             "  hour (UT)          observer  detector  reviewed    missed     false\n",
+             "Наблюдатель и детектор по наблюдавшимся часам (UT):\n"
+             "  час (UT)       наблюдатель  детектор проверено пропущено    ложных\n"});
+    const Month& month = c.observer.month();
     const platform::UtInstant start = platform::utInstant({month.year, month.month, 1});
-    int observerTotal = 0;
-    int detectorTotal = 0;
+    const HourGrid* grids[] = {&c.observer, &c.detector, &c.reviewed, &c.missed, &c.falseEchoes};
+    int totals[std::size(grids)] = {};
     char line[128];
     for (int day = 1; day <= daysIn(month); ++day) {
         for (int hour = 0; hour < HourGrid::hours; ++hour) {
-            const std::optional<int> mine = observer.cell(day, hour);
-            const std::optional<int> its = detector.cell(day, hour);
-            if (!mine || !its) {
+            if (!c.observer.cell(day, hour)) {
                 continue;
             }
-            observerTotal += *mine;
-            detectorTotal += *its;
-            std::snprintf(line, sizeof line, "  %04d-%02d-%02d %02d:00  %8d  %8d", month.year,
-                          month.month, day, hour, *mine, *its);
+            std::snprintf(line, sizeof line, "  %04d-%02d-%02d %02d:00", month.year, month.month,
+                          day, hour);
             text += line;
+            for (std::size_t i = 0; i < std::size(grids); ++i) {
+                const int count = grids[i]->cell(day, hour).value_or(0);
+                totals[i] += count;
+                std::snprintf(line, sizeof line, "  %8d", count);
+                text += line;
+            }
             const platform::UtInstant from =
                 start + (platform::UtInstant{day - 1} * 24 + hour) * platform::secondsPerHour;
-            if (const double missed = gapSecondsIn(gaps, from); missed > 0) {
+            if (const double missed = gapSecondsIn(c.gaps, from); missed > 0) {
                 std::snprintf(line, sizeof line, "%.0f", std::max(1.0, std::round(missed)));
                 text += say({"  (no audio for %1 s)", "  (без звука %1 с)"}, {line});
             }
             text += '\n';
         }
     }
-    std::snprintf(line, sizeof line, "  %8d  %8d\n", observerTotal, detectorTotal);
-    return text + say({"  total           %1", "  всего           %1"}, {line});
+    std::string sums;
+    for (const int total : totals) {
+        std::snprintf(line, sizeof line, "  %8d", total);
+        sums += line;
+    }
+    return text + say({"  total           %1", "  всего           %1"}, {sums + '\n'});
 }
 
 } // namespace report

@@ -52,6 +52,14 @@ struct Summary {
         std::size_t rowsRefused = 0;
     };
     std::optional<Detections> detections;
+    // The review files, when they were read.
+    struct Reviews {
+        std::size_t filesRead = 0;
+        std::size_t rowsRead = 0; // their verdicts
+        std::size_t echoes = 0;   // the echoes marked «эхо» that begin in the month
+        std::size_t rowsRefused = 0;
+    };
+    std::optional<Reviews> reviews;
     std::vector<std::string> notes;
     std::vector<std::string> written;
     std::vector<std::string> sent; // the addresses of the files sent by FTP
@@ -66,10 +74,21 @@ struct DetectorGap {
     double seconds = 0;
 };
 
-// The observer's echoes beside the detector's, one line for each observed hour of the grids
-// (both marked alike), then their totals; an hour of which the detector missed some audio says
-// how much.
-std::string comparisonText(const HourGrid& observer, const HourGrid& detector,
-                           const std::vector<DetectorGap>& gaps);
+// The observer's echoes and the detector's, hour by hour, those marked «эхо», the echoes the
+// detector missed (marked «эхо», or the hand's without a verdict) and its false ones (marked
+// «не эхо», or its own without a verdict), with the audio the detector never had. The grids are
+// marked observed alike.
+struct Comparison {
+    HourGrid observer;
+    HourGrid detector;
+    HourGrid reviewed;
+    HourGrid missed;
+    HourGrid falseEchoes;
+    std::vector<DetectorGap> gaps;
+};
+
+// The comparison, one line for each observed hour, then the totals; an hour of which the
+// detector missed some audio says how much.
+std::string comparisonText(const Comparison& comparison);
 
 } // namespace report

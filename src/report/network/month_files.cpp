@@ -47,7 +47,16 @@ bool endsWith(const std::string& name, const char* tail) {
 } // namespace
 
 const char* countingMethod(CountMode mode) {
-    return mode == CountMode::detections ? "Automatic count (echo detector)" : "Hand count";
+    switch (mode) {
+    case CountMode::detections:
+        return "Automatic count (echo detector)";
+    case CountMode::reviewed:
+        return "Hand and automatic count, each echo reviewed";
+    case CountMode::echoes:
+    case CountMode::registrations:
+        break;
+    }
+    return "Hand count";
 }
 
 Station readStation(const std::string& settingsFile, CountMode count, const GivenStation& given) {

@@ -39,7 +39,8 @@ Station readStation(const std::string& settingsFile, CountMode count,
                     const GivenStation& given = {});
 
 // The monthly file's "[Observing Method]" where the observer names none: how the month was
-// counted, "Hand count" or "Automatic count (echo detector)".
+// counted, "Hand count", "Automatic count (echo detector)" or "Hand and automatic count, each
+// echo reviewed".
 const char* countingMethod(CountMode mode);
 
 // "Kevzor-4_102026": the code, the month in two digits, the year.

@@ -13,19 +13,19 @@
 namespace report {
 namespace {
 
-// "2026-10-10T21:03:04.123Z", to the second.
-std::optional<platform::UtInstant> utcStart(std::string_view text) {
+// "2026-10-10T21:03:04.123Z", in milliseconds.
+std::optional<std::int64_t> utcStart(std::string_view text) {
     const auto fields = localDateTime(text.substr(0, 19));
     if (text.size() != 24 || text[19] != '.' || !platform::fixedDigits(text, 20, 3) ||
         text[23] != 'Z' || !fields) {
         return std::nullopt;
     }
-    return platform::utInstant(*fields);
+    const auto digit = [&](std::size_t i) { return text[i] - '0'; };
+    return platform::utInstant(*fields) * 1000 + digit(20) * 100 + digit(21) * 10 + digit(22);
 }
 
 struct Row {
-    platform::UtInstant start = 0;
-    double seconds = 0;
+    DetectedEcho echo;
     bool gap = false;
 };
 
@@ -56,21 +56,30 @@ std::optional<Row> parseRow(std::string_view line, std::string& fault) {
         return std::nullopt;
     }
     const bool gap = peak == "gap";
-    if (gap ? !snr.empty() : !platform::plainDecimal(peak) || !platform::plainDecimal(snr)) {
+    const auto peakHz = platform::plainDecimal(peak);
+    const auto snrDb = platform::plainDecimal(snr);
+    if (gap ? !snr.empty() : !peakHz || !snrDb) {
         fault = "its peak_hz and snr_db are neither numbers nor a gap";
         return std::nullopt;
     }
-    return Row{*start, *seconds, gap};
+    return Row{{*start, *seconds, gap ? 0 : *peakHz, gap ? 0 : *snrDb}, gap};
 }
 
 } // namespace
 
 DetectionsRead
 readMonthDetections(const std::string& folder, const Month& month,
-                    const std::function<void(platform::UtInstant start)>& echo,
+                    const std::function<void(const DetectedEcho&)>& echo,
                     const std::function<void(platform::UtInstant start, double seconds)>& gap) {
+    return readDetections(folder, datesToRead(month), echo, gap);
+}
+
+DetectionsRead
+readDetections(const std::string& folder, const std::vector<platform::LocalTime>& dates,
+               const std::function<void(const DetectedEcho&)>& echo,
+               const std::function<void(platform::UtInstant start, double seconds)>& gap) {
     DetectionsRead read;
-    for (const platform::LocalTime& date : datesToRead(month)) {
+    for (const platform::LocalTime& date : dates) {
         const std::optional<InputFile> file =
             InputFile::open(pathIn(folder, platform::detectionsFileName(date)));
         if (!file) {
@@ -93,10 +102,10 @@ readMonthDetections(const std::string& folder, const Month& month,
                                       "is not a detections row (" + fault + ")");
                 } else if (row->gap) {
                     ++read.gaps;
-                    read.gapSeconds += row->seconds;
-                    gap(row->start, row->seconds);
+                    read.gapSeconds += row->echo.seconds;
+                    gap(row->echo.startSecond(), row->echo.seconds);
                 } else {
-                    echo(row->start);
+                    echo(row->echo);
                 }
             });
         if (end == platform::TextEnd::endOfTextByte) {

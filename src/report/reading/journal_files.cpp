@@ -17,8 +17,13 @@ bool JournalsRead::has(const platform::LocalTime& date) const {
 
 JournalsRead readMonthJournals(const std::string& folder, const Month& month,
                                const std::function<void(const core::JournalRow&)>& row) {
+    return readJournals(folder, datesToRead(month), row);
+}
+
+JournalsRead readJournals(const std::string& folder, const std::vector<platform::LocalTime>& dates,
+                          const std::function<void(const core::JournalRow&)>& row) {
     JournalsRead read;
-    for (const platform::LocalTime& date : datesToRead(month)) {
+    for (const platform::LocalTime& date : dates) {
         const std::optional<InputFile> file =
             InputFile::open(pathIn(folder, platform::journalName(date)));
         if (!file) {

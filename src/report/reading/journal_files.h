@@ -30,5 +30,8 @@ struct JournalsRead {
 // journal is no regular file or cannot be read.
 JournalsRead readMonthJournals(const std::string& folder, const Month& month,
                                const std::function<void(const core::JournalRow&)>& row);
+// The same for the journals of the dates given, in their order.
+JournalsRead readJournals(const std::string& folder, const std::vector<platform::LocalTime>& dates,
+                          const std::function<void(const core::JournalRow&)>& row);
 
 } // namespace report

@@ -5,7 +5,8 @@ namespace report {
 
 void ListeningTime::add(const core::JournalRow& row) {
     using core::JournalEvent;
-    if (row.event == JournalEvent::echo) {
+    // A kept sound file begins only while listening, and says nothing more of it.
+    if (row.event == JournalEvent::echo || row.event == JournalEvent::sound) {
         return;
     }
     const std::int64_t t = core::utcMilliseconds(row.utc);

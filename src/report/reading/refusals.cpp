@@ -3,27 +3,12 @@
 
 #include "platform/shown_text.h"
 
-#include <algorithm>
-
 namespace report {
-namespace {
-
-constexpr std::size_t shownBytes = 80;
-
-} // namespace
-
-std::string quotedText(std::string_view text, std::size_t length) {
-    std::string quoted = "\"" + platform::shownText(text, shownBytes) + "\"";
-    if (length > std::min(text.size(), shownBytes)) {
-        quoted += "... (" + std::to_string(length) + " bytes)";
-    }
-    return quoted;
-}
 
 void Refusals::keep(const std::string& path, std::size_t line, std::string_view text,
                     std::size_t length, std::string_view reason) {
-    first_.push_back(path + ":" + std::to_string(line) + ": " + quotedText(text, length) + " " +
-                     std::string(reason));
+    first_.push_back(path + ":" + std::to_string(line) + ": " + platform::quotedText(text, length) +
+                     " " + std::string(reason));
 }
 
 std::string Refusals::messages(std::string_view what) const {

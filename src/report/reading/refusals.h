@@ -22,6 +22,12 @@ public:
             keep(path, line, text, length, reason);
         }
     }
+    // A refusal worded so already.
+    void add(std::string message) {
+        if (++count_ <= shown) {
+            first_.push_back(std::move(message));
+        }
+    }
     std::size_t count() const { return count_; }
     // One message a line: the first refusals, then how many more there were of `what`
     // ("lines", "journal rows").
@@ -34,9 +40,5 @@ private:
     std::vector<std::string> first_;
     std::size_t count_ = 0;
 };
-
-// The text in double quotes as a terminal can show it (see platform::shownText); a text longer
-// than 80 bytes cut there, with "..." and its length in bytes after the quotes.
-std::string quotedText(std::string_view text, std::size_t length);
 
 } // namespace report
