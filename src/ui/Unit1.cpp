@@ -395,6 +395,7 @@ void TForm1::showView(bool night) {
     }
     if (eventsWindow_) {
         eventsWindow_->setNight(night);
+    }
     if (activityWindow_) {
         activityWindow_->setNight(night);
     }

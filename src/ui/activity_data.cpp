@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "ui/activity_data.h"
 
+#include "platform/observation_files.h"
+#include "platform/time_zone.h"
 #include "report/counting/month_request.h"
 #include "report/report_errors.h"
 #include "ui/activity_sky.h"
 
 #include <cmath>
+#include <filesystem>
 #include <future>
+#include <map>
 
 namespace ui {
 namespace {
@@ -36,13 +40,16 @@ void takeGrid(const report::HourGrid& grid, const HourSpan& span, HourCounts& co
 struct MonthRead {
     std::optional<report::HourGrid> hand;
     std::optional<report::HourGrid> machine;
+    std::optional<report::HourGrid> reviewed;
 };
 
 MonthRead readMonth(report::Month month, std::string folder, platform::UtInstant now) {
     report::MonthRequest request{.month = month, .logsFolder = folder, .compare = true, .now = now};
     try {
         const report::CountedMonth read = report::countMonthFiles(request);
-        return {read.comparison->observer, read.comparison->detector};
+        const bool reviews = read.summary.reviews && read.summary.reviews->filesRead > 0;
+        return {read.comparison->observer, read.comparison->detector,
+                reviews ? std::optional(read.comparison->reviewed) : std::nullopt};
     } catch (const report::NothingToRead&) {
         // A month without a log or a journal is one not observed.
         return {};
@@ -50,7 +57,24 @@ MonthRead readMonth(report::Month month, std::string folder, platform::UtInstant
         // Without the detector's files the hand's count alone; any other fault is told by the
         // count that follows.
         request.compare = false;
-        return {report::countMonthFiles(request).counts.grid, std::nullopt};
+        return {report::countMonthFiles(request).counts.grid, std::nullopt, std::nullopt};
+    }
+}
+
+// The reviewed count of an hour says something only where its local date was reviewed: the
+// others count none.
+void keepReviewedDays(ActivityData& activity, const std::string& folder) {
+    const platform::LocalZone zone("");
+    std::map<std::string, bool> reviewedDates;
+    for (int i = 0; i < activity.span.hours; ++i) {
+        const std::string name = platform::reviewFileName(zone.toLocal(activity.span.hourStart(i)));
+        const auto [at, added] = reviewedDates.try_emplace(name, false);
+        if (added) {
+            at->second = std::filesystem::exists(std::filesystem::path(folder) / name);
+        }
+        if (!at->second) {
+            activity.reviewed[static_cast<std::size_t>(i)].reset();
+        }
     }
 }
 
@@ -87,6 +111,7 @@ ActivityData readActivity(const HourSpan& span, double latitude, double longitud
     const HourSpan counted{span.from - daysBefore * day, span.hours + daysBefore * 24};
     HourCounts hand(static_cast<std::size_t>(counted.hours));
     HourCounts machine(hand.size());
+    HourCounts reviewed(hand.size());
     ActivityData activity;
     activity.span = span;
     // The months and the radiants at once, each on a thread of its own.
@@ -106,11 +131,19 @@ ActivityData readActivity(const HourSpan& span, double latitude, double longitud
             takeGrid(*read.machine, counted, machine);
             activity.machineRead = true;
         }
+        if (read.reviewed) {
+            takeGrid(*read.reviewed, counted, reviewed);
+            activity.reviewedRead = true;
+        }
     }
     activity.background = backgroundOver(span, counted, hand);
     const auto skipped = static_cast<std::ptrdiff_t>(daysBefore * 24);
     activity.hand.assign(hand.begin() + skipped, hand.end());
     activity.machine.assign(machine.begin() + skipped, machine.end());
+    activity.reviewed.assign(reviewed.begin() + skipped, reviewed.end());
+    if (activity.reviewedRead) {
+        keepReviewedDays(activity, folder);
+    }
     activity.showers = showers.get();
     return activity;
 }

@@ -11,7 +11,8 @@ namespace ui {
 
 // The stretch of hours the activity window shows.
 enum class ActivityRange {
-    night, // from noon to noon of the station's mean solar time, the night of the date in the middle
+    night, // from noon to noon of the station's mean solar time, the night of the date in the
+           // middle
     week,  // the seven UT days up to the end of the date
     month, // the UT month of the date
 };
@@ -22,7 +23,9 @@ struct HourSpan {
     platform::UtInstant from = 0;
     int hours = 0;
 
-    platform::UtInstant hourStart(int index) const { return from + index * platform::secondsPerHour; }
+    platform::UtInstant hourStart(int index) const {
+        return from + index * platform::secondsPerHour;
+    }
     // The index of the hour that holds the instant; empty outside.
     std::optional<int> indexOf(platform::UtInstant instant) const;
 };
@@ -47,6 +50,10 @@ struct ActivityData {
     HourCounts hand;    // the journal's echoes (or the registrations of days without one)
     HourCounts machine; // the detector's echoes, from the detections files
     bool machineRead = false;
+    // The echoes of either count marked «эхо» in the review files, once each; empty for the
+    // hours of a local date without a review file.
+    HourCounts reviewed;
+    bool reviewedRead = false;
     // The station's sporadic background of each hour; empty where the preceding days give none.
     std::vector<std::optional<double>> background;
     std::vector<ShowerCurve> showers;

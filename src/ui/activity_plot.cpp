@@ -18,33 +18,35 @@ constexpr QMargins room{52, 30, 52, 38};
 constexpr double highestElevation = 90;
 
 struct Inks {
-    QColor field, notObserved, grid, text, hand, machine, background;
+    QColor field, notObserved, grid, text, hand, machine, reviewed, background;
     std::array<QColor, 4> showers;
     QColor marked;
 };
 
 // By night red alone, the lines told apart by their brightness and their dashes.
 const Inks& inks(bool night) {
-    static const Inks day{
-        QColor(255, 255, 255),
-        QColor(232, 232, 232),
-        QColor(210, 210, 210),
-        QColor(32, 32, 32),
-        QColor(110, 150, 215),
-        QColor(225, 110, 0),
-        QColor(70, 70, 70),
-        {QColor(190, 0, 150), QColor(0, 140, 140), QColor(120, 80, 0), QColor(90, 0, 200)},
-        QColor(0, 0, 0, 40)};
+    static const Inks day{.field = QColor(255, 255, 255),
+                          .notObserved = QColor(232, 232, 232),
+                          .grid = QColor(210, 210, 210),
+                          .text = QColor(32, 32, 32),
+                          .hand = QColor(110, 150, 215),
+                          .machine = QColor(225, 110, 0),
+                          .reviewed = QColor(0, 130, 0),
+                          .background = QColor(70, 70, 70),
+                          .showers = {QColor(190, 0, 150), QColor(0, 140, 140), QColor(120, 80, 0),
+                                      QColor(90, 0, 200)},
+                          .marked = QColor(0, 0, 0, 40)};
     static const Inks dark{
-        QColor(0, 0, 0),
-        QColor(14, 0, 0),
-        QColor(36, 0, 0),
-        QColor(150, 0, 0),
-        QColor(64, 0, 0),
-        QColor(150, 0, 0),
-        QColor(105, 0, 0),
-        {QColor(130, 0, 0), QColor(130, 0, 0), QColor(130, 0, 0), QColor(130, 0, 0)},
-        QColor(90, 0, 0, 90)};
+        .field = QColor(0, 0, 0),
+        .notObserved = QColor(14, 0, 0),
+        .grid = QColor(36, 0, 0),
+        .text = QColor(150, 0, 0),
+        .hand = QColor(64, 0, 0),
+        .machine = QColor(150, 0, 0),
+        .reviewed = QColor(150, 0, 0),
+        .background = QColor(105, 0, 0),
+        .showers = {QColor(130, 0, 0), QColor(130, 0, 0), QColor(130, 0, 0), QColor(130, 0, 0)},
+        .marked = QColor(90, 0, 0, 90)};
     return night ? dark : day;
 }
 
@@ -85,6 +87,7 @@ double maximumOf(const ActivityData& activity) {
     for (std::size_t i = 0; i < activity.hand.size(); ++i) {
         maximum = std::max({maximum, static_cast<double>(activity.hand[i].value_or(0)),
                             static_cast<double>(activity.machine[i].value_or(0)),
+                            static_cast<double>(activity.reviewed[i].value_or(0)),
                             activity.background[i].value_or(0)});
     }
     return maximum;
@@ -103,6 +106,14 @@ struct Geometry {
     }
 };
 
+// The reviewed count's mark: a ring, filled by day, by night hollow in the brighter red.
+void drawReviewedMark(QPainter& painter, const QPointF& centre, bool night) {
+    painter.setPen(QPen(inks(night).reviewed, 1.5));
+    painter.setBrush(night ? QBrush(Qt::NoBrush) : QBrush(inks(night).reviewed));
+    painter.drawEllipse(centre, 3.5, 3.5);
+    painter.setBrush(Qt::NoBrush);
+}
+
 void drawLegend(QPainter& painter, const QRect& area, const ActivityData& activity, bool night) {
     const Inks& ink = inks(night);
     const QFontMetrics metrics = painter.fontMetrics();
@@ -119,6 +130,10 @@ void drawLegend(QPainter& painter, const QRect& area, const ActivityData& activi
         painter.setPen(QPen(ink.machine, 2));
         painter.drawLine(QPointF(x, y), QPointF(x + 16, y));
         label(QStringLiteral("автомат"));
+    }
+    if (activity.reviewedRead) {
+        drawReviewedMark(painter, QPointF(x + 8, y), night);
+        label(QStringLiteral("проверено"));
     }
     painter.setPen(backgroundPen(night));
     painter.drawLine(QPointF(x, y), QPointF(x + 16, y));
@@ -212,6 +227,11 @@ void drawCounts(QPainter& painter, const Geometry& at, const ActivityData& activ
         line(activity.machine, QPen(ink.machine, 2));
     }
     line(activity.background, backgroundPen(night));
+    for (int i = 0; i < at.hours && activity.reviewedRead; ++i) {
+        if (const auto& count = activity.reviewed[static_cast<std::size_t>(i)]) {
+            drawReviewedMark(painter, QPointF(at.x(i + 0.5), at.yCount(*count)), night);
+        }
+    }
 }
 
 void drawShowers(QPainter& painter, const Geometry& at, const ActivityData& activity, bool night) {
@@ -315,6 +335,9 @@ QString ActivityPlot::hourText(int hour) const {
             const auto& machine = activity_->machine[index];
             text += QStringLiteral(", автомат %1")
                         .arg(machine ? QString::number(*machine) : QStringLiteral("—"));
+        }
+        if (const auto& reviewed = activity_->reviewed[index]) {
+            text += QStringLiteral(", проверено %1").arg(*reviewed);
         }
     }
     if (const auto& background = activity_->background[index]) {

@@ -12,7 +12,8 @@ class QPainter;
 namespace ui {
 
 // The activity of a span as a plot: the hand's echoes per hour as bars, the detector's as a
-// line over them, the sporadic background as a dashed line, on the scale of echoes at the left;
+// line over them, the reviewed ones as rings, the sporadic background as a dashed line, on the
+// scale of echoes at the left;
 // each active shower's radiant elevation above the horizon as a curve on the scale of degrees at
 // the right, its peak a vertical line with its code. Hours not observed are shaded. By day in
 // colours on white, by night in dim reds on black.

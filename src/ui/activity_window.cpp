@@ -53,6 +53,9 @@ QString spanTitle(const ActivityData& activity) {
     if (activity.machineRead) {
         text += QStringLiteral(", автомат %1").arg(sum(activity.machine));
     }
+    if (activity.reviewedRead) {
+        text += QStringLiteral(", проверено %1").arg(sum(activity.reviewed));
+    }
     QStringList codes;
     for (const ShowerCurve& shower : activity.showers) {
         codes << QString::fromStdString(shower.code);

@@ -2,6 +2,7 @@
 #include "support/meteor_month.h"
 
 #include "core/journal_rows.h"
+#include "core/review_file.h"
 #include "platform/observation_files.h"
 
 #include <algorithm>
@@ -70,6 +71,8 @@ bool MeteorMonth::listened(platform::UtInstant instant) const {
 
 void writeMeteorMonth(const std::string& folder, const MeteorMonth& month) {
     std::mt19937 draws(month.seed);
+    // The verdicts from draws of their own, so that the echoes are the same reviewed or not.
+    std::mt19937 verdictDraws(month.seed + 1);
     std::uniform_real_distribution<double> share(0, 1);
     const std::string prefix = folder.empty() ? "" : folder + "/";
     for (int d = 0; d < month.days; ++d) {
@@ -83,6 +86,8 @@ void writeMeteorMonth(const std::string& folder, const MeteorMonth& month) {
         journal << platform::journalHeader << "\r\n";
         detections << platform::detectionsHeader << "\r\n";
         const std::int64_t first = start * 1000;
+        const bool reviewed = d >= month.days - month.reviewedDays;
+        std::vector<core::ReviewRow> verdicts;
         journal << core::journalRowText(row(first, core::JournalEvent::start)) << "\r\n";
         for (int hour = 0; hour < 24; ++hour) {
             const platform::UtInstant from = start + hour * platform::secondsPerHour;
@@ -97,8 +102,15 @@ void writeMeteorMonth(const std::string& folder, const MeteorMonth& month) {
                 const auto at =
                     from * 1000 + 1000 + static_cast<std::int64_t>(share(draws) * 3.5e6);
                 hand.push_back(at);
-                if (share(draws) < 0.9) {
+                const bool found = share(draws) < 0.9;
+                if (found) {
                     machine.push_back(at + 300);
+                }
+                const bool real = share(verdictDraws) < 0.9;
+                if (reviewed) {
+                    verdicts.push_back({at,
+                                        found ? core::ReviewSource::both : core::ReviewSource::hand,
+                                        real ? core::Verdict::echo : core::Verdict::notEcho});
                 }
             }
             for (int i = 0; i < falses; ++i) {
@@ -126,6 +138,9 @@ void writeMeteorMonth(const std::string& folder, const MeteorMonth& month) {
         }
         journal << core::journalRowText(row(first + day * 1000 - 1, core::JournalEvent::stop))
                 << "\r\n";
+        if (reviewed) {
+            core::writeReviewFile(core::reviewFilePath(folder, date), std::move(verdicts));
+        }
     }
 }
 

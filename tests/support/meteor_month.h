@@ -21,6 +21,8 @@ struct MeteorMonth {
     double sporadicMean = 100;    // the sporadic rate's mean over the day
     double missedDays = 0.1;      // the share of the days not listened to
     unsigned seed = 34;
+    // The last days reviewed: each hand echo marked, nine in ten «эхо», the rest «не эхо».
+    int reviewedDays = 0;
 
     // The sporadic echoes an hour the generator draws from at that UT hour of the day.
     double sporadicRate(int utHour) const;
@@ -31,7 +33,8 @@ struct MeteorMonth {
 };
 
 // Writes the journals (the hand's echoes) and the detections files (nine in ten of the same
-// echoes a moment later, and a couple of false ones an hour) into the folder.
+// echoes a moment later, and a couple of false ones an hour) into the folder, and the review
+// files of the days reviewed.
 void writeMeteorMonth(const std::string& folder, const MeteorMonth& month);
 
 } // namespace testsupport

@@ -182,7 +182,8 @@ protected:
         : SettingsBefore("[observatory]\nlat=55\nlong=37\nname=Москва\nobserver=Кевзор-4\n"),
           WindowTest(at(2027, 1, 4, 12, 0, 0)) {
         testsupport::MeteorMonth generated = generatedMonth();
-        generated.days = 46; // up to 4 January
+        generated.days = 46;        // up to 4 January
+        generated.reviewedDays = 2; // 3 and 4 January
         testsupport::writeMeteorMonth("", generated);
     }
     ~ActivityTest() override { ui::applyView(false); }
@@ -253,6 +254,7 @@ TEST_F(ActivityTest, ShowsTheNightWithTheQuadrantidsAtTheirPeak) {
     EXPECT_THAT(told, testing::StartsWith(std::to_string(peak.day) + " января, " +
                                           std::to_string(peak.hour) + " ч UT: рука "));
     EXPECT_THAT(told, testing::HasSubstr(", автомат "));
+    EXPECT_THAT(told, testing::HasSubstr(", проверено "));
     EXPECT_THAT(told, testing::HasSubstr(", фон "));
     EXPECT_THAT(told, testing::HasSubstr("; QUA "));
     EXPECT_EQ(plot.hourAt({inner.left() - 5, inner.center().y()}), std::nullopt);
@@ -280,6 +282,7 @@ TEST_F(ActivityTest, TheRangeAndTheDateChooseTheSpan) {
 
     window.weekRange->click();
     ASSERT_TRUE(shown(window));
+    EXPECT_FALSE(window.plot->activity()->reviewedRead) << "no day of that week reviewed";
     EXPECT_EQ(window.plot->activity()->span.from, ut(2026, 12, 9));
     EXPECT_EQ(window.plot->activity()->span.hours, 168);
     // A new hour keeps the date the observer chose.
@@ -306,6 +309,35 @@ TEST_F(ActivityTest, FollowsTheNewHour) {
     ASSERT_TRUE(spy.wait(10'000));
     EXPECT_TRUE(window.plot->activity()->hand[thirteen].has_value()) << "13 h has begun";
     EXPECT_EQ(window.date->date(), QDate(2027, 1, 4));
+}
+
+// The reviewed echoes (nine in ten of the hand's marked «эхо» on 3 and 4 January) in the hours
+// of the reviewed days only; the week's other days were not reviewed.
+TEST_F(ActivityTest, CountsTheReviewedEchoesOfTheReviewedDays) {
+    ui::ActivityWindow& window = opened();
+    window.weekRange->click();
+    ASSERT_TRUE(shown(window));
+    const ui::ActivityData& week = *window.plot->activity();
+    ASSERT_TRUE(week.reviewedRead);
+    double hand = 0;
+    double reviewed = 0;
+    for (int i = 0; i < week.span.hours; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        const UtInstant start = week.span.hourStart(i);
+        if (start < ut(2027, 1, 3)) {
+            EXPECT_FALSE(week.reviewed[index].has_value()) << i;
+            continue;
+        }
+        EXPECT_EQ(week.reviewed[index].has_value(), week.hand[index].has_value()) << i;
+        if (week.reviewed[index]) {
+            EXPECT_LE(*week.reviewed[index], *week.hand[index]) << i;
+            hand += *week.hand[index];
+            reviewed += *week.reviewed[index];
+        }
+    }
+    ASSERT_GT(hand, 1000);
+    EXPECT_NEAR(reviewed / hand, 0.9, 0.03);
+    EXPECT_THAT(window.header->text().toStdString(), testing::HasSubstr(", проверено "));
 }
 
 // Вид -> Ночь puts the open window in dim red alone, День brings the day's picture back.

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # «Вид» → «Активность» under a real X server with real input, over a generated month with the
 # Quadrantids at their 2027 peak: the night of 3 to 4 January typed into the date field, its
-# picture taken by day (the hand's bars, the detector's line, the shower's curve in their
-# colours) and, after Вид → Ночь, by night (red at most 150, green and blue at most 40 in any
+# picture taken by day (the hand's bars, the detector's line, the reviewed rings, the shower's
+# curve in their colours) and, after Вид → Ночь, by night (red at most 150, green and blue at most 40 in any
 # pixel); «Сохранить рисунок...» through the save dialog as SVG; «Вид» → «Месяц» with the code
 # under the peak's day. The screenshots are kept when a folder is given.
 # Usage: xvfb_activity_test.sh PROGRAM METEOR_MONTH [FOLDER]
@@ -71,6 +71,7 @@ sleep 2 # each change of the date is read in the background
 shot "$activity" activity-day
 has_colour activity-day 110 150 215 || fail "no bar of the hand's count in the picture"
 has_colour activity-day 190 0 150 || fail "no curve of the Quadrantids' radiant in the picture"
+has_colour activity-day 0 130 0 || fail "no ring of the reviewed count in the picture"
 echo "activity window by day: $(ppmhist -noheader "$work/activity-day.ppm" | wc -l) colours"
 
 # Сохранить рисунок... is at the right of the first row.
