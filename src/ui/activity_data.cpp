@@ -7,6 +7,7 @@
 #include "report/report_errors.h"
 #include "ui/activity_sky.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <future>
@@ -143,6 +144,9 @@ ActivityData readActivity(const HourSpan& span, double latitude, double longitud
     activity.reviewed.assign(reviewed.begin() + skipped, reviewed.end());
     if (activity.reviewedRead) {
         keepReviewedDays(activity, folder);
+        // Reviews of the days before alone leave the span's without any.
+        activity.reviewedRead = std::ranges::any_of(
+            activity.reviewed, [](const std::optional<int>& count) { return count.has_value(); });
     }
     activity.showers = showers.get();
     return activity;
