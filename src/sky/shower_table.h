@@ -7,8 +7,8 @@
 
 namespace sky {
 
-// The International Meteor Organization's working list of visual showers and of the daytime
-// radio showers, as its calendar for 2027 gives them (see the README).
+// The International Meteor Organization's working list of visual showers, as its calendar for
+// 2026 gives them, and the daytime radio showers (see the README and shower_table.cpp).
 const ShowerTable& builtinShowers();
 
 // Where the observer's own showers live: showers.csv in the program's folder of the user's

@@ -94,9 +94,9 @@ TEST_F(ShowerReport, TheCsvGainsTheBackgroundAndTheActiveShowers) {
         const char* showers;
     };
     for (const Row& r :
-         {Row{1, 0, "NTA NOO PHO PUP"}, Row{4, 3, "NTA NOO PHO PUP HYD GEM"},
-          Row{9, 2, "NTA PHO PUP MON HYD GEM DLM"}, Row{14, 3, "PUP MON HYD GEM COM DLM"},
-          Row{16, 5, "MON HYD GEM COM DLM"}}) {
+         {Row{1, 0, "NTA NOO PHO PUP MON"}, Row{4, 3, "NTA NOO PHO PUP MON HYD GEM COM"},
+          Row{9, 2, "NTA PUP MON HYD GEM COM"}, Row{14, 3, "PUP MON HYD GEM COM"},
+          Row{16, 5, "MON HYD GEM COM"}}) {
         char expected[128];
         const double background = expectedBackground(r.day, r.hour);
         std::snprintf(expected, sizeof expected, "\n2026-12-%02d,%02d,%d,%g,%s\n", r.day, r.hour,
@@ -115,12 +115,11 @@ TEST_F(ShowerReport, PrintsEachDaysShowersWithTheirPeaksAndEachHourAgainstTheBac
              "Showers, UT; each radiant's elevation at the station in the middle of the hour:\n",
              "2026-12-14: PUP Puppid-Velids (peak 2026-12-07 11:41), MON Monocerotids (peak "
              "2026-12-09 10:56), HYD sigma-Hydrids (peak 2026-12-09 10:56), GEM Geminids (peak "
-             "13:41), COM Comae Berenicids (peak 2026-12-16 08:09), DLM December Leonis Minorids "
-             "(peak 2026-12-20 06:29)\n",
+             "13:41), COM Comae Berenicids (peak 2026-12-23 05:13)\n",
              // The peak's count against the background: the Geminids' radiant stands high over
              // Moscow after midnight, the Puppid-Velids' never rises there.
-             "  UT  count background     ratio  PUP  MON  HYD  GEM  COM  DLM\n"
-             "  00     50        3.5     14.29 -11° +39° +35° +65° +39° +59°\n",
+             "  UT  count background     ratio  PUP  MON  HYD  GEM  COM\n"
+             "  00     50        3.5     14.29 -11° +39° +35° +65° +58°\n",
              "2026-12-16: MON Monocerotids",
          }) {
         EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;

@@ -128,7 +128,8 @@ std::string utText(platform::UtInstant t) {
     return text;
 }
 
-// The peaks of 2027 as the IMO's calendar gives them, to its precision.
+// The peaks of 2027: the instants the Sun reaches the calendar's peak longitudes (283.15°,
+// 140.0°, 262.2°), to half an hour.
 TEST(Peaks, The2027PeaksOfTheCalendar) {
     struct Case {
         const char* code;
@@ -184,7 +185,7 @@ TEST(Activity, TheShowersOfADayWithTheirPeaks) {
             EXPECT_FALSE(a.peakWithin) << a.shower.code;
         }
     }
-    EXPECT_EQ(codes, (std::vector<std::string>{"QUA", "DLM"}));
+    EXPECT_EQ(codes, (std::vector<std::string>{"QUA", "COM"}));
     // A stretch inside a long activity, and one that holds a short activity whole.
     const Shower& october = *findShower(builtinShowers(), "OCT");
     const std::vector<ActiveShower> month =

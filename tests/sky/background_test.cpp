@@ -71,8 +71,8 @@ TEST(Background, TheHoursOfAShowerPeakAreLeftOut) {
     EXPECT_TRUE(isPeakHour(builtinShowers(), peakHour + 20 * hour));
     EXPECT_FALSE(isPeakHour(builtinShowers(), peakHour + 30 * hour));
     EXPECT_FALSE(isPeakHour(builtinShowers(), march));
-    // A weak shower's peak is background: the December Leonis Minorids (ZHR 5).
-    const Shower& weak = *findShower(builtinShowers(), "DLM");
+    // A weak shower's peak is background: the Comae Berenicids (ZHR 3).
+    const Shower& weak = *findShower(builtinShowers(), "COM");
     EXPECT_FALSE(countsAsPeak(weak));
     EXPECT_FALSE(isPeakHour({weak}, peakInstant(weak, 2027)));
 

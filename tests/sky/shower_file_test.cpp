@@ -117,7 +117,7 @@ TEST(ShowerTable, TheBuiltInTableHoldsTheMajorAndTheRadioShowers) {
     for (const Expected& e : {Expected{"QUA", 283.15, 230, 49, ShowerKind::visual},
                               Expected{"PER", 140.0, 48, 58, ShowerKind::visual},
                               Expected{"GEM", 262.2, 112, 33, ShowerKind::visual},
-                              Expected{"ARI", 76.6, 44, 24, ShowerKind::radio}}) {
+                              Expected{"ARI", 76.7, 43, 24, ShowerKind::radio}}) {
         const Shower* shower = findShower(table, e.code);
         ASSERT_NE(shower, nullptr) << e.code;
         EXPECT_DOUBLE_EQ(shower->peakLongitude, e.peak) << e.code;
@@ -125,12 +125,20 @@ TEST(ShowerTable, TheBuiltInTableHoldsTheMajorAndTheRadioShowers) {
         EXPECT_DOUBLE_EQ(shower->declination, e.declination) << e.code;
         EXPECT_EQ(shower->kind, e.kind) << e.code;
     }
-    // The γ-Normids' activity runs over 0°.
-    const Shower* normids = findShower(table, "GNO");
-    ASSERT_NE(normids, nullptr);
-    EXPECT_TRUE(isActiveAt(*normids, 359));
-    EXPECT_TRUE(isActiveAt(*normids, 2));
-    EXPECT_FALSE(isActiveAt(*normids, 30));
+    // An activity over 0° of solar longitude, as an observer's row may give one (the calendar's
+    // γ-Normids of earlier years ran from 335.8° to 7.7°).
+    Shower normids = *findShower(table, "ACE");
+    normids.beginLongitude = 335.8;
+    normids.endLongitude = 7.7;
+    for (const auto& [longitude, active] : {std::pair{335.8, true},
+                                            {359.0, true},
+                                            {2.0, true},
+                                            {7.7, true},
+                                            {7.8, false},
+                                            {30.0, false},
+                                            {335.7, false}}) {
+        EXPECT_EQ(isActiveAt(normids, longitude), active) << longitude;
+    }
 }
 
 void write(const std::filesystem::path& path, const std::string& text) {
