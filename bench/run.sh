@@ -14,7 +14,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" libx11-dev
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DRADIOMETEOR_BENCH=ON >/dev/null
 cmake --build "$BUILD" -j "$(nproc)" --target radiometeor chart_bench append_bench viewer_bench \
   bare_window repaint_floor window_floor startup_probe radiometeor-detect fft_pass detect_speed \
-  detect_quality report_bench events_bench activity_bench >/dev/null
+  detect_quality report_bench keep_cost calibration events_bench activity_bench >/dev/null
 
 output=$(mktemp)
 trap 'rm -f "$output"' EXIT
@@ -34,6 +34,8 @@ run "$BUILD/bench/viewer_bench"
 run "$BUILD/bench/detect_quality"
 run "$BUILD/bench/detect_speed" "$BUILD/src/detect/radiometeor-detect" "$BUILD/bench/fft_pass"
 run "$BUILD/bench/report_bench"
+run "$BUILD/bench/keep_cost"
+run "$BUILD/bench/calibration"
 run "$BUILD/bench/events_bench"
 run "$BUILD/bench/activity_bench"
 

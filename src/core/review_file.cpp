@@ -2,9 +2,9 @@
 #include "core/review_file.h"
 
 #include "core/journal_rows.h"
+#include "core/text_lines.h"
 #include "platform/file_append.h"
 #include "platform/observation_files.h"
-#include "platform/shown_text.h"
 #include "platform/ut_time.h"
 
 #include <algorithm>
@@ -100,27 +100,16 @@ std::vector<ReviewRow> lastOfEach(const std::vector<ReviewRow>& given) {
 } // namespace
 
 ReviewRead readReviewFile(const std::string& path) {
-    const std::string text = platform::readWholeFile(path);
     ReviewRead read;
     std::vector<ReviewRow> rows;
-    std::size_t number = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        std::string_view line = std::string_view(text).substr(at, end - at);
-        at = end + 1;
-        ++number;
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
+    forEachLine(platform::readWholeFile(path), [&](std::size_t number, std::string_view line) {
         const ReviewLine parsed = readReviewLine(line);
         if (parsed.row) {
             rows.push_back(*parsed.row);
         } else if (!parsed.header) {
-            read.faults.push_back(path + ":" + std::to_string(number) + ": " +
-                                  platform::quotedText(line, line.size()) +
-                                  " is not a review row (" + parsed.fault + ")");
+            read.faults.push_back(refusedLine(path, number, line, "review", parsed.fault));
         }
-    }
+    });
     read.rows = lastOfEach(rows);
     return read;
 }

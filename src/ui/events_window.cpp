@@ -3,9 +3,11 @@
 
 #include "detect/audio_settings.h"
 #include "detect/errors.h"
+#include "detect/evidence.h"
 #include "platform/ut_time.h"
 #include "report/reading/detection_files.h"
 #include "report/reading/journal_files.h"
+#include "report/reading/review_files.h"
 #include "report/report_errors.h"
 #include "ui/echo_picture.h"
 #include "ui/handlers.h"
@@ -168,9 +170,7 @@ std::size_t EventsModel::drawPictures(std::size_t most) {
     for (std::size_t drawn = 0; drawn < most && !wanted_.empty(); ++drawn) {
         const std::size_t which = *wanted_.begin();
         wanted_.erase(wanted_.begin());
-        const std::int64_t start = echoes_[which].startMs();
-        const detect::KeptStretch clip =
-            reader_(start - EventsWindow::clipBeforeMs, start + EventsWindow::clipAfterMs);
+        const detect::KeptStretch clip = reader_(echoes_[which].startMs());
         QImage image = clip.keptFrames > 0
                            ? echoPicture(clip.samples, clip.sampleRate, band_, pictureSize, night_)
                            : QImage();
@@ -355,9 +355,8 @@ EventsModel::ClipReader EventsWindow::clipReader() {
     if (installedReader()) {
         return installedReader();
     }
-    return [this](std::int64_t from, std::int64_t to) {
-        return detect::readKeptSound(logsFolder, zone_, from, to);
-    };
+    return
+        [this](std::int64_t startMs) { return detect::evidenceClip(logsFolder, zone_, startMs); };
 }
 
 void EventsWindow::open() {
@@ -404,11 +403,11 @@ void EventsWindow::showNight(const platform::LocalTime& date) {
     std::vector<core::ReviewRow> verdicts;
     std::size_t refused = journals.refusals.count() + detections.refusals.count();
     for (const platform::LocalTime& day : dates) {
-        const std::string path = core::reviewFilePath(logsFolder, day);
-        core::ReviewRead read = core::readReviewFile(path);
-        refused += read.faults.size();
+        // As the report reads them: a regular file only, never a pipe that would hold the window.
+        report::ReviewsRead read = report::readReviews(logsFolder, {day});
+        refused += read.refusals.count();
         verdicts.insert(verdicts.end(), read.rows.begin(), read.rows.end());
-        reviews[path] = std::move(read.rows);
+        reviews[core::reviewFilePath(logsFolder, day)] = std::move(read.rows);
     }
     std::vector<report::MatchedEcho> echoes =
         report::matchEchoes(std::move(hand), std::move(machine));
@@ -504,7 +503,7 @@ void EventsWindow::playCurrent() {
     }
     const report::MatchedEcho& echo = model->echoAt(current.row());
     const std::int64_t start = echo.startMs();
-    const detect::KeptStretch clip = clipReader()(start - clipBeforeMs, start + clipAfterMs);
+    const detect::KeptStretch clip = clipReader()(start);
     const QString time =
         model->data(model->index(current.row(), EventsModel::Column::time), Qt::DisplayRole)
             .toString();

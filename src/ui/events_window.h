@@ -49,8 +49,9 @@ public:
     // The pictures drawn from now on take the view's colours; those drawn are drawn again.
     void setNight(bool night);
     void setBand(const detect::Band& band) { band_ = band; }
-    // Where the pictures' sound comes from.
-    using ClipReader = std::function<detect::KeptStretch(std::int64_t fromMs, std::int64_t toMs)>;
+    // Where the pictures' sound comes from: the clip of the echo that begins at startMs, from
+    // detect::evidenceBeforeMs before it to detect::evidenceAfterMs after.
+    using ClipReader = std::function<detect::KeptStretch(std::int64_t startMs)>;
     void setClipReader(ClipReader reader) { reader_ = std::move(reader); }
 
     const std::vector<report::MatchedEcho>& echoes() const { return echoes_; }
@@ -104,7 +105,7 @@ protected:
 // «Вид» → «События»: the echoes of a night (local noon to noon) as the observer's hand and the
 // detector have them, side by side and matched within a second, each with its time, length, tone,
 // level, source, verdict and a small spectrogram of its kept sound, drawn as its row comes into
-// view. The keys of the list play an echo's clip (one second before it to two after) through the
+// view. The keys of the list play an echo's clip (from a second before it to two after) through the
 // sound card and mark it; the verdicts go to the review file of the local date the echo begins
 // on, never into the logs. Filters by source and by verdict. In the night view, in the night's
 // colours.
@@ -114,10 +115,6 @@ public:
     // A window of its own beside its parent, which it ends with.
     explicit EventsWindow(QWidget* parent);
     ~EventsWindow() override;
-
-    // The clip's stretch around an echo's start.
-    static constexpr std::int64_t clipBeforeMs = 1000;
-    static constexpr std::int64_t clipAfterMs = 2000;
 
     // Shows the window with the night under way (the one of yesterday's date before noon).
     void open();

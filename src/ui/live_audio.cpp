@@ -15,9 +15,12 @@
 namespace ui {
 namespace {
 
-LiveAudio::Opened openSettingsDevice() {
+// The keeper goes in before the capture starts: no block of the device passes it by.
+LiveAudio::Opened openSettingsDevice(std::shared_ptr<detect::SoundKeeper> keeper) {
     const detect::AudioSettings settings = detect::readAudioSettings();
-    return {std::make_unique<detect::LiveSource>(settings), settings.band};
+    return {std::make_unique<detect::LiveSource>(settings,
+                                                 detect::LiveOptions{.keeper = std::move(keeper)}),
+            settings.band};
 }
 
 LiveAudio::Opener& opener() {
@@ -103,7 +106,10 @@ void LiveAudio::want(Want who, bool wanted) {
 // window, and its failure to open comes with a poll.
 void LiveAudio::open() {
     try {
-        Opened opened = opener() ? opener()() : openSettingsDevice();
+        if (!opener()) {
+            startKeeping(detect::LiveSource::captureRate);
+        }
+        Opened opened = opener() ? opener()() : openSettingsDevice(keeper_);
         source_ = std::move(opened.source);
         band_ = opened.band;
     } catch (const std::exception& e) {
@@ -112,7 +118,11 @@ void LiveAudio::open() {
     }
     originMs_ = source_->originMs();
     localOffsetMs_ = platform::localOffsetNowMs();
-    startKeeping();
+    if (opener()) {
+        // A source of the tests' making: kept from the block its capture has reached.
+        startKeeping(static_cast<int>(source_->layout().sampleRate));
+        source_->keepSound(keeper_);
+    }
     failure_.clear();
     failedAtMs_.reset();
     reported_ = false;
@@ -121,21 +131,19 @@ void LiveAudio::open() {
     emit stateChanged();
 }
 
-// The keeper of the settings beside the capture just opened; without it the capture goes on.
-void LiveAudio::startKeeping() {
+// The keeper of the settings for a capture at that rate; without it the capture goes on.
+void LiveAudio::startKeeping(int captureRate) {
     keeper_.reset();
     try {
         const detect::AudioSettings settings = detect::readAudioSettings();
         if (settings.keepDays > 0) {
-            keeper_ = std::make_shared<detect::SoundKeeper>(
-                "", zone_, static_cast<int>(source_->layout().sampleRate), settings.keepRate,
-                settings.keepDays);
+            keeper_ = std::make_shared<detect::SoundKeeper>("", zone_, captureRate,
+                                                            settings.keepRate, settings.keepDays);
             keeper_->keep(keeping_);
         }
     } catch (const std::exception& e) {
         reportFailure(this, QEvent::None, notKeptText(QString::fromUtf8(e.what())));
     }
-    source_->keepSound(keeper_);
 }
 
 void LiveAudio::keepSound(bool listening) {
@@ -160,9 +168,18 @@ void LiveAudio::close() {
     if (!source_) {
         return;
     }
-    const detect::LiveBatch last = source_->stop();
+    detect::LiveBatch last = source_->stop();
     const std::unique_ptr<detect::LiveSource> closed = std::move(source_);
-    keeper_.reset();
+    if (keeper_) {
+        // The hour's file ends here, and what ending it met is said.
+        keeper_->keep(false);
+        const detect::KeepingNews ended = keeper_->take();
+        last.kept.begun.insert(last.kept.begun.end(), ended.begun.begin(), ended.begun.end());
+        if (ended.stopped) {
+            last.kept.stopped = ended.stopped;
+        }
+        keeper_.reset();
+    }
     sayKept(last.kept);
     if (!last.gaps.empty() || !last.detections.empty() || !last.kept.begun.empty()) {
         // A close is no tick: a taker's failure shows its box as an action's does.

@@ -83,7 +83,7 @@ private:
     void fail(const QString& message);
     void hand(const detect::LiveBatch& batch);
     void sayOnce(const detect::LiveBatch& got);
-    void startKeeping();
+    void startKeeping(int captureRate);
     void sayKept(const detect::KeepingNews& news);
 
     struct Taking {

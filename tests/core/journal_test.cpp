@@ -138,6 +138,26 @@ TEST(JournalLineTest, UtMillisecondsCountFrom1970) {
     EXPECT_EQ(core::utcMilliseconds(at(2026, 12, 21, 18, 0, 3, 120)), 1'797'876'003'120);
 }
 
+// A whole journal read back for the calibration: its rows in order, the sound row among them,
+// and each line that is no row named by file and line.
+TEST(JournalFileTest, RowsInOrderAndBadLinesNamedByFileAndLine) {
+    const testsupport::TempDir dir;
+    const auto path = (dir / "Journal2026_12_21.csv").string();
+    testsupport::writeBytes(path, "utc,local,event,seconds,registrations\r\n"
+                                  "2026-12-21T18:00:00.000Z,21:00:00,start,,\r\n"
+                                  "2026-12-21T18:00:00.250Z,21:00:00,sound,,\n"
+                                  "2026-12-21T18:00:0\r\n"
+                                  "2026-12-21T18:07:41.005Z,21:07:41,echo,1.250,22");
+    const core::JournalRead read = core::readJournalFile(path);
+    ASSERT_EQ(read.rows.size(), 3U);
+    EXPECT_EQ(read.rows[1].event, JournalEvent::sound);
+    EXPECT_EQ(read.rows[2].holdMilliseconds, 1250);
+    ASSERT_EQ(read.faults.size(), 1U);
+    EXPECT_EQ(read.faults[0], path + ":4: \"2026-12-21T18:00:0\" is not a journal row (has 1 "
+                                     "fields, not 5)");
+    EXPECT_TRUE(core::readJournalFile((dir / "none.csv").string()).rows.empty());
+}
+
 // ---- What the program writes: Moscow time, UT+3, on a 24-hour locale
 
 class JournalRunTest : public testing::Test {

@@ -150,6 +150,24 @@ TEST(SoundKeeper, RecordingsOlderThanTheDaysKeptAreRemoved) {
     }
 }
 
+// A recording that cannot be removed (here a folder of its name, not empty) is said, once for
+// each new file, and the keeping goes on.
+TEST(SoundKeeper, ARecordingThatCannotBeRemovedIsSaidAndTheKeepingGoesOn) {
+    const testsupport::TempDir dir;
+    const platform::LocalZone zone("UTC");
+    std::filesystem::create_directories(dir / "Sound2026_12_1_23.flac" / "inside");
+    detect::SoundKeeper keeper(dir.path().string(), zone, 48000, 11025, 3);
+    keeper.keep(true);
+    feed(keeper, msOf(at(2027, 1, 4, 3, 30, 0)), 0.2);
+    const detect::KeepingNews news = keeper.take();
+    ASSERT_EQ(news.notRemoved.size(), 1U);
+    EXPECT_EQ(news.notRemoved[0], "cannot remove the kept sound \"" +
+                                      (dir / "Sound2026_12_1_23.flac").string() +
+                                      "\": Directory not empty");
+    EXPECT_FALSE(news.stopped);
+    EXPECT_EQ(news.begun.size(), 1U);
+}
+
 // A full disk stops the keeping, said once; the stream goes on being taken without it, and the
 // file holds what was written before.
 TEST(SoundKeeper, AFullDiskStopsTheKeepingOnce) {

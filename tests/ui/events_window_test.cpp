@@ -6,6 +6,7 @@
 #include "window_fixture.h"
 
 #include "detect/detections_file.h"
+#include "detect/evidence.h"
 #include "detect/kept_sound_file.h"
 #include "platform/observation_files.h"
 #include "support/echo_signal.h"
@@ -38,11 +39,11 @@ protected:
                                 "2024-03-05T20:01:00.200Z,20:01:00,0.420,1010.5,12.3\r\n"
                                 "2024-03-05T20:02:40.000Z,20:02:40,0.300,980.0,7.5\r\n"
                                 "2024-03-05T20:03:50.000Z,20:03:50,2.500,1200.0,21.0\r\n");
-        ui::EventsWindow::installClipReader([this](std::int64_t fromMs, std::int64_t toMs) {
-            clips.push_back(fromMs);
-            detect::KeptStretch stretch{
-                11025, fromMs,
-                std::vector<float>(static_cast<std::size_t>((toMs - fromMs) * 11025 / 1000)), 0};
+        ui::EventsWindow::installClipReader([this](std::int64_t startMs) {
+            clips.push_back(startMs);
+            constexpr std::int64_t lengthMs = detect::evidenceBeforeMs + detect::evidenceAfterMs;
+            detect::KeptStretch stretch{11025, startMs - detect::evidenceBeforeMs,
+                                        std::vector<float>(lengthMs * 11025 / 1000), 0};
             testsupport::EchoSignal signal(11025, 0.01, 3);
             signal.add(testsupport::ToneEcho{1.0, 1000, 20, 0.2});
             signal.render(stretch.samples);
@@ -184,7 +185,7 @@ TEST_F(EventsWindowTest, DrawsThePicturesOfTheRowsInViewOnly) {
     const int visible = window.list->viewport()->height() / window.list->rowHeight(0) + 2;
     EXPECT_GT(clips.size(), 0U);
     EXPECT_LE(clips.size(), static_cast<std::size_t>(visible)) << "only the rows in view";
-    EXPECT_EQ(clips.front(), first - ui::EventsWindow::clipBeforeMs);
+    EXPECT_EQ(clips.front(), first);
     const QVariant picture = window.model->index(0, Column::picture).data(Qt::DecorationRole);
     ASSERT_EQ(picture.typeId(), QMetaType::QImage);
     EXPECT_EQ(picture.value<QImage>().size(), ui::EventsModel::pictureSize);
@@ -193,13 +194,13 @@ TEST_F(EventsWindowTest, DrawsThePicturesOfTheRowsInViewOnly) {
     for (int i = 0; i < 50; ++i) {
         QCoreApplication::processEvents();
     }
-    EXPECT_EQ(clips.back(), first + 999 * 10'000 - ui::EventsWindow::clipBeforeMs);
+    EXPECT_EQ(clips.back(), first + 999 * 10'000);
     EXPECT_LE(clips.size(), static_cast<std::size_t>(3 * visible));
 }
 
 TEST_F(EventsWindowTest, AClipWithoutKeptSoundSaysSo) {
-    ui::EventsWindow::installClipReader([](std::int64_t fromMs, std::int64_t) {
-        return detect::KeptStretch{0, fromMs, {}, 0};
+    ui::EventsWindow::installClipReader([](std::int64_t startMs) {
+        return detect::KeptStretch{0, startMs, {}, 0};
     });
     ui::EventsWindow& window = opened();
     const std::vector<uitest::ShownDialog> boxes =
@@ -213,6 +214,15 @@ TEST_F(EventsWindowTest, AClipWithoutKeptSoundSaysSo) {
     }
     EXPECT_EQ(window.model->index(0, Column::picture).data().toString().toStdString(),
               "нет записи");
+}
+
+TEST_F(EventsWindowTest, AReviewFileThatIsNoFileIsSaidAndNotRead) {
+    std::filesystem::create_directory(folder / "Review2024_3_5.csv");
+    const std::vector<uitest::ShownDialog> boxes =
+        uitest::closeDialogs([&] { uitest::menuItem(form, "Вид", "События")->trigger(); });
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].text.toStdString(),
+              "не удаётся прочитать «./Review2024_3_5.csv» (системная причина: Is a directory)");
 }
 
 // The clip and its picture come from the kept sound beside the logs when no reader is installed.

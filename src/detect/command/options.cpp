@@ -128,6 +128,14 @@ constexpr std::array rules{
                }
                o.evidenceFolder = v;
            }},
+    Option{"--calibrate",
+           [](Options& o, std::string_view, const std::string& v) {
+               if (v.empty()) {
+                   throw command_line::OptionError("--calibrate wants a folder");
+               }
+               o.calibrateFolder = v;
+           }},
+    Option{"--save", nullptr, &Options::save},
 };
 
 void recordingValue(Options& options, const std::string& argument) {
@@ -159,6 +167,24 @@ Options parseOptions(const std::vector<std::string>& arguments) {
     if (options.help || options.version) {
         return options;
     }
+    if (!options.calibrateFolder.empty()) {
+        for (const char* other : {"--start", "--threshold-db", "--out", "--evidence", "--tz"}) {
+            if (std::ranges::find(given, other) != given.end()) {
+                throw command_line::OptionError(std::string("--calibrate reads the kept sound "
+                                                            "and the logs of a folder, without ") +
+                                                other);
+            }
+        }
+        if (!options.recording.empty()) {
+            throw command_line::OptionError("--calibrate reads the kept sound of a folder, not "
+                                            "the recording \"" +
+                                            platform::shownText(options.recording) + "\"");
+        }
+        return options;
+    }
+    if (options.save) {
+        throw command_line::OptionError("--save goes with --calibrate");
+    }
     if (options.recording.empty()) {
         throw command_line::OptionError("which recording? (see --help)");
     }
@@ -174,6 +200,7 @@ std::string usageText() {
     const std::string band = bandText(Band{});
     const std::string threshold = platform::shortestText(DetectorSettings{}.thresholdDb);
     return R"(Usage: radiometeor-detect RECORDING --start TIME [options]
+       radiometeor-detect --calibrate FOLDER [--band LOW:HIGH] [--save]
 
 Counts the meteor echoes in a recording of the receiver's audio (WAV, FLAC and
 the other formats libsndfile reads, at )" +
@@ -199,6 +226,14 @@ the detections file of their local date, Detections{year}_{month}_{day}.csv.
                         before its start to 2 s after it (WAV) and the spectrogram
                         of the same stretch (PNG), named by its start in UT, such as
                         2026-10-10T21-03-04.123Z.wav
+  --calibrate FOLDER    instead of a recording: run the detector over the sound kept
+                        in FOLDER (Sound*.flac) and print the band and the threshold
+                        at which it agrees best with the observer's echoes of the
+                        journals there (the verdicts of Review*.csv where there are
+                        any), with its recall and false echoes an hour; --band keeps
+                        that band and chooses the threshold alone
+  --save                with --calibrate: write the band and the threshold into
+                        [audio] of the settings
   --help                this text
   --version             the program's version
 )";

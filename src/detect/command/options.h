@@ -27,8 +27,10 @@ struct Options {
     std::optional<Band> band;          // else [audio] band=
     std::optional<double> thresholdDb; // else [audio] threshold_db=
     std::string outFolder = ".";
-    std::string timeZone;       // empty: the system's
-    std::string evidenceFolder; // --evidence: where each echo's sound and picture go
+    std::string timeZone;        // empty: the system's
+    std::string evidenceFolder;  // --evidence: where each echo's sound and picture go
+    std::string calibrateFolder; // --calibrate: the folder of the kept sound and the logs
+    bool save = false;           // --save: the calibration's choice into [audio]
 };
 
 // Reads the arguments after the program's name: the recording and "--name value" or

@@ -5,6 +5,7 @@
 #include "command_line/run.h"
 #include "detect/analysis.h"
 #include "detect/audio_settings.h"
+#include "detect/command/calibrate.h"
 #include "detect/command/options.h"
 #include "detect/command/progress_bar.h"
 #include "detect/command/summary.h"
@@ -152,13 +153,39 @@ void detect(const Options& options, std::ostream& out, std::ostream& err, bool t
     out << summaryText(summary);
 }
 
+void calibrate(const Options& options, std::ostream& out, std::ostream& err) {
+    const AudioSettings audio = readAudioSettings();
+    const Calibration calibration =
+        calibrateFolder(options.calibrateFolder, options.band, audio.band);
+    for (const std::string& refused : calibration.refused) {
+        err << programName << ": warning: " << refused << "\n";
+    }
+    out << calibrationText(calibration, audio.band, audio.thresholdDb);
+    if (const std::string warning = calibrationWarning(calibration); !warning.empty()) {
+        err << programName << ": warning: " << warning << "\n";
+    }
+    if (options.save) {
+        saveDetectorSettings(calibration.band, calibration.confirmed.thresholdDb);
+        out << "Saved:           band and threshold_db in [audio] of " << platform::settingsFileName
+            << "\n";
+    } else {
+        out << "Not saved:       --save writes them into [audio] of " << platform::settingsFileName
+            << "\n";
+    }
+}
+
 } // namespace
 
 int runDetect(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
               bool terminal) {
     const command_line::Command<Options> command{programName, parseOptions, usageText};
-    return command_line::run(command, arguments, out, err,
-                             [&](const Options& options) { detect(options, out, err, terminal); });
+    return command_line::run(command, arguments, out, err, [&](const Options& options) {
+        if (options.calibrateFolder.empty()) {
+            detect(options, out, err, terminal);
+        } else {
+            calibrate(options, out, err);
+        }
+    });
 }
 
 } // namespace detect::command
