@@ -7,7 +7,9 @@
 #include "ui/error_box.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
 #include <QScopeGuard>
 
 void TForm1::N8Click() {
@@ -38,4 +40,23 @@ void TForm1::closeEvent(QCloseEvent* event) {
         recorded = true;
     });
     event->setAccepted(recorded);
+    if (recorded) {
+        closeOtherWindows();
+    }
+}
+
+// The program ends when its last window closes; the month window and the guide have no parent
+// to close with, and would keep it running.
+void TForm1::closeOtherWindows() {
+    QList<QPointer<QWidget>> others;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible()) {
+            others.append(window);
+        }
+    }
+    for (const QPointer<QWidget>& window : others) {
+        if (window) {
+            window->close();
+        }
+    }
 }
