@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Наблюдения -> "Старт" and "Стоп": whether presses on the signal picture register. The tally,
-// the slot clock and the chart go on either way; the journal records each change.
+// the slot clock and the chart go on either way; the journal records each change. Closing the
+// main window stops the listening and ends the program, every other window closing with it.
 
 #include "ui/Unit1.h"
 
@@ -45,8 +46,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
 }
 
-// The program ends when its last window closes; the month window and the guide have no parent
-// to close with, and would keep it running.
+// The program ends when its last window closes; a window without a parent (the month window,
+// the guide) would otherwise keep it running after the main window.
 void TForm1::closeOtherWindows() {
     QList<QPointer<QWidget>> others;
     for (QWidget* window : QApplication::topLevelWidgets()) {
