@@ -201,12 +201,15 @@ brightest() {
 program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 
 # exit_through_menu: File -> "Выход", the first menu opened with the mouse and its last item
-# taken from the keyboard; fails unless the program then ends.
+# taken from the keyboard; fails unless the program then ends, and ends well.
 exit_through_menu() {
+  local status=0
   open_first_menu
   xdotool key Up Return
   wait_for "$x_wait" program_ended || fail "File -> Выход did not end the program"
+  wait "$program_pid" || status=$?
   program_pid=""
+  ((status == 0)) || fail "the program ended with status $status after File -> Выход"
 }
 
 stop_program() {

@@ -205,8 +205,10 @@ private:
     void nameMembers();
     void showListening();
     // Any close of the window ends the listening first; a failure to record that leaves the
-    // window open (Unit1Observation.cpp).
+    // window open. Once it closes, every other window closes with it, so that the program ends
+    // (Unit1Observation.cpp).
     void closeEvent(QCloseEvent* event) override;
+    void closeOtherWindows();
     void readSignalKey();
     // The view in force in this window: its colours, its picture, the menu's check mark.
     void showView(bool night);

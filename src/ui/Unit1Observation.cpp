@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // Наблюдения -> "Старт" and "Стоп": whether presses on the signal picture register. The tally,
-// the slot clock and the chart go on either way; the journal records each change.
+// the slot clock and the chart go on either way; the journal records each change. Closing the
+// main window stops the listening and ends the program, every other window closing with it.
 
 #include "ui/Unit1.h"
 
 #include "ui/error_box.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
 #include <QScopeGuard>
 
 void TForm1::N8Click() {
@@ -38,4 +41,23 @@ void TForm1::closeEvent(QCloseEvent* event) {
         recorded = true;
     });
     event->setAccepted(recorded);
+    if (recorded) {
+        closeOtherWindows();
+    }
+}
+
+// The program ends when its last window closes; a window without a parent (the month window,
+// the guide) would otherwise keep it running after the main window.
+void TForm1::closeOtherWindows() {
+    QList<QPointer<QWidget>> others;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible()) {
+            others.append(window);
+        }
+    }
+    for (const QPointer<QWidget>& window : others) {
+        if (window) {
+            window->close();
+        }
+    }
 }

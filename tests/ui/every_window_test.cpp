@@ -9,6 +9,7 @@
 #include "support/scripted_source.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/application.h"
 #include "ui/screen_fit.h"
 #include "ui/station_dialog.h"
 #include "ui/view_colours.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -31,6 +33,8 @@
 #include <QTreeView>
 #include <functional>
 #include <set>
+#include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -303,6 +307,96 @@ std::vector<WindowCase> everyWindow() {
 INSTANTIATE_TEST_SUITE_P(OfTheProgram, Windows, testing::ValuesIn(everyWindow()), byName);
 INSTANTIATE_TEST_SUITE_P(OfTheProgram, SecondaryWindows, testing::ValuesIn(secondaryWindows()),
                          byName);
+
+// The windows that leave the main window usable while they are open; the others are modal, and
+// File -> "Выход" cannot be chosen behind them.
+std::vector<WindowCase> windowsBesideTheMain() {
+    const std::set<std::string_view> beside{"Month", "Spectrum", "Events", "Help"};
+    std::vector<WindowCase> windows;
+    for (const WindowCase& c : secondaryWindows()) {
+        if (beside.count(c.name) != 0) {
+            windows.push_back(c);
+        }
+    }
+    if (windows.size() != beside.size()) {
+        throw std::logic_error("a window beside the main one is not among the secondary windows");
+    }
+    return windows;
+}
+
+std::vector<QWidget*> shownWindows() {
+    std::vector<QWidget*> shown;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (isWindowOfItsOwn(window)) {
+            shown.push_back(window);
+        }
+    }
+    return shown;
+}
+
+// The case's window open beside the main one.
+class LeftWithAWindowOpen : public EveryWindow, public testing::WithParamInterface<WindowCase> {
+protected:
+    LeftWithAWindowOpen() {
+        GetParam().open(form);
+        const std::vector<QWidget*> open = shownWindows();
+        EXPECT_EQ(open.size(), 2u) << GetParam().name << ": the window beside the main one";
+        for (QWidget* window : open) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        }
+    }
+    // What a failed case left open goes before the next case opens its window.
+    ~LeftWithAWindowOpen() override {
+        for (QWidget* window : shownWindows()) {
+            window->close();
+        }
+    }
+
+    // Leaves the main window as the event loop's first work, as the program runs (its event loop
+    // ending once its main window is closed); then no window may be open.
+    void expectTheProgramEndsAfter(const char* leaving, const std::function<void()>& leave) {
+        ui::Application::setQuitOnLastWindowClosed(true);
+        const auto asTheTestsRun =
+            qScopeGuard([] { ui::Application::setQuitOnLastWindowClosed(false); });
+        constexpr int stillRunning = 77;
+        QTimer::singleShot(0, &form, leave);
+        // Only a program that goes on after its main window has closed waits for this.
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(stillRunning); });
+        EXPECT_EQ(QApplication::exec(), 0)
+            << GetParam().name << " open: the program goes on after " << leaving;
+        for (const QWidget* window : shownWindows()) {
+            ADD_FAILURE() << "\"" << window->windowTitle().toStdString() << "\" still open after "
+                          << leaving;
+        }
+    }
+
+    std::size_t journalStops() const {
+        const std::string text = testsupport::readBytes(folder / journal);
+        std::size_t stops = 0;
+        for (std::size_t at = text.find(",stop,"); at != std::string::npos;
+             at = text.find(",stop,", at + 1)) {
+            ++stops;
+        }
+        return stops;
+    }
+};
+
+// The day summary and the journal's stop are written once, whatever else is open.
+TEST_P(LeftWithAWindowOpen, ExitEndsTheProgram) {
+    expectTheProgramEndsAfter("File -> \"Выход\"",
+                              [this] { uitest::menuItem(form, "Файл", "Выход")->trigger(); });
+    EXPECT_EQ(testsupport::readBytes(folder / daySummary), "12:34:56 0\r\n");
+    EXPECT_EQ(journalStops(), 1u) << testsupport::readBytes(folder / journal);
+}
+
+TEST_P(LeftWithAWindowOpen, TheCloseBoxEndsTheProgram) {
+    expectTheProgramEndsAfter("the close box", [this] { form.close(); });
+    EXPECT_FALSE(std::filesystem::exists(folder / daySummary));
+    EXPECT_EQ(journalStops(), 1u) << testsupport::readBytes(folder / journal);
+}
+
+INSTANTIATE_TEST_SUITE_P(OfTheProgram, LeftWithAWindowOpen,
+                         testing::ValuesIn(windowsBesideTheMain()), byName);
 
 // The note under the station's fields breaks between words, never inside the example line of
 // ~/.netrc, laid out as the label lays it out at its width.

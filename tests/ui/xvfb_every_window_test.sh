@@ -165,5 +165,24 @@ for view in day night; do
   check about "$view" menu Left Down Return                # Помощь -> О программе
   check error-box "$view" error_box
 done
+
+# keep_open NAME OPEN...: opens a window by the command and leaves it open beside the main one.
+keep_open() {
+  local name=$1 open
+  shift
+  open=$(open_count)
+  "$@"
+  wait_for "$x_wait" at_least_open "$((open + 1))" || fail "$name did not open; windows: $(named_windows)"
+  mapfile -t kept_windows < <(other_windows)
+  # The main window on top again, so that its menu bar takes the next click.
+  timeout "$x_wait" xdotool windowactivate --sync "$window" || fail "the main window did not come up"
+}
+at_least_open() { (($(open_count) >= $1)); }
+
+# The program ends with its main window, whatever else is open: here the month and the guide,
+# windows of their own that the main window does not own.
+keep_open month menu Right Right Down Down Return # Вид -> Месяц
+keep_open help menu Left Return                   # Помощь -> Справка
+echo "left with ${#kept_windows[@]} windows open beside the main one"
 exit_through_menu
 echo "PASSED"
