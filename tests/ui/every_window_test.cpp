@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(OfTheProgram, SecondaryWindows, testing::ValuesIn(secon
 // The windows that leave the main window usable while they are open; the others are modal, and
 // File -> "Выход" cannot be chosen behind them.
 std::vector<WindowCase> windowsBesideTheMain() {
-    const std::set<std::string_view> beside{"Month", "Spectrum", "Events", "Help"};
+    const std::set<std::string_view> beside{"Month", "Spectrum", "Events", "Activity", "Help"};
     std::vector<WindowCase> windows;
     for (const WindowCase& c : secondaryWindows()) {
         if (beside.count(c.name) != 0) {
