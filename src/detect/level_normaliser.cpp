@@ -76,13 +76,19 @@ bool LevelNormaliser::level(std::span<float> power) {
     // the threshold lies, that is felt: the gain is smoothed while it holds, and taken at once
     // when it steps.
     smoothLogGain_ = steady ? smoothLogGain_ + gainPull * (logGain - smoothLogGain_) : logGain;
+    // The means follow the power as it came, while the gain is at rest: it is what anchors them
+    // to the noise. Following the levelled power instead ties them to a gain read off themselves,
+    // and the median's own small bias (a few per cent at a few dozen bins) then walks their level,
+    // and the audio's with it, away without end. Pumped down, or under a burst, they stand still.
+    if (steady && std::abs(smoothLogGain_) <= step) {
+        for (const std::size_t k : bins_) {
+            const float taken = std::clamp(power[k], mean_[k] / meanLimit, mean_[k] * meanLimit);
+            mean_[k] += pull_ * (taken - mean_[k]);
+        }
+    }
     const auto scale = static_cast<float>(std::exp(-smoothLogGain_));
     for (float& p : power) {
         p *= scale;
-    }
-    for (const std::size_t k : bins_) {
-        const float taken = std::clamp(power[k], mean_[k] / meanLimit, mean_[k] * meanLimit);
-        mean_[k] += pull_ * (taken - mean_[k]);
     }
     return steady;
 }
