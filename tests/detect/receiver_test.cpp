@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <span>
@@ -62,6 +64,14 @@ void expectJust(const std::vector<ToneEcho>& echoes, const std::vector<Detection
     }
 }
 
+// The sample rates the detector is run at.
+constexpr std::array supportedRates{8000.0,  11025.0, 16000.0, 22050.0,
+                                    32000.0, 44100.0, 48000.0, 96000.0};
+
+std::string rateName(const testing::TestParamInfo<double>& p) {
+    return std::to_string(static_cast<int>(p.param)) + "_Hz";
+}
+
 // Noise of the same strength in 50 Hz at every rate gives the same false echoes; and an echo is
 // found the same at each. Six minutes of noise pass one false echo at most (one an hour is the
 // detector's rate at its default threshold; a rate whose columns were shorter gave 2 to 4).
@@ -83,12 +93,37 @@ TEST_P(EveryRate, FewFalseEchoesAndTheEchoFound) {
         << rate << " Hz, found:" << listed(found);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, EveryRate,
-                         testing::Values(8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 44100.0,
-                                         48000.0, 96000.0),
-                         [](const testing::TestParamInfo<double>& p) {
-                             return std::to_string(static_cast<int>(p.param)) + "_Hz";
-                         });
+INSTANTIATE_TEST_SUITE_P(Rates, EveryRate, testing::ValuesIn(supportedRates), rateName);
+
+// Echoes spread over twelve minutes of a stream, each found at every rate: the front end holds
+// the noise's level as long as the stream goes on (its level once walked away, slowly, until
+// after about seven minutes at 8000 Hz no column counted and no echo was found).
+class EveryRateLongStream : public testing::TestWithParam<double> {};
+
+TEST_P(EveryRateLongStream, FindsTheEchoesToTheEnd) {
+    const double rate = GetParam();
+    EchoSignal signal(rate, noiseRms, 1);
+    std::vector<ToneEcho> echoes;
+    for (double t = 60; t < 720; t += 90) {
+        echoes.push_back({t, 700 + std::fmod(t * 7, 600), 18, 0.2});
+        signal.add(echoes.back());
+    }
+    const std::vector<Detection> found = detect(
+        rate, [&](std::span<float> out) { signal.render(out); }, 720);
+    std::size_t matched = 0;
+    for (const ToneEcho& echo : echoes) {
+        const auto count = std::count_if(found.begin(), found.end(), [&](const Detection& d) {
+            return std::abs(d.startSeconds - echo.start) < 0.05 &&
+                   std::abs(d.peakHz - echo.hz) < 10;
+        });
+        EXPECT_EQ(count, 1) << rate << " Hz, the echo at " << echo.start
+                            << " s, found:" << listed(found);
+        matched += static_cast<std::size_t>(count);
+    }
+    EXPECT_LE(found.size() - matched, 1U) << rate << " Hz, found:" << listed(found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, EveryRateLongStream, testing::ValuesIn(supportedRates), rateName);
 
 // A receiver's faults, one row each; the echoes beside them found as in clean noise.
 struct ReceiverCase {
