@@ -620,6 +620,9 @@ int main(int argc, char** argv) {
     Score strong = total(echoesFrom(10, Kind::noise), ours);
     ok &= bench::RatioReporter::figure("detection: recall of all echoes from 10 dB, noise",
                                        strong.recall(), ">=", 0.95);
+    // Beside the interferers alone: of what the receiver loses, how much its own faults lose.
+    bench::RatioReporter::info("detection: recall of all echoes from 10 dB, interferers",
+                               total(echoesFrom(10, Kind::interferers), ours).recall());
     const Score throughReceiver = total(echoesFrom(10, Kind::receiver), ours);
     bench::RatioReporter::info("detection: recall of all echoes from 10 dB, receiver's faults",
                                throughReceiver.recall());

@@ -99,13 +99,16 @@ double processCpu() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Live capture from a raw file through ALSA's "file" plugin, polled every 50 ms as a window
-// would; CPU time of the whole process per second of audio captured.
+// Live capture from a raw file through ALSA's "file" plugin, held to real time as a sound card
+// is and polled every 50 ms as a window would; CPU time of the whole process per second of
+// audio captured, over its first `audioSeconds` (the file runs a few seconds longer, so that
+// its end is never waited for).
 double liveCpuShare(const testsupport::TempDir& dir, double audioSeconds) {
+    const double fileSeconds = audioSeconds + 5;
     const std::string raw = (dir / "live.raw").string();
     {
-        testsupport::EchoSignal signal = nightAudio(audioSeconds);
-        const std::vector<std::int16_t> pcm = signal.pcm16(audioSeconds);
+        testsupport::EchoSignal signal = nightAudio(fileSeconds);
+        const std::vector<std::int16_t> pcm = signal.pcm16(fileSeconds);
         FILE* out = std::fopen(raw.c_str(), "wb");
         std::fwrite(pcm.data(), sizeof(std::int16_t), pcm.size(), out);
         std::fclose(out);
@@ -123,10 +126,12 @@ double liveCpuShare(const testsupport::TempDir& dir, double audioSeconds) {
     const double before = processCpu();
     detect::LiveSource source(settings);
     double captured = 0;
-    while (captured < audioSeconds) {
+    double first = -1;
+    while (first < 0 || captured - first < audioSeconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const detect::LiveBatch batch = source.poll();
         if (!batch.columns.empty()) {
+            first = first < 0 ? batch.columns.front().seconds : first;
             captured = batch.columns.back().seconds;
         }
         if (batch.failure) {
@@ -134,7 +139,7 @@ double liveCpuShare(const testsupport::TempDir& dir, double audioSeconds) {
             std::exit(1);
         }
     }
-    return (processCpu() - before) / captured;
+    return (processCpu() - before) / (captured - first);
 }
 
 } // namespace
@@ -176,7 +181,7 @@ int main(int argc, char** argv) {
         longPeak = mine.peakKilobytes;
     }
     const long shortPeak = runPinned(detectShort).peakKilobytes;
-    const double live = liveCpuShare(dir, 120);
+    const double live = liveCpuShare(dir, 30);
 
     bool ok = true;
     ok &= bench::RatioReporter::figure("detect: real time / command time", longSeconds / best,

@@ -14,7 +14,8 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" libx11-dev
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DRADIOMETEOR_BENCH=ON >/dev/null
 cmake --build "$BUILD" -j "$(nproc)" --target radiometeor chart_bench append_bench viewer_bench \
   bare_window repaint_floor window_floor startup_probe radiometeor-detect fft_pass detect_speed \
-  detect_quality iq_speed live_radio_cost report_bench keep_cost calibration events_bench >/dev/null
+  detect_quality iq_speed live_radio_cost report_bench keep_cost calibration events_bench \
+  activity_bench >/dev/null
 
 output=$(mktemp)
 trap 'rm -f "$output"' EXIT
@@ -39,6 +40,7 @@ run "$BUILD/bench/report_bench"
 run "$BUILD/bench/keep_cost"
 run "$BUILD/bench/calibration"
 run "$BUILD/bench/events_bench"
+run "$BUILD/bench/activity_bench"
 
 # Each figure beside what it was measured against on the same bytes, from the benchmark's
 # "FLOOR what: text" line of that figure.

@@ -38,7 +38,7 @@ check_contents() {
   # The libraries come from dpkg-shlibdeps; the platform plugins, the font and the libraries
   # loaded at run time (the sound's) are declared by hand.
   for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins \
-    fonts-dejavu-extra libasound2 libkissfft-float131 liberfa1 libsoapysdr0.8; do
+    fonts-dejavu-extra libasound2 libkissfft-float131 liberfa1 libsoapysdr0.8 libqt6svg6; do
     declares "$deb" Depends "$dep"
   done
   declares "$deb" Recommends qt6-translations-l10n

@@ -52,7 +52,7 @@ ensure_locales() {
 # What building and running the program needs.
 BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
   libgl-dev libxcb1-dev fonts-dejavu-core fonts-dejavu-extra libsndfile1-dev libpng-dev libasound2-dev
-  libkissfft-dev libcurl4-openssl-dev liberfa-dev libsoapysdr-dev)
+  libkissfft-dev libcurl4-openssl-dev liberfa-dev libsoapysdr-dev qt6-svg-dev)
 # What the tests need besides: unit-test frameworks, the benchmark library, and a real X server
 # with an input tool for the tests that drive the program as an observer would, a window manager
 # and picture tools for the one that reads a title bar, the validators of the desktop files and

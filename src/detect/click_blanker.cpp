@@ -2,8 +2,10 @@
 #include "detect/click_blanker.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace detect {
 namespace {
@@ -22,6 +24,8 @@ constexpr double marginSeconds = 0.002;
 // fraction of a second, and is not silenced for long.
 constexpr double mostPowers = 4;
 
+constexpr std::size_t lanes = 8;
+
 } // namespace
 
 ClickBlanker::ClickBlanker(double sampleRate)
@@ -29,7 +33,7 @@ ClickBlanker::ClickBlanker(double sampleRate)
       margin_(static_cast<std::size_t>(std::ceil(marginSeconds * sampleRate))),
       learning_(static_cast<std::size_t>(powerSeconds * sampleRate)) {}
 
-void ClickBlanker::clean(std::span<float> samples, std::span<std::uint8_t> silenced) {
+bool ClickBlanker::clean(std::span<float> samples, std::span<std::uint8_t> silenced) {
     // The mean and the deviation move over a fraction of a second: each block is judged by those
     // of the blocks before it, and moves them once.
     const bool learnt = seen_ >= learning_;
@@ -40,26 +44,67 @@ void ClickBlanker::clean(std::span<float> samples, std::span<std::uint8_t> silen
     double sum = 0;
     double squares = 0;
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const float centred = samples[i] - mean;
-        const float square = centred * centred;
-        if (learnt && square > limit) {
-            blanking_ = margin_;
+    // Most blocks hold no click: centred and summed in lanes, side by side, and looked at again
+    // one by one only when a sample stands over the limit.
+    float centre = mean;
+    bool clean = false;
+    if (blanking_ == 0) {
+        std::array<float, lanes> sums{};
+        std::array<float, lanes> powers{};
+        std::array<float, lanes> peaks{};
+        std::size_t i = 0;
+        for (; i + lanes <= samples.size(); i += lanes) {
+            for (std::size_t j = 0; j < lanes; ++j) {
+                const float centred = samples[i + j] - mean;
+                const float square = centred * centred;
+                sums[j] += centred;
+                powers[j] += std::min(square, most);
+                peaks[j] = std::max(peaks[j], square);
+                samples[i + j] = centred;
+            }
         }
-        squares += std::min(square, most);
-        silenced[i] = blanking_ > 0 ? 1 : 0;
-        if (blanking_ > 0) {
-            --blanking_;
-            samples[i] = 0;
-            continue;
+        float peak = *std::max_element(peaks.begin(), peaks.end());
+        for (; i < samples.size(); ++i) {
+            const float centred = samples[i] - mean;
+            sum += centred;
+            squares += std::min(centred * centred, most);
+            peak = std::max(peak, centred * centred);
+            samples[i] = centred;
         }
-        sum += centred;
-        ++kept;
-        samples[i] = centred;
+        clean = !learnt || peak <= limit;
+        if (clean) {
+            sum += std::accumulate(sums.begin(), sums.end(), 0.0);
+            squares += std::accumulate(powers.begin(), powers.end(), 0.0);
+            std::fill(silenced.begin(), silenced.end(), 0);
+            kept = samples.size();
+        } else {
+            centre = 0; // the samples are centred already
+            sum = 0;
+            squares = 0;
+        }
+    }
+    if (!clean) {
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const float centred = samples[i] - centre;
+            const float square = centred * centred;
+            if (learnt && square > limit) {
+                blanking_ = margin_;
+            }
+            squares += std::min(square, most);
+            silenced[i] = blanking_ > 0 ? 1 : 0;
+            if (blanking_ > 0) {
+                --blanking_;
+                samples[i] = 0;
+                continue;
+            }
+            sum += centred;
+            ++kept;
+            samples[i] = centred;
+        }
     }
     const auto frames = static_cast<double>(samples.size());
     if (samples.empty()) {
-        return;
+        return false;
     }
     // The first blocks set the mean and the level at once, as their average.
     seen_ += samples.size();
@@ -71,6 +116,7 @@ void ClickBlanker::clean(std::span<float> samples, std::span<std::uint8_t> silen
         mean_ += meanShare * sum / static_cast<double>(kept);
     }
     power_ += powerShare * (squares / frames - power_);
+    return kept < samples.size();
 }
 
 } // namespace detect

@@ -16,8 +16,9 @@ class ClickBlanker {
 public:
     explicit ClickBlanker(double sampleRate);
 
-    // Cleans the samples in place, and marks in `silenced` (of the same size) those it silenced.
-    void clean(std::span<float> samples, std::span<std::uint8_t> silenced);
+    // Cleans the samples in place, and marks in `silenced` (of the same size) those it silenced;
+    // true when there were any.
+    bool clean(std::span<float> samples, std::span<std::uint8_t> silenced);
 
 private:
     double meanPull_;

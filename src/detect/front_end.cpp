@@ -12,13 +12,14 @@ constexpr std::size_t blockFrames = 4096;
 
 FrontEnd::FrontEnd(const SpectrumLayout& layout, const Band& band)
     : clicks_(layout.sampleRate), hum_(layout.sampleRate), spectrogram_(layout),
-      level_(layout, band), samples_(blockFrames), silenced_(blockFrames), power_(layout.bins()) {}
+      level_(layout, band), lines_(layout, band), samples_(blockFrames), silenced_(blockFrames),
+      power_(layout.bins()) {}
 
 void FrontEnd::feed(std::span<const float> samples,
                     const std::function<void(const Spectrum&)>& onColumn) {
     const auto levelled = [&](const Spectrum& column) {
-        std::copy(column.power.begin(), column.power.end(), power_.begin());
-        const bool steady = level_.level(power_);
+        const bool steady = level_.level(column.power, power_);
+        lines_.remove(power_);
         onColumn({column.seconds, power_, steady});
     };
     while (!samples.empty()) {
@@ -27,8 +28,8 @@ void FrontEnd::feed(std::span<const float> samples,
         std::copy_n(samples.begin(), take, block.begin());
         samples = samples.subspan(take);
         const std::span<std::uint8_t> silenced(silenced_.data(), take);
-        clicks_.clean(block, silenced);
-        hum_.clean(block, silenced);
+        const bool anySilenced = clicks_.clean(block, silenced);
+        hum_.clean(block, anySilenced ? silenced : std::span<std::uint8_t>());
         spectrogram_.feed(block, levelled);
     }
 }

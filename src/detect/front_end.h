@@ -6,6 +6,7 @@
 #include "detect/columns.h"
 #include "detect/hum_canceller.h"
 #include "detect/level_normaliser.h"
+#include "detect/line_remover.h"
 #include "detect/short_time_fft.h"
 
 #include <cstdint>
@@ -16,8 +17,9 @@
 namespace detect {
 
 // A receiver's audio made fit for the detector, and its spectrogram: the DC offset and clicks
-// taken out, then the mains hum, and each column's level held still against the receiver's gain
-// control. What it hands on is what the detector sees.
+// taken out, then the mains hum, each column's level held still against the receiver's gain
+// control, and the steady lines (a carrier, a slowly drifting tone) taken out of the band. What
+// it hands on is what the detector sees.
 class FrontEnd {
 public:
     FrontEnd(const SpectrumLayout& layout, const Band& band);
@@ -38,6 +40,7 @@ private:
     HumCanceller hum_;
     Spectrogram spectrogram_;
     LevelNormaliser level_;
+    LineRemover lines_;
     std::vector<float> samples_;
     std::vector<std::uint8_t> silenced_;
     std::vector<float> power_;

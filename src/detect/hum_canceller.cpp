@@ -2,6 +2,7 @@
 #include "detect/hum_canceller.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 
@@ -66,34 +67,91 @@ void HumCanceller::choose(std::size_t frames) {
 }
 
 void HumCanceller::clean(std::span<float> samples, std::span<const std::uint8_t> silenced) {
-    // The mains and the input's power once a block: both change over seconds.
-    double power = 0;
-    for (const float x : samples) {
-        power += static_cast<double>(x) * x;
+    const std::size_t n = samples.size();
+    if (n == 0) {
+        return;
     }
-    const double frames = static_cast<double>(samples.size());
-    if (!samples.empty()) {
-        inputPower_ += (1 - std::pow(1 - inputPull_, frames)) * (power / frames - inputPower_);
-    }
-    choose(samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        if (!silenced.empty() && silenced[i] != 0) {
-            skip(1);
-            continue;
+    // The mains and the input's power once a block: both change over seconds. Summed in lanes,
+    // so that the compiler can add them side by side.
+    constexpr std::size_t lanes = 8;
+    std::array<float, lanes> squares{};
+    std::size_t i = 0;
+    for (; i + lanes <= n; i += lanes) {
+        for (std::size_t j = 0; j < lanes; ++j) {
+            squares[j] += samples[i + j] * samples[i + j];
         }
-        const float x = samples[i];
-        float hum = 0;
-        for (Comb& comb : combs_) {
-            float& point = comb.shape[comb.at];
-            if (&comb == chosen_ ? comb.share < 1 : comb.share > 0) {
-                comb.share = &comb == chosen_ ? std::min(1.0F, comb.share + fadeStep_)
-                                              : std::max(0.0F, comb.share - fadeStep_);
+    }
+    double power = std::accumulate(squares.begin(), squares.end(), 0.0);
+    for (; i < n; ++i) {
+        power += static_cast<double>(samples[i]) * samples[i];
+    }
+    const double frames = static_cast<double>(n);
+    inputPower_ += (1 - std::pow(1 - inputPull_, frames)) * (power / frames - inputPower_);
+    choose(n);
+    // Each comb learns from the samples as they came, a click's silence excepted; one not taken
+    // out only learns.
+    const bool masked =
+        !silenced.empty() && std::ranges::any_of(silenced, [](std::uint8_t s) { return s != 0; });
+    if (masked) {
+        learns_.resize(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            learns_[k] = silenced[k] == 0 ? 1.0F : 0.0F;
+        }
+    }
+    raw_.assign(samples.begin(), samples.end());
+    for (Comb& comb : combs_) {
+        run(comb, samples, masked ? std::span<const float>(learns_) : std::span<const float>());
+    }
+}
+
+void HumCanceller::run(Comb& comb, std::span<float> samples, std::span<const float> learns) {
+    const std::size_t n = samples.size();
+    const float target = &comb == chosen_ ? 1.0F : 0.0F;
+    const float pull = comb.pull;
+    for (std::size_t from = 0; from < n;) {
+        const std::size_t length = std::min(n - from, comb.shape.size() - comb.at);
+        float* const point = comb.shape.data() + comb.at;
+        const float* const x = raw_.data() + from;
+        float* const out = samples.data() + from;
+        const float share = comb.share;
+        const float step = share == target ? 0.0F : target > share ? fadeStep_ : -fadeStep_;
+        if (!learns.empty()) {
+            const float* const learn = learns.data() + from;
+            for (std::size_t k = 0; k < length; ++k) {
+                const float now = std::min(
+                    1.0F,
+                    std::max(0.0F, share + step * static_cast<float>(static_cast<int>(k) + 1)));
+                const float v = x[k];
+                const float p = point[k];
+                out[k] -= now * learn[k] * p;
+                point[k] = p + pull * learn[k] * (v - p);
             }
-            hum += comb.share * point;
-            point += comb.pull * (x - point);
-            comb.at = comb.at + 1 == comb.shape.size() ? 0 : comb.at + 1;
+        } else if (share == 0 && target == 0) {
+            for (std::size_t k = 0; k < length; ++k) {
+                point[k] += pull * (x[k] - point[k]);
+            }
+        } else if (share == target) {
+            for (std::size_t k = 0; k < length; ++k) {
+                const float v = x[k];
+                const float p = point[k];
+                out[k] -= share * p;
+                point[k] = p + pull * (v - p);
+            }
+        } else {
+            // Fading in or out, a step a sample.
+            for (std::size_t k = 0; k < length; ++k) {
+                const float now = std::min(
+                    1.0F,
+                    std::max(0.0F, share + step * static_cast<float>(static_cast<int>(k) + 1)));
+                const float v = x[k];
+                const float p = point[k];
+                out[k] -= now * p;
+                point[k] = p + pull * (v - p);
+            }
         }
-        samples[i] = x - hum;
+        comb.share = std::clamp(share + step * static_cast<float>(length), 0.0F, 1.0F);
+        comb.at = comb.at + length == comb.shape.size() ? 0 : comb.at + length;
+        from += length;
     }
 }
 

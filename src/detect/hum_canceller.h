@@ -20,7 +20,7 @@ public:
     explicit HumCanceller(double sampleRate);
 
     // Cleans the samples in place. Those marked in `silenced` (a click's), when given, stay
-    // silent and teach the waveform nothing.
+    // silent and teach the waveform nothing; give none when no sample of the block is.
     void clean(std::span<float> samples, std::span<const std::uint8_t> silenced = {});
     // Frames that never arrived: the mains went on through them.
     void skip(std::uint64_t frames);
@@ -42,6 +42,9 @@ private:
     static Comb combFor(double hz, double sampleRate);
     // Takes the mains for the next `frames`, from the waveforms' power now.
     void choose(std::size_t frames);
+    // Takes one comb's waveform out of the samples (while it is the mains, or fades) and
+    // teaches it the block as it came, weighted by `learns` when given.
+    void run(Comb& comb, std::span<float> samples, std::span<const float> learns);
 
     std::array<Comb, 2> combs_;
     double inputPull_;
@@ -49,6 +52,8 @@ private:
     float fadeStep_;
     double inputPower_ = 0;
     const Comb* chosen_ = nullptr;
+    std::vector<float> raw_;    // the block as it came
+    std::vector<float> learns_; // 1 for a sample that teaches the combs, 0 for a click's
 };
 
 } // namespace detect

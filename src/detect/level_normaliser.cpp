@@ -2,8 +2,8 @@
 #include "detect/level_normaliser.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <numbers>
 
 namespace detect {
 namespace {
@@ -17,78 +17,125 @@ constexpr double bandMarginHz = 200;
 constexpr std::size_t fewestBins = 32;
 // A bin's mean follows the noise's colour over 10 s.
 constexpr double meanSeconds = 10;
-// In noise alone the logarithm of the median of n bins over their means wavers by about 1.44 / √n
-// (the exponential's median ln 2, its density there 1/2): a step of the gain is one that moves
-// it by more than five times that from one column to the next, and at least by 1.5 dB.
+// A ratio counts up to this many times the gain: an exponential's mean so clipped is
+// 1 − e^−3 = 0.95 of it, and wavers by 0.88 / √n over n bins (against 1.44 / √n for the median),
+// neighbouring bins of a Hann window sharing about half their noise.
+constexpr double clipRatio = 3;
+const double clippedMean = 1 - std::exp(-clipRatio);
+constexpr double wavers = 0.88 * 1.4142;
+// A step of the gain moves its logarithm by more than five times that wavering from one column
+// to the next (two columns' worth of it), and at least by 1.5 dB.
 constexpr double stepDb = 1.5;
-constexpr double stepWavers = 5 * 1.44 * std::numbers::sqrt2;
-constexpr double gainPull = 1.0 / 8;
-// The median of a column's power over its mean, in noise alone: the exponential's, ln 2.
-constexpr float noiseMedian = std::numbers::ln2_v<float>;
+constexpr double stepWavers = 5 * wavers * 1.4142;
+constexpr double gainPull = 1.0 / 16;
 // How far a column's power moves a bin's mean (a line, or an echo beside the band).
 constexpr float meanLimit = 10;
+// The clipped mean is true near the gain it was clipped at: after a step it is taken again at
+// the gain it gave, up to this many times, until the two agree within 5 %.
+constexpr int mostPasses = 4;
+constexpr double agreeLog = 0.05;
 
 } // namespace
 
 LevelNormaliser::LevelNormaliser(const SpectrumLayout& layout, const Band& band)
-    : mean_(layout.bins()),
-      learning_(static_cast<std::size_t>(std::round(1.0 / layout.hopSeconds()))),
+    : stepLog_(0), learning_(static_cast<std::size_t>(std::round(1.0 / layout.hopSeconds()))),
       pull_(static_cast<float>(layout.hopSeconds() / meanSeconds)) {
     const std::size_t low = layout.binOf(band.lowHz - bandMarginHz);
     const std::size_t high = layout.binOf(band.highHz + bandMarginHz);
-    // Every other bin: a Hann window's neighbouring bins share much of their noise.
-    for (std::size_t k = layout.binOf(lowestHz); k + 1 < layout.bins(); k += 2) {
-        if (k < low || k > high) {
-            bins_.push_back(k);
+    const std::size_t first = std::max<std::size_t>(1, layout.binOf(lowestHz));
+    const std::size_t end = layout.bins() - 1;
+    const auto add = [&](std::size_t from, std::size_t to) {
+        if (from < to) {
+            ranges_.push_back({from, to - from, mean_.size()});
+            mean_.resize(mean_.size() + (to - from));
         }
+    };
+    add(first, std::min(low, end));
+    add(std::max(high + 1, first), end);
+    if (mean_.size() < fewestBins) {
+        ranges_.clear();
+        mean_.clear();
+        add(1, end);
     }
-    if (bins_.size() < fewestBins) {
-        bins_.clear();
-        for (std::size_t k = 1; k + 1 < layout.bins(); ++k) {
-            bins_.push_back(k);
-        }
-    }
-    ratios_.resize(bins_.size());
+    bins_ = static_cast<double>(mean_.size());
+    stepLog_ = std::max(stepDb * std::log(10.0) / 10, stepWavers / std::sqrt(bins_));
 }
 
-bool LevelNormaliser::level(std::span<float> power) {
+double LevelNormaliser::gainOf(std::span<const float> power, double clip) const {
+    const auto most = static_cast<float>(clip * clipRatio);
+    // In lanes, so that the compiler can sum them side by side.
+    constexpr std::size_t lanes = 8;
+    std::array<float, lanes> sums{};
+    float sum = 0;
+    for (const Range& range : ranges_) {
+        const float* p = power.data() + range.first;
+        const float* m = mean_.data() + range.at;
+        std::size_t i = 0;
+        for (; i + lanes <= range.count; i += lanes) {
+            for (std::size_t j = 0; j < lanes; ++j) {
+                sums[j] += std::min(p[i + j] / m[i + j], most);
+            }
+        }
+        for (; i < range.count; ++i) {
+            sum += std::min(p[i] / m[i], most);
+        }
+    }
+    for (const float part : sums) {
+        sum += part;
+    }
+    // Noise at gain g, clipped at c: g (1 − e^(−c / g)); near g = c / clipRatio this is
+    // g × clippedMean, and the passes bring the clip there.
+    const double mean = sum / bins_;
+    const double u = clipRatio * clip;
+    double gain = mean / clippedMean;
+    // One step of Newton's method on g (1 − e^(−u / g)) = mean, from the first guess.
+    const double e = std::exp(-u / gain);
+    const double f = gain * (1 - e) - mean;
+    const double slope = 1 - e - u / gain * e;
+    if (slope > 1e-6) {
+        gain = std::max(gain - f / slope, mean);
+    }
+    return gain;
+}
+
+bool LevelNormaliser::level(std::span<const float> power, std::span<float> levelled) {
     if (seen_ < learning_) {
         const float share = 1.0F / static_cast<float>(++seen_);
-        for (const std::size_t k : bins_) {
-            mean_[k] += share * (power[k] - mean_[k]);
+        for (const Range& range : ranges_) {
+            for (std::size_t i = 0; i < range.count; ++i) {
+                float& m = mean_[range.at + i];
+                m += share * (std::max(power[range.first + i], 1e-30F) - m);
+            }
         }
+        std::copy(power.begin(), power.end(), levelled.begin());
         return true;
     }
-    for (std::size_t i = 0; i < bins_.size(); ++i) {
-        const std::size_t k = bins_[i];
-        ratios_[i] = power[k] / std::max(mean_[k], 1e-30F);
+    double clip = std::exp(smoothLogGain_);
+    double gain = gainOf(power, clip);
+    for (int pass = 1; pass < mostPasses && std::abs(std::log(gain / clip)) > agreeLog; ++pass) {
+        clip = gain;
+        gain = gainOf(power, clip);
     }
-    const auto middle = ratios_.begin() + static_cast<std::ptrdiff_t>(ratios_.size() / 2);
-    std::nth_element(ratios_.begin(), middle, ratios_.end());
-    const double logGain = std::log(std::max(*middle / noiseMedian, 1e-12F));
+    const double logGain = std::log(std::max(gain, 1e-12));
     // Noise over its usual level (a burst, a storm) rose before the gain control and buries
     // what it covers: levelled, a tone in it would seem to fade and return.
-    const double step = std::max(stepDb * std::log(10.0) / 10,
-                                 stepWavers / std::sqrt(static_cast<double>(ratios_.size())));
-    const bool steady = std::abs(logGain - lastLogGain_) <= step && logGain <= step;
+    const bool steady = std::abs(logGain - lastLogGain_) <= stepLog_ && logGain <= stepLog_;
     lastLogGain_ = logGain;
-    // A column's own median wavers by a few per cent, and at the noise's rarest peaks, where
+    // A column's own estimate wavers by a few per cent, and at the noise's rarest peaks, where
     // the threshold lies, that is felt: the gain is smoothed while it holds, and taken at once
     // when it steps.
     smoothLogGain_ = steady ? smoothLogGain_ + gainPull * (logGain - smoothLogGain_) : logGain;
-    // The means follow the power as it came, while the gain is at rest: it is what anchors them
-    // to the noise. Following the levelled power instead ties them to a gain read off themselves,
-    // and the median's own small bias (a few per cent at a few dozen bins) then walks their level,
-    // and the audio's with it, away without end. Pumped down, or under a burst, they stand still.
-    if (steady && std::abs(smoothLogGain_) <= step) {
-        for (const std::size_t k : bins_) {
-            const float taken = std::clamp(power[k], mean_[k] / meanLimit, mean_[k] * meanLimit);
-            mean_[k] += pull_ * (taken - mean_[k]);
-        }
-    }
     const auto scale = static_cast<float>(std::exp(-smoothLogGain_));
-    for (float& p : power) {
-        p *= scale;
+    for (std::size_t k = 0; k < power.size(); ++k) {
+        levelled[k] = power[k] * scale;
+    }
+    for (const Range& range : ranges_) {
+        const float* p = levelled.data() + range.first;
+        float* m = mean_.data() + range.at;
+        for (std::size_t i = 0; i < range.count; ++i) {
+            const float taken = std::clamp(p[i], m[i] / meanLimit, m[i] * meanLimit);
+            m[i] = std::max(m[i] + pull_ * (taken - m[i]), 1e-30F);
+        }
     }
     return steady;
 }

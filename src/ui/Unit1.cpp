@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/clock_text.h"
 #include "platform/decimal_text.h"
+#include "ui/activity_window.h"
 #include "ui/error_box.h"
 #include "ui/events_window.h"
 #include "ui/handlers.h"
@@ -219,6 +220,7 @@ void TForm1::createMenu() {
     item(N10, "spectrumSeparator", QStringLiteral("-"));
     spectrumItem = item(N10, "spectrumItem", QStringLiteral("Спектр"));
     eventsItem = item(N10, "eventsItem", QStringLiteral("События"));
+    activityItem = item(N10, "activityItem", QStringLiteral("Активность"));
     N13 = entry("N13", QStringLiteral("Обсерватория"));
     N14 = item(N13, "N14", QStringLiteral("Ввести данные"));
     COM1 = item(N13, "COM1", QStringLiteral("Настройки COM-порта"));
@@ -237,6 +239,7 @@ void TForm1::createMenu() {
     ui::connectHandler(autoCountItem, &QAction::triggered, this, &TForm1::autoCountItemClick);
     ui::connectHandler(spectrumItem, &QAction::triggered, this, &TForm1::spectrumItemClick);
     ui::connectHandler(eventsItem, &QAction::triggered, this, &TForm1::eventsItemClick);
+    ui::connectHandler(activityItem, &QAction::triggered, this, &TForm1::activityItemClick);
     ui::connectHandler(N11, &QAction::triggered, this, &TForm1::N11Click);
     ui::connectHandler(N12, &QAction::triggered, this, &TForm1::N12Click);
     ui::connectHandler(helpItem, &QAction::triggered, this, &TForm1::helpItemClick);
@@ -392,6 +395,9 @@ void TForm1::showView(bool night) {
     }
     if (eventsWindow_) {
         eventsWindow_->setNight(night);
+    }
+    if (activityWindow_) {
+        activityWindow_->setNight(night);
     }
     (night ? N11 : N12)->setChecked(true);
 }

@@ -35,6 +35,7 @@ struct StoredStation;
 namespace ui {
 class EventsWindow;
 class HourlySend;
+class ActivityWindow;
 class MonthWindow;
 } // namespace ui
 class QFrame;
@@ -110,6 +111,7 @@ public:
     QAction* monthItem;     // "Месяц" (Unit1Station.cpp)
     QAction* spectrumItem;  // "Спектр"
     QAction* eventsItem;    // "События" (Unit1Events.cpp)
+    QAction* activityItem;  // "Активность" (Unit1Activity.cpp)
     QMenu* N13;             // "Обсерватория"
     QAction* N14;           // "Ввести данные"
     QAction* COM1;          // "Настройки COM-порта"
@@ -187,6 +189,10 @@ public:
     // (Unit1Events.cpp).
     void eventsItemClick();
     ui::EventsWindow* eventsWindow() const { return eventsWindow_.get(); }
+    // Вид -> "Активность": the counts of a night, a week or the month against the background
+    // and the showers' radiants, made at its first opening (Unit1Activity.cpp).
+    void activityItemClick();
+    ui::ActivityWindow* activityWindow() const { return activityWindow_.get(); }
 
 private:
     void createControls();
@@ -227,6 +233,7 @@ private:
     std::unique_ptr<TStationForm> stationForm_;
     std::unique_ptr<ui::MonthWindow> monthWindow_;
     std::unique_ptr<ui::EventsWindow> eventsWindow_;
+    std::unique_ptr<ui::ActivityWindow> activityWindow_;
     // The clock text TimeLabel shows.
     std::string shownClock_;
     // What the observer holds the signal with.

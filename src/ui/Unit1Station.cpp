@@ -6,6 +6,7 @@
 #include "report/report_errors.h"
 #include "report/station/observer_code.h"
 #include "ui/Unit1.h"
+#include "ui/activity_window.h"
 #include "ui/handlers.h"
 #include "ui/hourly_send.h"
 #include "ui/month_window.h"
@@ -20,6 +21,9 @@ void TForm1::createStation() {
 void TForm1::stationNewHour(platform::UtInstant hourStart) {
     if (monthWindow_ && monthWindow_->isVisible()) {
         monthWindow_->refreshAt(hourStart);
+    }
+    if (activityWindow_ && activityWindow_->isVisible()) {
+        activityWindow_->refreshAt(hourStart);
     }
 }
 

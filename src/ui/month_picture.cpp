@@ -53,7 +53,10 @@ QRect MonthPicture::todayCell(int hour) const {
 }
 
 QSize MonthPicture::sizeHint() const {
-    const QSize picture = colorgramme_.isNull() ? Layout::size(31) : colorgramme_.size();
+    // Room for a row of the peaks' codes whether the month has any or not, so that the window
+    // keeps its size when the month comes.
+    const QSize room = Layout::size(grid_ ? report::daysIn(grid_->month()) : 31, 1);
+    const QSize picture = colorgramme_.isNull() ? room : colorgramme_.size().expandedTo(room);
     return {picture.width(), picture.height() + stripTop + stripHeight + 4};
 }
 

@@ -6,7 +6,9 @@
 #include "report/counting/month_request.h"
 #include "report/network/colorgramme.h"
 #include "report/report_errors.h"
+#include "ui/activity_sky.h"
 #include "ui/observatory_gaps.h"
+#include "ui/view_colours.h"
 #include "ui/window_font.h"
 
 #include <QVBoxLayout>
@@ -20,6 +22,18 @@ QString monthTitle(const report::HourGrid& grid) {
         .arg(grid.month().year)
         .arg(grid.total())
         .arg(grid.observedHours());
+}
+
+// The peaks of the strong showers in the month, each under its UT day.
+std::vector<report::DayMark> peakMarks(const report::Month& month) {
+    const auto start = [](const report::Month& m) {
+        return platform::utInstant({.year = m.year, .month = m.month, .day = 1});
+    };
+    std::vector<report::DayMark> marks;
+    for (const ShowerPeak& peak : peaksBetween(start(month), start(report::next(month)))) {
+        marks.push_back({platform::utFields(peak.peak).day, QString::fromStdString(peak.code)});
+    }
+    return marks;
 }
 
 } // namespace
@@ -46,7 +60,7 @@ MonthWindow::MonthWindow() : SecondaryWindow(nullptr, Qt::Window), job_(new Back
     rows->addWidget(picture, 1);
     rows->addWidget(status);
     setAutoFillBackground(true);
-    paintColours();
+    paintPictureWindow(*this, night_);
 }
 
 void MonthWindow::open() {
@@ -72,7 +86,8 @@ void MonthWindow::refreshAt(platform::UtInstant now) {
             }
             const QString gapsText =
                 observatoryGapsText(report::observatoryGaps(platform::settingsFileName));
-            return [this, grid, now, gapsText] { showMonth(grid, now, gapsText); };
+            std::vector<report::DayMark> marks = peakMarks(month);
+            return [this, grid, now, gapsText, marks] { showMonth(grid, now, gapsText, marks); };
         },
         [this](const QString& message) { status->setText(message); });
     if (started && !grid_) {
@@ -81,8 +96,9 @@ void MonthWindow::refreshAt(platform::UtInstant now) {
 }
 
 void MonthWindow::showMonth(const report::HourGrid& grid, platform::UtInstant now,
-                            const QString& gapsText) {
+                            const QString& gapsText, const std::vector<report::DayMark>& marks) {
     grid_ = grid;
+    marks_ = marks;
     now_ = now;
     const platform::LocalTime today = platform::utFields(now);
     const bool thisMonth = grid.month() == report::Month{today.year, today.month};
@@ -90,7 +106,7 @@ void MonthWindow::showMonth(const report::HourGrid& grid, platform::UtInstant no
         night_ ? report::ColorgrammeColours::night : report::ColorgrammeColours::day;
     const QImage image = report::colorgramme(
         grid, QStringLiteral("%1 %2").arg(monthName(grid.month().month)).arg(grid.month().year),
-        colours, report::ColorgrammeHours::russian);
+        colours, report::ColorgrammeHours::russian, marks);
     picture->show(image, grid, thisMonth ? today.day : 0, night_);
     header->setText(monthTitle(grid));
     gaps->setText(gapsText);
@@ -104,17 +120,10 @@ void MonthWindow::showMonth(const report::HourGrid& grid, platform::UtInstant no
 
 void MonthWindow::setNight(bool night) {
     night_ = night;
-    paintColours();
+    paintPictureWindow(*this, night_);
     if (grid_) {
-        showMonth(*grid_, now_, gaps->text());
+        showMonth(*grid_, now_, gaps->text(), marks_);
     }
-}
-
-void MonthWindow::paintColours() {
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, night_ ? QColor(0, 0, 0) : QColor(255, 255, 255));
-    colours.setColor(QPalette::WindowText, night_ ? QColor(150, 0, 0) : QColor(32, 32, 32));
-    setPalette(colours);
 }
 
 } // namespace ui

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/ut_time.h"
+#include "report/network/colorgramme.h"
 #include "ui/background_job.h"
 #include "ui/month_picture.h"
 #include "ui/secondary_window.h"
@@ -11,7 +12,8 @@
 namespace ui {
 
 // «Вид» → «Месяц»: the current month of UT as the report counts it from the journal and the
-// logs, its colorgramme and today's hours, with the count of the hour under the pointer. Made
+// logs, its colorgramme with the codes of the strong showers under the days of their peaks, and
+// today's hours, with the count of the hour under the pointer. Made
 // afresh in the background when it opens and at each new hour while it is shown; until then
 // it shows what it had. In the night view, in the night's colours.
 class MonthWindow : public SecondaryWindow {
@@ -38,12 +40,13 @@ signals:
     void shown();
 
 private:
-    void showMonth(const report::HourGrid& grid, platform::UtInstant now, const QString& gapsText);
-    void paintColours();
+    void showMonth(const report::HourGrid& grid, platform::UtInstant now, const QString& gapsText,
+                   const std::vector<report::DayMark>& marks);
 
     BackgroundJob* job_;
     bool night_ = false;
     std::optional<report::HourGrid> grid_;
+    std::vector<report::DayMark> marks_;
     platform::UtInstant now_ = 0;
 };
 

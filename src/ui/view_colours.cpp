@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QWidget>
 #include <optional>
 
 namespace ui {
@@ -97,6 +98,13 @@ bool nightViewInForce() {
 
 const ViewColours& viewColours() {
     return nightViewInForce() ? nightColours() : dayColours();
+}
+
+void paintPictureWindow(QWidget& window, bool night) {
+    QPalette colours = window.palette();
+    colours.setColor(QPalette::Window, night ? QColor(0, 0, 0) : QColor(255, 255, 255));
+    colours.setColor(QPalette::WindowText, night ? QColor(nightText, 0, 0) : QColor(32, 32, 32));
+    window.setPalette(colours);
 }
 
 QImage inViewColours(const QImage& picture) {

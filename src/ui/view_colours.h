@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QImage>
 
+class QWidget;
+
 namespace ui {
 
 // The colours the chart is drawn in: the field (and the boxes of its texts), the bars' insides,
@@ -40,6 +42,10 @@ const ViewColours& nightColours();
 void applyView(bool night);
 bool nightViewInForce();
 const ViewColours& viewColours();
+
+// The colours of a window around a picture drawn on white by day and on black by night (the
+// month's, the activity's): its background and its texts as the picture's.
+void paintPictureWindow(QWidget& window, bool night);
 
 // A picture as the view in force shows it: as it is by day; by night each pixel in dim red of
 // the pixel's brightness.

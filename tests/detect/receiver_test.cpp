@@ -134,6 +134,7 @@ struct ReceiverCase {
     std::vector<ToneEcho> echoes;
     double seconds;
     double mainsHz; // the hum the front end should find
+    std::vector<testsupport::SteadyTone> tones = {};
 };
 
 class ReceiverFaults : public testing::TestWithParam<ReceiverCase> {};
@@ -168,6 +169,9 @@ TEST_P(ReceiverFaults, FindTheEchoesAsInCleanNoise) {
     for (const Click& k : c.clicks) {
         sky.add(k);
     }
+    for (const testsupport::SteadyTone& tone : c.tones) {
+        sky.add(tone);
+    }
     ReceiverSignal signal(std::move(sky), c.receiver, 4);
     expectJust(c.echoes,
                detect(
@@ -190,6 +194,21 @@ TEST_P(ReceiverFaults, FindTheMains) {
 Receiver withDc(Receiver receiver, double dc) {
     receiver.dc = dc;
     return receiver;
+}
+
+// Bursts of noise 8 dB over the receiver's for 0.8 s, every 15 s: under a gain control each
+// hides the tones in the band for its length.
+Receiver burstsUnderGainControl(double seconds) {
+    Receiver receiver = gainControl();
+    for (double t = 12; t < seconds; t += 15) {
+        receiver.bursts.push_back({t, 0.8, 8});
+    }
+    return receiver;
+}
+
+// A carrier, and a tone drifting over the band and back, swelling by ±6 dB.
+std::vector<testsupport::SteadyTone> carrierAndDriftingTone() {
+    return {{1230, 20}, {700, 16, 2, 600, 1400, 6, 25}};
 }
 
 std::vector<Click> clicksEvery(double seconds, double from, double to, double amplitude) {
@@ -224,7 +243,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {{11.7, 0.5}, {15.9, 0.3}},
                      {{12, 1000, 15, 0.2}, {16, 1020, 15, 0.3}},
                      20,
-                     0}),
+                     0},
+        ReceiverCase{"a carrier and a drifting tone through bursts under a gain control",
+                     48000,
+                     burstsUnderGainControl(150),
+                     {},
+                     {{60.3, 1010, 15, 0.2}, {101.1, 990, 15, 0.3}},
+                     150,
+                     0,
+                     carrierAndDriftingTone()}),
     [](const testing::TestParamInfo<ReceiverCase>& p) {
         std::string name = p.param.what;
         for (char& ch : name) {

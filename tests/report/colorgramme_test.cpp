@@ -97,6 +97,47 @@ TEST(Colorgramme, RussianHoursChangeOnlyTheLabelsBesideTheCells) {
         << "the hours are labelled otherwise";
 }
 
+// Ink in the rectangle: a pixel other than the background's white.
+int inkIn(const QImage& image, const QRect& area) {
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            ink += image.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
+// The codes of the peaks stand under their days' numbers, a row more for each code a day has;
+// everything above them is the picture without marks, and a mark of no day of the month is
+// left out.
+TEST(Colorgramme, MarksPeaksUnderTheirDaysAndMovesNothingElse) {
+    const HourGrid grid({2027, 1});
+    const QImage plain = report::colorgramme(grid, QStringLiteral("t"));
+    const std::vector<report::DayMark> marks{
+        {4, QStringLiteral("QUA")}, {14, QStringLiteral("GEM")}, {14, QStringLiteral("URS")},
+        {0, QStringLiteral("XXX")}, {32, QStringLiteral("YYY")}};
+    const QImage marked = report::colorgramme(grid, QStringLiteral("t"),
+                                              report::ColorgrammeColours::day,
+                                              report::ColorgrammeHours::russian, marks);
+    const QImage russian = report::colorgramme(grid, QStringLiteral("t"),
+                                               report::ColorgrammeColours::day,
+                                               report::ColorgrammeHours::russian);
+    ASSERT_EQ(plain.size(), ColorgrammeLayout::size(31)) << "the network's picture as it was";
+    ASSERT_EQ(marked.size(), ColorgrammeLayout::size(31, 2)) << "two codes on the 14th";
+    const int codes = ColorgrammeLayout::mark(1, 0).top();
+    EXPECT_EQ(marked.copy(0, 0, marked.width(), codes), russian.copy(0, 0, russian.width(), codes))
+        << "nothing above the codes moved";
+    const auto under = [](int day, int row) { return ColorgrammeLayout::mark(day, row); };
+    EXPECT_GT(inkIn(marked, under(4, 0)), 10) << "QUA under the 4th";
+    EXPECT_EQ(inkIn(marked, under(4, 1)), 0);
+    EXPECT_GT(inkIn(marked, under(14, 0)), 10);
+    EXPECT_GT(inkIn(marked, under(14, 1)), 10) << "the second code of the 14th below the first";
+    for (const int day : {1, 3, 5, 13, 15, 31}) {
+        EXPECT_EQ(inkIn(marked, under(day, 0).adjusted(4, 0, -4, 0)), 0) << day;
+    }
+}
+
 struct RampCase {
     double fraction;
     const char* colour;

@@ -280,6 +280,7 @@ std::vector<WindowCase> secondaryWindows() {
         WindowCase{"Month", chosen("Вид", "Месяц")},
         WindowCase{"Spectrum", chosen("Вид", "Спектр")},
         WindowCase{"Events", chosen("Вид", "События")},
+        WindowCase{"Activity", chosen("Вид", "Активность")},
         WindowCase{"Help", chosen("Помощь", "Справка")},
         WindowCase{"About", chosen("Помощь", "О программе")},
         WindowCase{"ErrorBox",

@@ -174,6 +174,7 @@ const MenuItem menuItems[] = {
     {"N10", "spectrumSeparator", ""},
     {"N10", "spectrumItem", "Спектр"},
     {"N10", "eventsItem", "События"},
+    {"N10", "activityItem", "Активность"},
     {"N13", "N14", "Ввести данные"},
     {"N13", "COM1", "Настройки COM-порта"},
     {"N13", "stationSeparator", ""},

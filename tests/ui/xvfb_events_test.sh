@@ -37,7 +37,7 @@ reviews="Review${night:0:4}_$((10#${night:5:2}))_$((10#${night:8:2})).csv"
 start=${night}T20:00
 
 start_program "$program"
-view_item Up Return # Вид -> События, the last
+view_item Up Up Return # Вид -> События, before Активность
 events=$(wait_for_window --name '^События$') || fail "Вид -> События opened no window"
 kept_windows+=("$events")
 wait_for "$x_wait" menu_is_closed || fail "the menu Вид did not close"

@@ -157,6 +157,7 @@ for view in day night; do
   check month "$view" menu Right Right Down Down Return # Вид -> Месяц
   check spectrum "$view" menu Right Right Down Down Down Return # Вид -> Спектр
   check events "$view" menu Right Right Down Down Down Down Return # Вид -> События
+  check activity "$view" menu Right Right Down Down Down Down Down Return # Вид -> Активность
   check observatory "$view" menu Right Right Right Return  # Обсерватория -> Ввести данные
   check station "$view" menu Right Right Right Up Return   # Обсерватория -> Станция RMOB...
   check port "$view" menu Right Right Right Down Return    # Обсерватория -> Настройки COM-порта

@@ -78,7 +78,7 @@ warm=0
 day_bright() { shot day && ((warm > 0)); }
 night_dim() { shot night && ((red > 100 && red <= 150 && green_blue <= 40)); }
 
-view_item Up Up Return # Вид -> Спектр, the last but one
+view_item Up Up Up Return # Вид -> Спектр, before События and Активность
 spectrum=$(wait_for_window --name '^Спектр$') || fail "Вид -> Спектр opened no window"
 kept_windows+=("$spectrum")
 wait_for "$x_wait" menu_is_closed || fail "the menu Вид did not close"

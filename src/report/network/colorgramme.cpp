@@ -60,6 +60,24 @@ void drawDayLabels(QPainter& painter, int days) {
     }
 }
 
+// The codes in a smaller type, so that three letters keep within a day's column.
+void drawMarks(QPainter& painter, int days, const std::vector<DayMark>& marks) {
+    std::vector<int> rows(static_cast<std::size_t>(days) + 1, 0);
+    QFont small = painter.font();
+    small.setPixelSize(9);
+    painter.save();
+    painter.setFont(small);
+    for (const DayMark& mark : marks) {
+        if (mark.day < 1 || mark.day > days) {
+            continue;
+        }
+        int& row = rows[static_cast<std::size_t>(mark.day)];
+        painter.drawText(L::mark(mark.day, row), Qt::AlignHCenter | Qt::AlignTop, mark.code);
+        ++row;
+    }
+    painter.restore();
+}
+
 void drawBar(QPainter& painter, int days, int maximum, Colours colours) {
     const QRect bar = L::bar(days);
     for (int y = bar.top(); y <= bar.bottom(); ++y) {
@@ -89,8 +107,14 @@ QRect ColorgrammeLayout::bar(int days) {
     return {left + days * cellWidth + barGap, top, barWidth, HourGrid::hours * cellHeight - 1};
 }
 
-QSize ColorgrammeLayout::size(int days) {
-    return {bar(days).right() + 1 + barLabels, top + HourGrid::hours * cellHeight + bottom};
+QRect ColorgrammeLayout::mark(int day, int row) {
+    return {cell(day, 0).left() - 2, top + (HourGrid::hours + 1) * cellHeight + 2 + row * markHeight,
+            cellWidth + 3, markHeight};
+}
+
+QSize ColorgrammeLayout::size(int days, int markRows) {
+    return {bar(days).right() + 1 + barLabels,
+            top + HourGrid::hours * cellHeight + bottom + markRows * markHeight};
 }
 
 QColor rampColour(double fraction) {
@@ -126,9 +150,16 @@ QColor notObservedColour(Colours colours) {
 }
 
 QImage colorgramme(const HourGrid& grid, const QString& title, Colours colours,
-                   ColorgrammeHours hours) {
+                   ColorgrammeHours hours, const std::vector<DayMark>& marks) {
     const int days = daysIn(grid.month());
-    QImage image(L::size(days), QImage::Format_RGB32);
+    std::vector<int> perDay(static_cast<std::size_t>(days) + 1, 0);
+    for (const DayMark& mark : marks) {
+        if (mark.day >= 1 && mark.day <= days) {
+            ++perDay[static_cast<std::size_t>(mark.day)];
+        }
+    }
+    QImage image(L::size(days, *std::max_element(perDay.begin(), perDay.end())),
+                 QImage::Format_RGB32);
     image.fill(background(colours));
     QPainter painter(&image);
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -147,6 +178,7 @@ QImage colorgramme(const HourGrid& grid, const QString& title, Colours colours,
     }
     drawHourLabels(painter, hours);
     drawDayLabels(painter, days);
+    drawMarks(painter, days, marks);
     drawBar(painter, days, maximum, colours);
     painter.end();
     return image;

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <vector>
 
 namespace report {
 
@@ -21,12 +22,18 @@ struct ColorgrammeLayout {
     static constexpr int barWidth = 16;
     static constexpr int barLabels = 56;
     static constexpr int bottom = 28;
+    // The rows of shower codes under the days' numbers, when the picture carries them.
+    static constexpr int markHeight = 11;
 
     // The square of an hour; the column's and row's last pixel stays background as a gap.
     static QRect cell(int day, int hour);
     // The scale bar: the maximum at the top, 0 at the bottom.
     static QRect bar(int days);
-    static QSize size(int days);
+    // Where the day's code of that row (0 the first) stands under the day's number: a little
+    // wider than the day's column, so that three letters fit.
+    static QRect mark(int day, int row);
+    // The picture's size, with that many rows of codes under the days.
+    static QSize size(int days, int markRows = 0);
 };
 
 // The ramp blue → cyan → green → yellow → red over 0 to 1.
@@ -48,12 +55,20 @@ QColor countColour(int count, int maximum, ColorgrammeColours colours = Colorgra
 // The colour of an hour not observed: black by day, a red darker than the night ramp's start.
 QColor notObservedColour(ColorgrammeColours colours);
 
+// A shower's code under the day of its peak (UT).
+struct DayMark {
+    int day = 1;
+    QString code;
+};
+
 // The month's picture: hours not observed in their colour, the ramp for the others, a scale
-// bar labelled 0, half and the maximum, and the title above. Needs a QGuiApplication for its
-// texts; may be drawn on any thread.
+// bar labelled 0, half and the maximum, and the title above; under the days' numbers the codes
+// of the marks, a row for each mark a day has (none for the network's picture). Needs a
+// QGuiApplication for its texts; may be drawn on any thread.
 QImage colorgramme(const HourGrid& grid, const QString& title,
                    ColorgrammeColours colours = ColorgrammeColours::day,
-                   ColorgrammeHours hours = ColorgrammeHours::network);
+                   ColorgrammeHours hours = ColorgrammeHours::network,
+                   const std::vector<DayMark>& marks = {});
 
 // The picture as PNG or as JPEG bytes (quality 90, the form the network's pages show); throws
 // ReportError when it cannot be encoded.
