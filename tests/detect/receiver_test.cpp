@@ -29,11 +29,26 @@ constexpr double noiseRms = 0.01;
 
 struct Collected : detect::AnalysisSink {
     std::vector<Detection> detections;
+    std::vector<double> minuteDb; // the columns' mean power over each whole minute
+    double sum = 0;
+    std::size_t columns = 0;
+
+    void column(const detect::Spectrum& column) override {
+        if (column.seconds >= 60 * static_cast<double>(minuteDb.size() + 1)) {
+            minuteDb.push_back(10 * std::log10(sum / static_cast<double>(columns)));
+            sum = 0;
+            columns = 0;
+        }
+        for (const float p : column.power) {
+            sum += p / static_cast<double>(column.power.size());
+        }
+        ++columns;
+    }
     void detection(const Detection& d) override { detections.push_back(d); }
 };
 
-std::vector<Detection> detect(double rate, const std::function<void(std::span<float>)>& render,
-                              double seconds, const detect::DetectorSettings& settings = {}) {
+Collected analysed(double rate, const std::function<void(std::span<float>)>& render, double seconds,
+                   const detect::DetectorSettings& settings = {}) {
     detect::Analysis analysis(rate, settings, "the recording");
     Collected sink;
     std::vector<float> block(4096);
@@ -42,7 +57,12 @@ std::vector<Detection> detect(double rate, const std::function<void(std::span<fl
         analysis.feed(block, sink);
     }
     analysis.finish(sink);
-    return sink.detections;
+    return sink;
+}
+
+std::vector<Detection> detect(double rate, const std::function<void(std::span<float>)>& render,
+                              double seconds, const detect::DetectorSettings& settings = {}) {
+    return analysed(rate, render, seconds, settings).detections;
 }
 
 std::string listed(const std::vector<Detection>& detections) {
@@ -95,12 +115,13 @@ TEST_P(EveryRate, FewFalseEchoesAndTheEchoFound) {
 
 INSTANTIATE_TEST_SUITE_P(Rates, EveryRate, testing::ValuesIn(supportedRates), rateName);
 
-// Echoes spread over twelve minutes of a stream, each found at every rate: the front end holds
-// the noise's level as long as the stream goes on (its level once walked away, slowly, until
-// after about seven minutes at 8000 Hz no column counted and no echo was found).
+// Echoes spread over twelve minutes of a stream, each found at every rate, and the noise's level
+// held where it stood in the first minute: a level that walks away, however slowly, ends in
+// every column taken for a gain step (no echo found after about seven minutes at 8000 Hz), or
+// in no burst of noise standing over it.
 class EveryRateLongStream : public testing::TestWithParam<double> {};
 
-TEST_P(EveryRateLongStream, FindsTheEchoesToTheEnd) {
+TEST_P(EveryRateLongStream, FindsTheEchoesAndHoldsTheLevelToTheEnd) {
     const double rate = GetParam();
     EchoSignal signal(rate, noiseRms, 1);
     std::vector<ToneEcho> echoes;
@@ -108,8 +129,9 @@ TEST_P(EveryRateLongStream, FindsTheEchoesToTheEnd) {
         echoes.push_back({t, 700 + std::fmod(t * 7, 600), 18, 0.2});
         signal.add(echoes.back());
     }
-    const std::vector<Detection> found = detect(
+    const Collected run = analysed(
         rate, [&](std::span<float> out) { signal.render(out); }, 720);
+    const std::vector<Detection>& found = run.detections;
     std::size_t matched = 0;
     for (const ToneEcho& echo : echoes) {
         const auto count = std::count_if(found.begin(), found.end(), [&](const Detection& d) {
@@ -121,6 +143,11 @@ TEST_P(EveryRateLongStream, FindsTheEchoesToTheEnd) {
         matched += static_cast<std::size_t>(count);
     }
     EXPECT_LE(found.size() - matched, 1U) << rate << " Hz, found:" << listed(found);
+    ASSERT_GE(run.minuteDb.size(), 11U) << rate << " Hz";
+    for (std::size_t minute = 1; minute < run.minuteDb.size(); ++minute) {
+        EXPECT_NEAR(run.minuteDb[minute], run.minuteDb[0], 0.5)
+            << rate << " Hz, the noise's level in minute " << minute + 1 << " against the first";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, EveryRateLongStream, testing::ValuesIn(supportedRates), rateName);
