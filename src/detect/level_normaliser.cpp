@@ -129,12 +129,19 @@ bool LevelNormaliser::level(std::span<const float> power, std::span<float> level
     for (std::size_t k = 0; k < power.size(); ++k) {
         levelled[k] = power[k] * scale;
     }
-    for (const Range& range : ranges_) {
-        const float* p = levelled.data() + range.first;
-        float* m = mean_.data() + range.at;
-        for (std::size_t i = 0; i < range.count; ++i) {
-            const float taken = std::clamp(p[i], m[i] / meanLimit, m[i] * meanLimit);
-            m[i] = std::max(m[i] + pull_ * (taken - m[i]), 1e-30F);
+    // The means follow the power as it came, while the gain is at rest: that anchors them to the
+    // noise. Following the levelled power instead ties them to a gain read off themselves, and
+    // the estimate's own small bias (a per cent or two at a few dozen bins) then walks their
+    // level, and the audio's with it, away without end: down until no column counted, or up
+    // until no burst of noise stood over it. Pumped down, or under a burst, they stand still.
+    if (steady && std::abs(smoothLogGain_) <= stepLog_) {
+        for (const Range& range : ranges_) {
+            const float* p = power.data() + range.first;
+            float* m = mean_.data() + range.at;
+            for (std::size_t i = 0; i < range.count; ++i) {
+                const float taken = std::clamp(p[i], m[i] / meanLimit, m[i] * meanLimit);
+                m[i] = std::max(m[i] + pull_ * (taken - m[i]), 1e-30F);
+            }
         }
     }
     return steady;

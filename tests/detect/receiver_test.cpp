@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <span>
@@ -27,11 +29,26 @@ constexpr double noiseRms = 0.01;
 
 struct Collected : detect::AnalysisSink {
     std::vector<Detection> detections;
+    std::vector<double> minuteDb; // the columns' mean power over each whole minute
+    double sum = 0;
+    std::size_t columns = 0;
+
+    void column(const detect::Spectrum& column) override {
+        if (column.seconds >= 60 * static_cast<double>(minuteDb.size() + 1)) {
+            minuteDb.push_back(10 * std::log10(sum / static_cast<double>(columns)));
+            sum = 0;
+            columns = 0;
+        }
+        for (const float p : column.power) {
+            sum += p / static_cast<double>(column.power.size());
+        }
+        ++columns;
+    }
     void detection(const Detection& d) override { detections.push_back(d); }
 };
 
-std::vector<Detection> detect(double rate, const std::function<void(std::span<float>)>& render,
-                              double seconds, const detect::DetectorSettings& settings = {}) {
+Collected analysed(double rate, const std::function<void(std::span<float>)>& render, double seconds,
+                   const detect::DetectorSettings& settings = {}) {
     detect::Analysis analysis(rate, settings, "the recording");
     Collected sink;
     std::vector<float> block(4096);
@@ -40,7 +57,12 @@ std::vector<Detection> detect(double rate, const std::function<void(std::span<fl
         analysis.feed(block, sink);
     }
     analysis.finish(sink);
-    return sink.detections;
+    return sink;
+}
+
+std::vector<Detection> detect(double rate, const std::function<void(std::span<float>)>& render,
+                              double seconds, const detect::DetectorSettings& settings = {}) {
+    return analysed(rate, render, seconds, settings).detections;
 }
 
 std::string listed(const std::vector<Detection>& detections) {
@@ -60,6 +82,14 @@ void expectJust(const std::vector<ToneEcho>& echoes, const std::vector<Detection
         EXPECT_NEAR(found[i].startSeconds, echoes[i].start, 0.05) << what << " #" << i;
         EXPECT_NEAR(found[i].peakHz, echoes[i].hz, 10) << what << " #" << i;
     }
+}
+
+// The sample rates the detector is run at.
+constexpr std::array supportedRates{8000.0,  11025.0, 16000.0, 22050.0,
+                                    32000.0, 44100.0, 48000.0, 96000.0};
+
+std::string rateName(const testing::TestParamInfo<double>& p) {
+    return std::to_string(static_cast<int>(p.param)) + "_Hz";
 }
 
 // Noise of the same strength in 50 Hz at every rate gives the same false echoes; and an echo is
@@ -83,12 +113,44 @@ TEST_P(EveryRate, FewFalseEchoesAndTheEchoFound) {
         << rate << " Hz, found:" << listed(found);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, EveryRate,
-                         testing::Values(8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 44100.0,
-                                         48000.0, 96000.0),
-                         [](const testing::TestParamInfo<double>& p) {
-                             return std::to_string(static_cast<int>(p.param)) + "_Hz";
-                         });
+INSTANTIATE_TEST_SUITE_P(Rates, EveryRate, testing::ValuesIn(supportedRates), rateName);
+
+// Echoes spread over twelve minutes of a stream, each found at every rate, and the noise's level
+// held where it stood in the first minute: a level that walks away, however slowly, ends in
+// every column taken for a gain step (no echo found after about seven minutes at 8000 Hz), or
+// in no burst of noise standing over it.
+class EveryRateLongStream : public testing::TestWithParam<double> {};
+
+TEST_P(EveryRateLongStream, FindsTheEchoesAndHoldsTheLevelToTheEnd) {
+    const double rate = GetParam();
+    EchoSignal signal(rate, noiseRms, 1);
+    std::vector<ToneEcho> echoes;
+    for (double t = 60; t < 720; t += 90) {
+        echoes.push_back({t, 700 + std::fmod(t * 7, 600), 18, 0.2});
+        signal.add(echoes.back());
+    }
+    const Collected run = analysed(
+        rate, [&](std::span<float> out) { signal.render(out); }, 720);
+    const std::vector<Detection>& found = run.detections;
+    std::size_t matched = 0;
+    for (const ToneEcho& echo : echoes) {
+        const auto count = std::count_if(found.begin(), found.end(), [&](const Detection& d) {
+            return std::abs(d.startSeconds - echo.start) < 0.05 &&
+                   std::abs(d.peakHz - echo.hz) < 10;
+        });
+        EXPECT_EQ(count, 1) << rate << " Hz, the echo at " << echo.start
+                            << " s, found:" << listed(found);
+        matched += static_cast<std::size_t>(count);
+    }
+    EXPECT_LE(found.size() - matched, 1U) << rate << " Hz, found:" << listed(found);
+    ASSERT_GE(run.minuteDb.size(), 11U) << rate << " Hz";
+    for (std::size_t minute = 1; minute < run.minuteDb.size(); ++minute) {
+        EXPECT_NEAR(run.minuteDb[minute], run.minuteDb[0], 0.5)
+            << rate << " Hz, the noise's level in minute " << minute + 1 << " against the first";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, EveryRateLongStream, testing::ValuesIn(supportedRates), rateName);
 
 // A receiver's faults, one row each; the echoes beside them found as in clean noise.
 struct ReceiverCase {
