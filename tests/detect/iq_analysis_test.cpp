@@ -2,6 +2,7 @@
 #include "detect/analysis.h"
 #include "detect/errors.h"
 #include "detect/iq_analysis.h"
+#include "support/collected.h"
 #include "support/echo_signal.h"
 #include "support/iq_signal.h"
 
@@ -12,6 +13,7 @@
 
 using detect::Detection;
 using testsupport::Aircraft;
+using testsupport::Collected;
 using testsupport::IqSignal;
 using testsupport::SteadyTone;
 using testsupport::ToneEcho;
@@ -30,15 +32,6 @@ constexpr double iqNoiseRms = 0.05;
 constexpr double audioRate = 48000;
 constexpr double audioBeaconHz = 1500;
 constexpr double audioNoiseRms = 0.01;
-
-struct Collected : detect::AnalysisSink {
-    std::vector<Detection> detections;
-    std::vector<detect::Gap> gaps;
-    std::size_t columns = 0;
-    void column(const detect::Spectrum& /*column*/) override { ++columns; }
-    void detection(const Detection& d) override { detections.push_back(d); }
-    void gap(const detect::Gap& g) override { gaps.push_back(g); }
-};
 
 struct Scene {
     std::vector<ToneEcho> echoes; // hz: the Doppler shift

@@ -3,6 +3,7 @@
 // pumped by clicks, a DC offset; and thresholds that only ever find more as they are lowered.
 #include "detect/analysis.h"
 #include "detect/hum_canceller.h"
+#include "support/collected.h"
 #include "support/echo_signal.h"
 #include "support/receiver_signal.h"
 
@@ -16,6 +17,7 @@
 
 using detect::Detection;
 using testsupport::Click;
+using testsupport::Collected;
 using testsupport::EchoSignal;
 using testsupport::Receiver;
 using testsupport::ReceiverSignal;
@@ -24,11 +26,6 @@ using testsupport::ToneEcho;
 namespace {
 
 constexpr double noiseRms = 0.01;
-
-struct Collected : detect::AnalysisSink {
-    std::vector<Detection> detections;
-    void detection(const Detection& d) override { detections.push_back(d); }
-};
 
 std::vector<Detection> detect(double rate, const std::function<void(std::span<float>)>& render,
                               double seconds, const detect::DetectorSettings& settings = {}) {
