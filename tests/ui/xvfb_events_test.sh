@@ -73,10 +73,7 @@ wait_for "$x_wait" played_whole ||
 echo "played: $(stat -c %s "$work/played.raw") bytes"
 
 # shot NAME: the window's screenshot as $work/NAME.ppm; sets red, green_blue and warm from it.
-shot() {
-  xwd -silent -id "$events" | xwdtopnm 2>/dev/null >"$work/$1.ppm"
-  read -r red green_blue warm < <(brightest <"$work/$1.ppm")
-}
+shot() { measured_shot "$events" "$1"; }
 red=0
 green_blue=0
 warm=0

@@ -32,10 +32,8 @@ start_session
 if [[ -n $keep ]]; then
   mkdir -p "$keep"
 fi
-mkdir -p "$work/config/radiometeor"
 # A sound device that is not there: the spectrum window says so, beside its box.
-printf '[observatory]\nalt=150\nlong=37\nlat=55\nname=Москва\nobserver=Кевзор-4\n[audio]\ndevice=radiometeor_none\n' \
-  >"$work/config/radiometeor/observ.inf"
+observatory_settings '[audio]\ndevice=radiometeor_none\n'
 printf '12:00:01\r\n12:00:02\r\n' >"$work/run/Log2024_3_5.vx.log"
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
