@@ -25,14 +25,8 @@ constexpr double noiseRms = 0.01;
 Collected analyse(EchoSignal& signal, double seconds,
                   const detect::DetectorSettings& settings = {}) {
     detect::Analysis analysis(signal.sampleRate(), settings, "the recording");
-    Collected sink;
-    std::vector<float> block(4096);
-    for (double done = 0; done < seconds; done += static_cast<double>(block.size()) / rate) {
-        signal.render(block);
-        analysis.feed(block, sink);
-    }
-    analysis.finish(sink);
-    return sink;
+    return testsupport::collect<float>(
+        analysis, [&](std::span<float> block) { signal.render(block); }, rate, seconds, 4096);
 }
 
 EchoSignal withEchoes(const std::vector<ToneEcho>& echoes) {

@@ -53,15 +53,9 @@ Collected analyseIq(const Scene& scene, std::uint64_t seed = 11) {
     }
     signal.setDc({0.02F, -0.01F});
     detect::IqAnalysis analysis(iqRate, {centreHz, beaconHz}, {});
-    Collected sink;
-    std::vector<std::complex<float>> block(9600);
-    for (double done = 0; done < scene.seconds;
-         done += static_cast<double>(block.size()) / iqRate) {
-        signal.render(block);
-        analysis.feed(block, sink);
-    }
-    analysis.finish(sink);
-    return sink;
+    return testsupport::collect<std::complex<float>>(
+        analysis, [&](std::span<std::complex<float>> block) { signal.render(block); }, iqRate,
+        scene.seconds, 9600);
 }
 
 // The same scene as a receiver's audio: no Doppler sign there, the tones above and below the
@@ -80,15 +74,9 @@ Collected analyseAudio(const Scene& scene, std::uint64_t seed = 11) {
     detect::DetectorSettings settings;
     settings.band = {audioBeaconHz - 1000, audioBeaconHz + 1000};
     detect::Analysis analysis(audioRate, settings, "the recording");
-    Collected sink;
-    std::vector<float> block(4800);
-    for (double done = 0; done < scene.seconds;
-         done += static_cast<double>(block.size()) / audioRate) {
-        signal.render(block);
-        analysis.feed(block, sink);
-    }
-    analysis.finish(sink);
-    return sink;
+    return testsupport::collect<float>(
+        analysis, [&](std::span<float> block) { signal.render(block); }, audioRate, scene.seconds,
+        4800);
 }
 
 // The detection that started with the echo, if one did.
@@ -241,13 +229,9 @@ TEST(IqAnalysis, NoiseAloneStartsNoMoreEchoesThanInAudio) {
     iq.add(SteadyTone{3, 30});
     iq.setDc({0.02F, -0.01F});
     detect::IqAnalysis analysis(rate, {centreHz, centreHz + 1500}, {});
-    Collected fromIq;
-    std::vector<std::complex<float>> block(8000);
-    for (double done = 0; done < seconds; done += 1) {
-        iq.render(block);
-        analysis.feed(block, fromIq);
-    }
-    analysis.finish(fromIq);
+    const Collected fromIq = testsupport::collect<std::complex<float>>(
+        analysis, [&](std::span<std::complex<float>> block) { iq.render(block); }, rate, seconds,
+        8000);
     Scene audioScene;
     audioScene.tones.push_back({3, 30});
     audioScene.seconds = seconds;

@@ -30,14 +30,7 @@ constexpr double noiseRms = 0.01;
 std::vector<Detection> detect(double rate, const std::function<void(std::span<float>)>& render,
                               double seconds, const detect::DetectorSettings& settings = {}) {
     detect::Analysis analysis(rate, settings, "the recording");
-    Collected sink;
-    std::vector<float> block(4096);
-    for (double done = 0; done < seconds; done += static_cast<double>(block.size()) / rate) {
-        render(block);
-        analysis.feed(block, sink);
-    }
-    analysis.finish(sink);
-    return sink.detections;
+    return testsupport::collect<float>(analysis, render, rate, seconds, 4096).detections;
 }
 
 std::string listed(const std::vector<Detection>& detections) {

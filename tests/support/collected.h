@@ -4,6 +4,7 @@
 #include "detect/analysis.h"
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 namespace testsupport {
@@ -17,5 +18,20 @@ struct Collected : detect::AnalysisSink {
     void detection(const detect::Detection& d) override { detections.push_back(d); }
     void gap(const detect::Gap& g) override { gaps.push_back(g); }
 };
+
+// What the analysis gives for `seconds` at `rate` of what render(block) writes, fed in blocks
+// of blockSize samples (the last one whole), and then at its finish.
+template <typename Sample, typename Analysis, typename Render>
+Collected collect(Analysis& analysis, Render&& render, double rate, double seconds,
+                  std::size_t blockSize) {
+    Collected sink;
+    std::vector<Sample> block(blockSize);
+    for (double done = 0; done < seconds; done += static_cast<double>(block.size()) / rate) {
+        render(std::span<Sample>(block));
+        analysis.feed(block, sink);
+    }
+    analysis.finish(sink);
+    return sink;
+}
 
 } // namespace testsupport
