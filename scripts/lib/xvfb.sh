@@ -95,10 +95,17 @@ named_windows() {
 
 # The tests that drive the program: start_session makes the work folder (work) with an Xvfb and
 # moves into its run folder; start_program runs the program there; everything ends with the
-# script. A script defines fail MESSAGE before it calls them.
+# script. fail MESSAGE ends the test with the message and the program's output; a script that
+# has more to tell defines its own after sourcing this.
 work=""
 xvfb_pid=""
 program_pid=""
+
+fail() {
+  echo "FAILED: $*"
+  cat "$work/program.log" 2>/dev/null || true
+  exit 1
+}
 
 start_session() {
   work=$(mktemp -d)

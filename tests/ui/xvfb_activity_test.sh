@@ -19,12 +19,6 @@ source "$here/../../scripts/lib/xvfb.sh"
 require_x_tools
 require_tools "x11-apps, netpbm" xwd xwdtopnm pnmtopng ppmhist pnmtoplainpnm
 
-fail() {
-  echo "FAILED: $*"
-  cat "$work/program.log" 2>/dev/null || true
-  exit 1
-}
-
 start_session
 observatory_settings
 "$generator" 2027 1 4

@@ -18,12 +18,6 @@ require_x_tools
 require_tools "openbox, x11-utils, x11-apps, netpbm" openbox xprop xwininfo xwd xwdtopnm \
   pnmtoplainpnm pnmtopng pnmpaste
 
-fail() {
-  echo "FAILED: $*"
-  cat "$work/program.log" 2>/dev/null || true
-  exit 1
-}
-
 screen_width=1366
 screen_height=768
 xvfb_screen=${screen_width}x${screen_height}

@@ -16,12 +16,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 require_x_tools
 require_tools "x11-apps, netpbm" xwd xwdtopnm pnmtoplainpnm pnmtopng
 
-fail() {
-  echo "FAILED: $*"
-  cat "$work/program.log" 2>/dev/null || true
-  exit 1
-}
-
 export LC_ALL=ru_RU.UTF-8
 
 kept() { grep -qx "$1" "$work/config/radiometeor/observ.inf" 2>/dev/null; }

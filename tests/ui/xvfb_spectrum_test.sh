@@ -34,12 +34,6 @@ for tool in xwd xwdtopnm pnmtoplainpnm pnmtopng; do
   fi
 done
 
-fail() {
-  echo "FAILED: $*"
-  cat "$work/program.log" 2>/dev/null || true
-  exit 1
-}
-
 export LC_ALL=ru_RU.UTF-8
 writer_pid=""
 
