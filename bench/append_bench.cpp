@@ -67,16 +67,13 @@ int main(int argc, char** argv) {
     const auto& r = bench::runAll(argc, argv);
     const std::string raw = "rawOpenWriteClose/iterations:16";
     const std::string append = "appendLineBench/iterations:16";
-    const auto micros = [&r](const std::string& name, const char* statistic) {
-        return r.nanoseconds(name + "/repeats:" + std::to_string(bench::repetitions) + statistic) /
-               1e3;
-    };
+    const bench::RatioReporter::Ratio rawNs = r.repeatedNanoseconds(raw);
+    const bench::RatioReporter::Ratio appendNs = r.repeatedNanoseconds(append);
     char floor[160];
     std::snprintf(floor, sizeof floor,
                   "open/write/close %.1f us (min %.1f) against appendLine's %.1f us (min %.1f), "
                   "the same 10 bytes on the same file system",
-                  micros(raw, "_median"), micros(raw, "_min"), micros(append, "_median"),
-                  micros(append, "_min"));
+                  rawNs.median / 1e3, rawNs.min / 1e3, appendNs.median / 1e3, appendNs.min / 1e3);
     const std::string what = "appends: appendLine / raw loop";
     bench::RatioReporter::floor(what, floor);
     // Lines per second: the inverse of the time per line. The target is a floor against

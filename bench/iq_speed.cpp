@@ -97,26 +97,28 @@ BENCHMARK(plainFft)->Iterations(4)->Apply(bench::repeated);
 int main(int argc, char** argv) {
     secondOfSamples();
     const auto& r = bench::runAll(argc, argv);
-    const auto ms = [&r](const std::string& name, const char* statistic) {
-        return r.nanoseconds(name + "/repeats:" + std::to_string(bench::repetitions) + statistic) /
-               1e6;
+    const auto ms = [&r](const std::string& name) {
+        const bench::RatioReporter::Ratio ns = r.repeatedNanoseconds(name);
+        return bench::RatioReporter::Ratio{ns.median / 1e6, ns.min / 1e6};
     };
     const std::string analysis = "iqAnalysis/iterations:4";
     const std::string down = "downConversion/iterations:4";
     const std::string fft = "plainFft/iterations:4";
+    const bench::RatioReporter::Ratio analysisMs = ms(analysis);
+    const bench::RatioReporter::Ratio downMs = ms(down);
+    const bench::RatioReporter::Ratio fftMs = ms(fft);
     char text[200];
     std::snprintf(text, sizeof text,
                   "a second of 2.048 MS/s bytes in %.1f ms (min %.1f); the down-conversion alone "
                   "%.1f ms (min %.1f)",
-                  ms(analysis, "_median"), ms(analysis, "_min"), ms(down, "_median"),
-                  ms(down, "_min"));
+                  analysisMs.median, analysisMs.min, downMs.median, downMs.min);
     const std::string realTime = "IQ at 2.048 MS/s: real time / analysis";
     bench::RatioReporter::floor(realTime, text);
     bool ok = bench::RatioReporter::figure(
-        realTime, {1000 / ms(analysis, "_median"), 1000 / ms(analysis, "_min")}, ">=", 20);
+        realTime, {1000 / analysisMs.median, 1000 / analysisMs.min}, ">=", 20);
     std::snprintf(text, sizeof text,
                   "1000 complex FFTs of 2048 points, %.1f ms (min %.1f), on the same second",
-                  ms(fft, "_median"), ms(fft, "_min"));
+                  fftMs.median, fftMs.min);
     const std::string against = "IQ: down-conversion / plain FFT";
     bench::RatioReporter::floor(against, text);
     bench::RatioReporter::info(against, r.ratio(down, fft));

@@ -62,20 +62,17 @@ BENCHMARK(keepSound)
 int main(int argc, char** argv) {
     const auto& r = bench::runAll(argc, argv);
     const auto share = [&r](int rate) {
-        const auto of = [&](const char* statistic) {
-            return r.nanoseconds("keepSound/" + std::to_string(rate) +
-                                 "/iterations:3/repeats:" + std::to_string(bench::repetitions) +
-                                 statistic) /
-                   (seconds * 1e9) * 100;
-        };
-        return bench::RatioReporter::Ratio{of("_median"), of("_min")};
+        const bench::RatioReporter::Ratio ns =
+            r.repeatedNanoseconds("keepSound/" + std::to_string(rate) + "/iterations:3");
+        return bench::RatioReporter::Ratio{ns.median / (seconds * 1e9) * 100,
+                                           ns.min / (seconds * 1e9) * 100};
     };
     bench::RatioReporter::floor("keeping the sound: % of a core at 48 kHz",
                                 "the share of 10 s of capture, resampled to 11025 Hz and written "
                                 "as FLAC in blocks of 0.1 s");
-    const bool ok = bench::RatioReporter::figure("keeping the sound: % of a core at 48 kHz",
-                                                 share(detect::AudioSettings::defaultKeepRate),
-                                                 "<=", 1);
+    const bool ok =
+        bench::RatioReporter::figure("keeping the sound: % of a core at 48 kHz",
+                                     share(detect::AudioSettings::defaultKeepRate), "<=", 1);
     bench::RatioReporter::info("keeping the sound at 48 kHz itself: % of a core",
                                share(captureRate));
     return ok ? 0 : 1;

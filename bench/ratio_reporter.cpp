@@ -42,11 +42,15 @@ double RatioReporter::nanoseconds(const std::string& name) const {
     return it->second;
 }
 
+RatioReporter::Ratio RatioReporter::repeatedNanoseconds(const std::string& name) const {
+    const std::string repeats = name + "/repeats:" + std::to_string(repetitions);
+    return {nanoseconds(repeats + "_median"), nanoseconds(repeats + "_min")};
+}
+
 RatioReporter::Ratio RatioReporter::ratio(const std::string& a, const std::string& b) const {
-    const auto of = [this](const std::string& name, const char* statistic) {
-        return nanoseconds(name + "/repeats:" + std::to_string(repetitions) + statistic);
-    };
-    return {of(a, "_median") / of(b, "_median"), of(a, "_min") / of(b, "_min")};
+    const Ratio of = repeatedNanoseconds(a);
+    const Ratio over = repeatedNanoseconds(b);
+    return {of.median / over.median, of.min / over.min};
 }
 
 bool RatioReporter::figure(const std::string& what, Ratio value, const char* op, double limit,

@@ -20,12 +20,16 @@ public:
     // Time per iteration in nanoseconds of the named benchmark (its full name, "_min" and the
     // like included for a statistic of repetitions).
     double nanoseconds(const std::string& name) const;
-    // The time of benchmark a over that of b, both set up with repeated(): the median
-    // repetitions' and the fastest ones'.
+    // The median and the fastest of two figures, or of one figure's repetitions.
     struct Ratio {
         double median;
         double min;
     };
+    // Time per iteration in nanoseconds of a benchmark set up with repeated(), by its name
+    // without the repetitions: the median repetition's and the fastest one's.
+    Ratio repeatedNanoseconds(const std::string& name) const;
+    // The time of benchmark a over that of b, both set up with repeated(): the median
+    // repetitions' and the fastest ones'.
     Ratio ratio(const std::string& a, const std::string& b) const;
 
     // Prints "FIGURE what median min m (target op limit) ok|MISSED" and tells whether the target

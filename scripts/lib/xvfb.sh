@@ -95,10 +95,17 @@ named_windows() {
 
 # The tests that drive the program: start_session makes the work folder (work) with an Xvfb and
 # moves into its run folder; start_program runs the program there; everything ends with the
-# script. A script defines fail MESSAGE before it calls them.
+# script. fail MESSAGE ends the test with the message and the program's output; a script that
+# has more to tell defines its own after sourcing this.
 work=""
 xvfb_pid=""
 program_pid=""
+
+fail() {
+  echo "FAILED: $*"
+  cat "$work/program.log" 2>/dev/null || true
+  exit 1
+}
 
 start_session() {
   work=$(mktemp -d)
@@ -117,6 +124,14 @@ end_session() {
     wait "$xvfb_pid" 2>/dev/null || true
   fi
   [[ -n $work ]] && rm -rf "$work"
+}
+
+# observatory_settings [MORE]: the session's settings file (its path in settings): Moscow's
+# observatory and its observer, then the given lines (their \n as printf %b reads them).
+observatory_settings() {
+  settings="$work/config/radiometeor/observ.inf"
+  mkdir -p "$(dirname "$settings")"
+  printf '[observatory]\nalt=150\nlong=37\nlat=55\nname=Москва\nobserver=Кевзор-4\n%b' "${1:-}" >"$settings"
 }
 
 # start_program PROGRAM: the program in the run folder with its settings in the session's own
@@ -167,6 +182,20 @@ input_taken() {
   wait_for "$x_wait" menu_is_closed || fail "the menu did not close"
 }
 
+# window_named CAPTION: the window of that caption, once it shows.
+window_named() {
+  timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n1 ||
+    fail "the window \"$1\" did not appear"
+}
+
+# open_menu KEYS...: opens the first menu with the mouse, moves to the entry and takes the keys
+# there.
+open_menu() {
+  xdotool mousemove --window "$window" 15 $((menu_height / 2)) click 1
+  sleep 0.5
+  xdotool key --delay 200 "$@"
+}
+
 # has_focus WINDOW: whether the keyboard goes to the window.
 has_focus() { [[ $(xdotool getwindowfocus -f 2>/dev/null) == "$1" ]]; }
 
@@ -196,6 +225,13 @@ brightest() {
   pnmtoplainpnm | awk 'NR > 3 { for (i = 1; i <= NF; i++) { c = (n++ % 3); v[c] = $i; if (c == 0) { if ($i > r) r = $i } else if ($i > gb) gb = $i
       if (c == 2 && v[0] > 200 && v[2] < 60) warm++ } }
     END { print r + 0, gb + 0, warm + 0 }'
+}
+
+# measured_shot WINDOW NAME: the window's screenshot as $work/NAME.ppm; sets red, green_blue and
+# warm from it as brightest tells them.
+measured_shot() {
+  xwd -silent -id "$1" | xwdtopnm 2>/dev/null >"$work/$2.ppm"
+  read -r red green_blue warm < <(brightest <"$work/$2.ppm")
 }
 
 program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "detect/analysis.h"
 #include "detect/errors.h"
+#include "support/collected.h"
 #include "support/echo_signal.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 using detect::Detection;
 using testsupport::Click;
+using testsupport::Collected;
 using testsupport::EchoSignal;
 using testsupport::SteadyTone;
 using testsupport::ToneEcho;
@@ -20,26 +22,11 @@ namespace {
 constexpr double rate = 48000;
 constexpr double noiseRms = 0.01;
 
-struct Collected : detect::AnalysisSink {
-    std::vector<Detection> detections;
-    std::vector<detect::Gap> gaps;
-    std::size_t columns = 0;
-    void column(const detect::Spectrum& /*column*/) override { ++columns; }
-    void detection(const Detection& d) override { detections.push_back(d); }
-    void gap(const detect::Gap& g) override { gaps.push_back(g); }
-};
-
 Collected analyse(EchoSignal& signal, double seconds,
                   const detect::DetectorSettings& settings = {}) {
     detect::Analysis analysis(signal.sampleRate(), settings, "the recording");
-    Collected sink;
-    std::vector<float> block(4096);
-    for (double done = 0; done < seconds; done += static_cast<double>(block.size()) / rate) {
-        signal.render(block);
-        analysis.feed(block, sink);
-    }
-    analysis.finish(sink);
-    return sink;
+    return testsupport::collect<float>(
+        analysis, [&](std::span<float> block) { signal.render(block); }, rate, seconds, 4096);
 }
 
 EchoSignal withEchoes(const std::vector<ToneEcho>& echoes) {

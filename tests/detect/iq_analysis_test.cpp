@@ -2,6 +2,7 @@
 #include "detect/analysis.h"
 #include "detect/errors.h"
 #include "detect/iq_analysis.h"
+#include "support/collected.h"
 #include "support/echo_signal.h"
 #include "support/iq_signal.h"
 
@@ -12,6 +13,7 @@
 
 using detect::Detection;
 using testsupport::Aircraft;
+using testsupport::Collected;
 using testsupport::IqSignal;
 using testsupport::SteadyTone;
 using testsupport::ToneEcho;
@@ -30,15 +32,6 @@ constexpr double iqNoiseRms = 0.05;
 constexpr double audioRate = 48000;
 constexpr double audioBeaconHz = 1500;
 constexpr double audioNoiseRms = 0.01;
-
-struct Collected : detect::AnalysisSink {
-    std::vector<Detection> detections;
-    std::vector<detect::Gap> gaps;
-    std::size_t columns = 0;
-    void column(const detect::Spectrum& /*column*/) override { ++columns; }
-    void detection(const Detection& d) override { detections.push_back(d); }
-    void gap(const detect::Gap& g) override { gaps.push_back(g); }
-};
 
 struct Scene {
     std::vector<ToneEcho> echoes; // hz: the Doppler shift
@@ -60,15 +53,9 @@ Collected analyseIq(const Scene& scene, std::uint64_t seed = 11) {
     }
     signal.setDc({0.02F, -0.01F});
     detect::IqAnalysis analysis(iqRate, {centreHz, beaconHz}, {});
-    Collected sink;
-    std::vector<std::complex<float>> block(9600);
-    for (double done = 0; done < scene.seconds;
-         done += static_cast<double>(block.size()) / iqRate) {
-        signal.render(block);
-        analysis.feed(block, sink);
-    }
-    analysis.finish(sink);
-    return sink;
+    return testsupport::collect<std::complex<float>>(
+        analysis, [&](std::span<std::complex<float>> block) { signal.render(block); }, iqRate,
+        scene.seconds, 9600);
 }
 
 // The same scene as a receiver's audio: no Doppler sign there, the tones above and below the
@@ -87,15 +74,9 @@ Collected analyseAudio(const Scene& scene, std::uint64_t seed = 11) {
     detect::DetectorSettings settings;
     settings.band = {audioBeaconHz - 1000, audioBeaconHz + 1000};
     detect::Analysis analysis(audioRate, settings, "the recording");
-    Collected sink;
-    std::vector<float> block(4800);
-    for (double done = 0; done < scene.seconds;
-         done += static_cast<double>(block.size()) / audioRate) {
-        signal.render(block);
-        analysis.feed(block, sink);
-    }
-    analysis.finish(sink);
-    return sink;
+    return testsupport::collect<float>(
+        analysis, [&](std::span<float> block) { signal.render(block); }, audioRate, scene.seconds,
+        4800);
 }
 
 // The detection that started with the echo, if one did.
@@ -248,13 +229,9 @@ TEST(IqAnalysis, NoiseAloneStartsNoMoreEchoesThanInAudio) {
     iq.add(SteadyTone{3, 30});
     iq.setDc({0.02F, -0.01F});
     detect::IqAnalysis analysis(rate, {centreHz, centreHz + 1500}, {});
-    Collected fromIq;
-    std::vector<std::complex<float>> block(8000);
-    for (double done = 0; done < seconds; done += 1) {
-        iq.render(block);
-        analysis.feed(block, fromIq);
-    }
-    analysis.finish(fromIq);
+    const Collected fromIq = testsupport::collect<std::complex<float>>(
+        analysis, [&](std::span<std::complex<float>> block) { iq.render(block); }, rate, seconds,
+        8000);
     Scene audioScene;
     audioScene.tones.push_back({3, 30});
     audioScene.seconds = seconds;

@@ -3,6 +3,7 @@
 // pumped by clicks, a DC offset; and thresholds that only ever find more as they are lowered.
 #include "detect/analysis.h"
 #include "detect/hum_canceller.h"
+#include "support/collected.h"
 #include "support/echo_signal.h"
 #include "support/receiver_signal.h"
 
@@ -18,6 +19,7 @@
 
 using detect::Detection;
 using testsupport::Click;
+using testsupport::Collected;
 using testsupport::EchoSignal;
 using testsupport::Receiver;
 using testsupport::ReceiverSignal;
@@ -27,42 +29,36 @@ namespace {
 
 constexpr double noiseRms = 0.01;
 
-struct Collected : detect::AnalysisSink {
-    std::vector<Detection> detections;
-    std::vector<double> minuteDb; // the columns' mean power over each whole minute
+// What Collected keeps, and the columns' mean power over each whole minute.
+struct LevelledRun : Collected {
+    std::vector<double> minuteDb;
     double sum = 0;
-    std::size_t columns = 0;
+    std::size_t inMinute = 0;
 
     void column(const detect::Spectrum& column) override {
+        Collected::column(column);
         if (column.seconds >= 60 * static_cast<double>(minuteDb.size() + 1)) {
-            minuteDb.push_back(10 * std::log10(sum / static_cast<double>(columns)));
+            minuteDb.push_back(10 * std::log10(sum / static_cast<double>(inMinute)));
             sum = 0;
-            columns = 0;
+            inMinute = 0;
         }
         for (const float p : column.power) {
             sum += p / static_cast<double>(column.power.size());
         }
-        ++columns;
+        ++inMinute;
     }
-    void detection(const Detection& d) override { detections.push_back(d); }
 };
 
-Collected analysed(double rate, const std::function<void(std::span<float>)>& render, double seconds,
-                   const detect::DetectorSettings& settings = {}) {
+LevelledRun analysed(double rate, const std::function<void(std::span<float>)>& render,
+                     double seconds, const detect::DetectorSettings& settings = {}) {
     detect::Analysis analysis(rate, settings, "the recording");
-    Collected sink;
-    std::vector<float> block(4096);
-    for (double done = 0; done < seconds; done += static_cast<double>(block.size()) / rate) {
-        render(block);
-        analysis.feed(block, sink);
-    }
-    analysis.finish(sink);
-    return sink;
+    return testsupport::collect<float, LevelledRun>(analysis, render, rate, seconds, 4096);
 }
 
 std::vector<Detection> detect(double rate, const std::function<void(std::span<float>)>& render,
                               double seconds, const detect::DetectorSettings& settings = {}) {
-    return analysed(rate, render, seconds, settings).detections;
+    detect::Analysis analysis(rate, settings, "the recording");
+    return testsupport::collect<float>(analysis, render, rate, seconds, 4096).detections;
 }
 
 std::string listed(const std::vector<Detection>& detections) {
@@ -129,7 +125,7 @@ TEST_P(EveryRateLongStream, FindsTheEchoesAndHoldsTheLevelToTheEnd) {
         echoes.push_back({t, 700 + std::fmod(t * 7, 600), 18, 0.2});
         signal.add(echoes.back());
     }
-    const Collected run = analysed(
+    const LevelledRun run = analysed(
         rate, [&](std::span<float> out) { signal.render(out); }, 720);
     const std::vector<Detection>& found = run.detections;
     std::size_t matched = 0;

@@ -5,39 +5,26 @@
 
 #include "detect/detections_file.h"
 #include "report_run.h"
-#include "support/fake_clock.h"
 
 #include <gtest/gtest.h>
 
 using reporttest::Args;
-using reporttest::fixtures;
-using reporttest::october;
-using reporttest::ReportRun;
-using reporttest::with;
-using testsupport::at;
+using reporttest::december;
+using reporttest::DecemberRun;
 using testsupport::readBytes;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path december = fixtures / "december2026";
-
 // December 2026 in Moscow time (UT+3), written in January: the journals of the 4th and 5th,
 // and the detector's files of the nights that begin on the 4th.
-class DetectionsReport : public ReportRun {
+class DetectionsReport : public DecemberRun {
 protected:
     DetectionsReport() {
         fs::copy(december / "logs", dir / "logs");
         fs::copy(december / "detections", dir / "logs");
     }
-    int runDecember(const Args& more) {
-        return run(with({"--month", "2026-12", "--logs", "logs", "--out", "out", "--tz",
-                         "Europe/Moscow", "--settings", (october / "observ.inf").string()},
-                        more));
-    }
-
-    testsupport::FakeClock clock{at(2027, 1, 3, 12, 0)};
 };
 
 TEST_F(DetectionsReport, CountsTheDetectorsEchoesInTheObservedHours) {

@@ -15,30 +15,14 @@
 #include <set>
 
 using reporttest::Args;
-using reporttest::fixtures;
-using reporttest::october;
-using reporttest::ReportRun;
-using reporttest::with;
+using reporttest::december;
+using reporttest::DecemberRun;
 using testsupport::at;
 using testsupport::readBytes;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path december = fixtures / "december2026";
-
-const Args decemberArguments{
-    "--month", "2026-12", "--logs",        "logs",       "--out",
-    "out",     "--tz",    "Europe/Moscow", "--settings", (october / "observ.inf").string()};
-
-// A report of December 2026 in Moscow time, UT+3 all year round, written in January.
-class DecemberRun : public ReportRun {
-protected:
-    int runDecember(const Args& more = {}) { return run(with(decemberArguments, more)); }
-
-    testsupport::FakeClock clock{at(2027, 1, 3, 12, 0)};
-};
 
 // Two nights with journals (the first stopped for forty minutes, the second cut by a power
 // failure and started again), hand-edited rows among them, and a day from a copy of the program

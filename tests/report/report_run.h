@@ -3,6 +3,7 @@
 
 #include "platform/locale_values.h"
 #include "report/command/report.h"
+#include "support/fake_clock.h"
 #include "support/scoped_locale.h"
 #include "support/temp_dir.h"
 
@@ -60,6 +61,20 @@ protected:
 
 private:
     testsupport::ScopedLocale locale_{platform::LocaleValues{}};
+};
+
+inline const std::filesystem::path december = fixtures / "december2026";
+
+inline const Args decemberArguments{
+    "--month", "2026-12", "--logs",        "logs",       "--out",
+    "out",     "--tz",    "Europe/Moscow", "--settings", (october / "observ.inf").string()};
+
+// A report of December 2026 in Moscow time, UT+3 all year round, written in January.
+class DecemberRun : public ReportRun {
+protected:
+    int runDecember(const Args& more = {}) { return run(with(decemberArguments, more)); }
+
+    testsupport::FakeClock clock{testsupport::at(2027, 1, 3, 12, 0)};
 };
 
 } // namespace reporttest

@@ -4,16 +4,12 @@
 // the detector's misses and false echoes, hour by hour.
 
 #include "report_run.h"
-#include "support/fake_clock.h"
 
 #include <gtest/gtest.h>
 
 using reporttest::Args;
-using reporttest::fixtures;
-using reporttest::october;
-using reporttest::ReportRun;
-using reporttest::with;
-using testsupport::at;
+using reporttest::december;
+using reporttest::DecemberRun;
 
 namespace {
 
@@ -21,10 +17,10 @@ namespace fs = std::filesystem;
 
 // The journals of December 2026 in Moscow (UT+3) and a night of the detector's that meets the
 // hand's echoes of the 4th in one place only.
-class ReviewedReport : public ReportRun {
+class ReviewedReport : public DecemberRun {
 protected:
     ReviewedReport() {
-        fs::copy(fixtures / "december2026" / "logs", dir / "logs");
+        fs::copy(december / "logs", dir / "logs");
         writeLog("Detections2026_12_4.csv",
                  "utc,local,seconds,peak_hz,snr_db\r\n"
                  // 0.4 s after the hand's 18:07:41.005: one echo of both.
@@ -43,13 +39,6 @@ protected:
                                         "2026-12-04T20:45:00.000Z,machine,not_echo\r\n"
                                         "hello\r\n");
     }
-    int runDecember(const Args& more) {
-        return run(with({"--month", "2026-12", "--logs", "logs", "--out", "out", "--tz",
-                         "Europe/Moscow", "--settings", (october / "observ.inf").string()},
-                        more));
-    }
-
-    testsupport::FakeClock clock{at(2027, 1, 3, 12, 0)};
 };
 
 TEST_F(ReviewedReport, CountsTheEchoesMarkedEchoOnceEachInTheObservedHours) {

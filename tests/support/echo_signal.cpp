@@ -29,6 +29,11 @@ double echoAmplitude(const ToneEcho& echo, double t) {
     return atEnd * std::exp(-(since - echo.length) / echo.decay);
 }
 
+double echoCycles(const ToneEcho& echo, double t, double carrierCycles) {
+    const double since = t - echo.start;
+    return carrierCycles + echo.hz * since + 0.5 * echo.driftHzPerSecond * since * since;
+}
+
 EchoSignal::EchoSignal(double sampleRate, double noiseRms, std::uint64_t seed)
     : sampleRate_(sampleRate), noiseRms_(noiseRms), random_(seed),
       noise_(0.0F, static_cast<float>(noiseRms)) {}
@@ -51,16 +56,14 @@ void EchoSignal::render(std::span<float> out) {
     const double first = static_cast<double>(position_) / sampleRate_;
     const double last = first + static_cast<double>(out.size()) / sampleRate_;
     for (const ToneEcho& echo : echoes_) {
-        if (echo.start >= last || echo.end() < first) {
+        if (!echo.sounds(first, last)) {
             continue;
         }
         const double peak = amplitude(echo.snrDb);
         for (std::size_t i = 0; i < out.size(); ++i) {
             const double t = first + static_cast<double>(i) / sampleRate_;
-            const double since = t - echo.start;
-            const double phase =
-                twoPi * (echo.hz * since + 0.5 * echo.driftHzPerSecond * since * since);
-            out[i] += static_cast<float>(peak * echoAmplitude(echo, t) * std::sin(phase));
+            out[i] += static_cast<float>(peak * echoAmplitude(echo, t) *
+                                         std::sin(twoPi * echoCycles(echo, t)));
         }
     }
     for (const Click& click : clicks_) {

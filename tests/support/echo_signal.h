@@ -23,10 +23,15 @@ struct ToneEcho {
 
     // When the echo has died away below the noise.
     double end() const { return start + length + 6 * decay; }
+    // Whether it sounds anywhere from `first` to `last` (seconds).
+    bool sounds(double first, double last) const { return start < last && end() >= first; }
 };
 
 // The echo's amplitude at time t (seconds), of its peak's: its rise, fading plateau and decay.
 double echoAmplitude(const ToneEcho& echo, double t);
+// The echo's phase at time t in cycles, its tone and drift counted from its start, on top of
+// the carrier's cycles by then.
+double echoCycles(const ToneEcho& echo, double t, double carrierCycles = 0);
 
 struct Click {
     double at = 0;

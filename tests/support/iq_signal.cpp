@@ -37,16 +37,13 @@ void IqSignal::render(std::span<std::complex<float>> out) {
     const double first = static_cast<double>(position_) / sampleRate_;
     const double last = first + static_cast<double>(out.size()) / sampleRate_;
     for (const ToneEcho& echo : echoes_) {
-        if (echo.start >= last || echo.end() < first) {
+        if (!echo.sounds(first, last)) {
             continue;
         }
         const double peak = amplitude(echo.snrDb);
         for (std::size_t n = 0; n < out.size(); ++n) {
             const double t = first + static_cast<double>(n) / sampleRate_;
-            const double since = t - echo.start;
-            const double cycles =
-                beaconHz_ * t + echo.hz * since + 0.5 * echo.driftHzPerSecond * since * since;
-            out[n] += turn(cycles, peak * echoAmplitude(echo, t));
+            out[n] += turn(echoCycles(echo, t, beaconHz_ * t), peak * echoAmplitude(echo, t));
         }
     }
     for (const Aircraft& plane : aircraft_) {

@@ -19,28 +19,9 @@ source "$here/../../scripts/lib/xvfb.sh"
 require_x_tools
 require_tools "x11-apps, netpbm" xwd xwdtopnm pnmtopng ppmhist pnmtoplainpnm
 
-fail() {
-  echo "FAILED: $*"
-  cat "$work/program.log" 2>/dev/null || true
-  exit 1
-}
-
 start_session
-settings="$work/config/radiometeor/observ.inf"
-mkdir -p "$(dirname "$settings")"
-printf '[observatory]\nalt=150\nlong=37\nlat=55\nname=Москва\nobserver=Кевзор-4\n' >"$settings"
+observatory_settings
 "$generator" 2027 1 4
-
-window_named() {
-  timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n1 ||
-    fail "the window \"$1\" did not appear"
-}
-
-open_menu() {
-  xdotool mousemove --window "$window" 15 $((menu_height / 2)) click 1
-  sleep 0.5
-  xdotool key --delay 200 "$@"
-}
 
 # shot WINDOW NAME: the window's picture as $work/NAME.ppm, kept as NAME.png when asked.
 shot() {
@@ -96,9 +77,7 @@ wait_for 5 bash -c "! xdotool search --onlyvisible --name 'Сохранить к
 open_menu Right Right Return
 sleep 0.5
 shot "$activity" activity-night
-read -r red green_blue < <(pnmtoplainpnm <"$work/activity-night.ppm" | awk 'NR > 3 {
-    for (i = 1; i <= NF; i++) { c = (n++ % 3); if (c == 0) { if ($i > r) r = $i } else if ($i > gb) gb = $i } }
-  END { print r + 0, gb + 0 }')
+read -r red green_blue _ < <(brightest <"$work/activity-night.ppm")
 echo "activity window by night: red up to $red, green and blue up to $green_blue"
 ((red > 100 && red <= 150 && green_blue <= 40)) || fail "the activity window by night is not dim red on black"
 

@@ -13,12 +13,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 require_x_tools
 require_tools "openbox, x11-utils, x11-apps, netpbm" openbox xmessage xwd xwdtopnm
 
-fail() {
-  echo "FAILED: $*"
-  cat "$work/program.log" 2>/dev/null || true
-  exit 1
-}
-
 start_session
 # frame_extents WINDOW: the frame the window manager put around the window, its left, right, top
 # and bottom widths; nothing until the window manager has set them, a moment after the window

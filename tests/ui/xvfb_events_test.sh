@@ -19,12 +19,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 require_x_tools
 require_tools "x11-apps, netpbm" xwd xwdtopnm pnmtoplainpnm pnmtopng
 
-fail() {
-  echo "FAILED: $*"
-  cat "$work/program.log" 2>/dev/null || true
-  exit 1
-}
-
 export LC_ALL=ru_RU.UTF-8 TZ=UTC
 
 start_session
@@ -73,10 +67,7 @@ wait_for "$x_wait" played_whole ||
 echo "played: $(stat -c %s "$work/played.raw") bytes"
 
 # shot NAME: the window's screenshot as $work/NAME.ppm; sets red, green_blue and warm from it.
-shot() {
-  xwd -silent -id "$events" | xwdtopnm 2>/dev/null >"$work/$1.ppm"
-  read -r red green_blue warm < <(brightest <"$work/$1.ppm")
-}
+shot() { measured_shot "$events" "$1"; }
 red=0
 green_blue=0
 warm=0

@@ -18,12 +18,6 @@ require_x_tools
 require_tools "openbox, x11-utils, x11-apps, netpbm" openbox xprop xwininfo xwd xwdtopnm \
   pnmtoplainpnm pnmtopng pnmpaste
 
-fail() {
-  echo "FAILED: $*"
-  cat "$work/program.log" 2>/dev/null || true
-  exit 1
-}
-
 screen_width=1366
 screen_height=768
 xvfb_screen=${screen_width}x${screen_height}
@@ -32,10 +26,8 @@ start_session
 if [[ -n $keep ]]; then
   mkdir -p "$keep"
 fi
-mkdir -p "$work/config/radiometeor"
 # A sound device that is not there: the spectrum window says so, beside its box.
-printf '[observatory]\nalt=150\nlong=37\nlat=55\nname=Москва\nobserver=Кевзор-4\n[audio]\ndevice=radiometeor_none\n' \
-  >"$work/config/radiometeor/observ.inf"
+observatory_settings '[audio]\ndevice=radiometeor_none\n'
 printf '12:00:01\r\n12:00:02\r\n' >"$work/run/Log2024_3_5.vx.log"
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }

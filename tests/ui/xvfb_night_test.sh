@@ -16,12 +16,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 require_x_tools
 require_tools "x11-apps, netpbm" xwd xwdtopnm pnmtoplainpnm pnmtopng
 
-fail() {
-  echo "FAILED: $*"
-  cat "$work/program.log" 2>/dev/null || true
-  exit 1
-}
-
 export LC_ALL=ru_RU.UTF-8
 
 kept() { grep -qx "$1" "$work/config/radiometeor/observ.inf" 2>/dev/null; }
@@ -46,17 +40,11 @@ window_pixels() {
   xwd -silent -id "$window" | xwdtopnm 2>/dev/null
 }
 
-# brightest: the largest red and the largest of green and blue in the picture on standard input.
-brightest() {
-  pnmtoplainpnm | awk 'NR > 3 { for (i = 1; i <= NF; i++) { c = (n++ % 3); if (c == 0) { if ($i > r) r = $i } else if ($i > gb) gb = $i } }
-    END { print r + 0, gb + 0 }'
-}
-
 # drawn_dim_red: the window's pixels, kept in night.ppm, are all dim red on black. The window
 # repaints a moment after the program has taken what changed it, and is read again until then.
 drawn_dim_red() {
   window_pixels >"$work/night.ppm"
-  read -r red green_blue < <(brightest <"$work/night.ppm")
+  read -r red green_blue _ < <(brightest <"$work/night.ppm")
   ((red > 0 && red <= 150 && green_blue <= 40))
 }
 
@@ -98,7 +86,7 @@ wait_for "$x_wait" drawn_dim_red || true
 view day
 # The chart's field is grey again, some pixels below the header.
 field_grey() {
-  read -r red green_blue < <(window_pixels |
+  read -r red green_blue _ < <(window_pixels |
     pamcut -left 300 -top $((menu_height + 89 + 150)) -width 1 -height 1 | brightest)
   ((red == 200 && green_blue == 200))
 }

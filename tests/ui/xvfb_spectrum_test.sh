@@ -34,12 +34,6 @@ for tool in xwd xwdtopnm pnmtoplainpnm pnmtopng; do
   fi
 done
 
-fail() {
-  echo "FAILED: $*"
-  cat "$work/program.log" 2>/dev/null || true
-  exit 1
-}
-
 export LC_ALL=ru_RU.UTF-8
 writer_pid=""
 
@@ -68,10 +62,7 @@ start_program "$program"
 
 # shot NAME: the spectrum window's screenshot as $work/NAME.ppm; sets red, green_blue and warm
 # from it.
-shot() {
-  xwd -silent -id "$spectrum" | xwdtopnm 2>/dev/null >"$work/$1.ppm"
-  read -r red green_blue warm < <(brightest <"$work/$1.ppm")
-}
+shot() { measured_shot "$spectrum" "$1"; }
 red=0
 green_blue=0
 warm=0

@@ -18,32 +18,9 @@ source "$here/../../scripts/lib/xvfb.sh"
 require_x_tools
 require_tools "x11-apps, netpbm" xwd xwdtopnm pnmtopng ppmhist pnmtoplainpnm
 
-fail() {
-  echo "FAILED: $*"
-  cat "$work/program.log" 2>/dev/null || true
-  exit 1
-}
-
 start_session
-settings="$work/config/radiometeor/observ.inf"
-mkdir -p "$(dirname "$settings")"
-printf '[observatory]\nalt=150\nlong=37\nlat=55\nname=Москва\nobserver=Кевзор-4\n' \
-  >"$settings"
+observatory_settings
 /usr/bin/python3 "$here/month_demo.py"
-
-# The window of that caption, once it shows.
-window_named() {
-  timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n1 ||
-    fail "the window \"$1\" did not appear"
-}
-
-# open_menu ENTRY KEYS...: opens the first menu with the mouse, moves to the entry and takes
-# the keys there.
-open_menu() {
-  xdotool mousemove --window "$window" 15 $((menu_height / 2)) click 1
-  sleep 0.5
-  xdotool key --delay 200 "$@"
-}
 
 TZ=UTC start_program "$program"
 
@@ -68,10 +45,7 @@ echo "month window: ${WIDTH}x${HEIGHT}, $colours colours"
 open_menu Right Right Return
 sleep 0.5
 xwd -id "$month" -silent | xwdtopnm 2>/dev/null >"$work/month-night.ppm"
-# The largest red and the largest of green and blue.
-read -r red green_blue < <(pnmtoplainpnm <"$work/month-night.ppm" | awk 'NR > 3 {
-    for (i = 1; i <= NF; i++) { c = (n++ % 3); if (c == 0) { if ($i > r) r = $i } else if ($i > gb) gb = $i } }
-  END { print r + 0, gb + 0 }')
+read -r red green_blue _ < <(brightest <"$work/month-night.ppm")
 echo "month window by night: red up to $red, green and blue up to $green_blue"
 ((red > 100 && red <= 150 && green_blue <= 40)) || fail "the month window by night is not dim red on black"
 if [[ -n $keep_night ]]; then
