@@ -34,11 +34,17 @@ constexpr float meanLimit = 10;
 // the gain it gave, up to this many times, until the two agree within 5 %.
 constexpr int mostPasses = 4;
 constexpr double agreeLog = 0.05;
+// A level the gain holds away from rest this long is the noise's new usual one (the volume
+// turned, the band's noise risen at dawn): five times the longest burst of noise ridden over
+// (1 s). A gain control's climb back after a click is a ramp (some 6 dB a second) and holds no
+// level that long.
+constexpr double settleSeconds = 5;
 
 } // namespace
 
 LevelNormaliser::LevelNormaliser(const SpectrumLayout& layout, const Band& band)
     : stepLog_(0), learning_(static_cast<std::size_t>(std::round(1.0 / layout.hopSeconds()))),
+      settle_(static_cast<std::size_t>(std::round(settleSeconds / layout.hopSeconds()))),
       pull_(static_cast<float>(layout.hopSeconds() / meanSeconds)) {
     const std::size_t low = layout.binOf(band.lowHz - bandMarginHz);
     const std::size_t high = layout.binOf(band.highHz + bandMarginHz);
@@ -125,7 +131,7 @@ bool LevelNormaliser::level(std::span<const float> power, std::span<float> level
     // the threshold lies, that is felt: the gain is smoothed while it holds, and taken at once
     // when it steps.
     smoothLogGain_ = steady ? smoothLogGain_ + gainPull * (logGain - smoothLogGain_) : logGain;
-    const auto scale = static_cast<float>(std::exp(-smoothLogGain_));
+    const auto scale = static_cast<float>(std::exp(-smoothLogGain_ - usualLog_));
     for (std::size_t k = 0; k < power.size(); ++k) {
         levelled[k] = power[k] * scale;
     }
@@ -135,6 +141,7 @@ bool LevelNormaliser::level(std::span<const float> power, std::span<float> level
     // level, and the audio's with it, away without end: down until no column counted, or up
     // until no burst of noise stood over it. Pumped down, or under a burst, they stand still.
     if (steady && std::abs(smoothLogGain_) <= stepLog_) {
+        held_ = 0;
         for (const Range& range : ranges_) {
             const float* p = power.data() + range.first;
             float* m = mean_.data() + range.at;
@@ -143,8 +150,33 @@ bool LevelNormaliser::level(std::span<const float> power, std::span<float> level
                 m[i] = std::max(m[i] + pull_ * (taken - m[i]), 1e-30F);
             }
         }
+    } else {
+        settle(logGain);
     }
     return steady;
+}
+
+void LevelNormaliser::settle(double logGain) {
+    if (held_ == 0 || std::abs(logGain - heldLog_) > stepLog_) {
+        held_ = 0;
+        heldLog_ = logGain;
+        heldSum_ = 0;
+    }
+    heldSum_ += logGain;
+    if (++held_ < settle_) {
+        return;
+    }
+    // Taken as the usual level: the means move to it, the gain is read from there, and the
+    // audio is still levelled to the noise it had before, where the detector's floor stands.
+    const double newLog = heldSum_ / static_cast<double>(held_);
+    usualLog_ += newLog;
+    const auto factor = static_cast<float>(std::exp(newLog));
+    for (float& m : mean_) {
+        m = std::max(m * factor, 1e-30F);
+    }
+    lastLogGain_ -= newLog;
+    smoothLogGain_ -= newLog;
+    held_ = 0;
 }
 
 } // namespace detect

@@ -25,11 +25,14 @@ public:
     // stepped within the column's window (its level moved further from the last column's than
     // noise moves it: a tone's leakage there is the step's, and stands over the noise it was
     // levelled to), or when the noise stands over its usual level, which no gain control does.
+    // A level held away from the usual one for seconds becomes the usual one.
     bool level(std::span<const float> power, std::span<float> levelled);
 
 private:
     // The gain of a column whose ratios are clipped at `clip` times the steady gain.
     double gainOf(std::span<const float> power, double clip) const;
+    // Counts the columns away from rest at one level, and takes it as usual when they last.
+    void settle(double logGain);
 
     struct Range {
         std::size_t first = 0;
@@ -42,6 +45,11 @@ private:
     double stepLog_;
     std::size_t learning_;
     std::size_t seen_ = 0;
+    std::size_t settle_;
+    std::size_t held_ = 0;
+    double heldLog_ = 0;
+    double heldSum_ = 0;
+    double usualLog_ = 0; // the usual level taken, against the first
     float pull_;
     double lastLogGain_ = 0;
     double smoothLogGain_ = 0;

@@ -148,6 +148,15 @@ TEST_P(EveryRateLongStream, FindsTheEchoesAndHoldsTheLevelToTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Rates, EveryRateLongStream, testing::ValuesIn(supportedRates), rateName);
 
+// A row's `what`, as a test's name.
+template <class Case> std::string whatName(const testing::TestParamInfo<Case>& p) {
+    std::string name = p.param.what;
+    for (char& ch : name) {
+        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    }
+    return name;
+}
+
 // A receiver's faults, one row each; the echoes beside them found as in clean noise.
 struct ReceiverCase {
     const char* what;
@@ -275,13 +284,72 @@ INSTANTIATE_TEST_SUITE_P(
                      150,
                      0,
                      carrierAndDriftingTone()}),
-    [](const testing::TestParamInfo<ReceiverCase>& p) {
-        std::string name = p.param.what;
-        for (char& ch : name) {
-            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    whatName<ReceiverCase>);
+
+// The volume turned, or the band's noise risen for good, at 45 s: the new level is the usual
+// one once it has held for the normaliser's 5 s, and the count goes on. The echoes before the
+// step, and those from 7 s after it on (5 s, and the detector's counted columns before an echo),
+// are each found once; of those in between any may be missed, and one false echo at most is
+// found around the step. Before, nothing was found after a rise of more than a step.
+struct VolumeStep {
+    const char* what;
+    double rate;
+    double stepDb;
+};
+
+class VolumeSteps : public testing::TestWithParam<VolumeStep> {};
+
+TEST_P(VolumeSteps, TheCountGoesOnAtTheNewLevel) {
+    const VolumeStep& c = GetParam();
+    constexpr double stepAt = 45;
+    constexpr double settled = stepAt + 7;
+    EchoSignal signal(c.rate, noiseRms, 6);
+    std::vector<ToneEcho> echoes;
+    for (double t = 15; t < 120; t += 4.5) {
+        echoes.push_back({t, 800 + std::fmod(t * 37, 400), 16, 0.2});
+        signal.add(echoes.back());
+    }
+    const auto gain = static_cast<float>(std::pow(10.0, c.stepDb / 20));
+    const auto first = static_cast<std::size_t>(stepAt * c.rate);
+    std::size_t position = 0;
+    const std::vector<Detection> found = detect(
+        c.rate,
+        [&](std::span<float> out) {
+            signal.render(out);
+            for (std::size_t i = position < first ? first - position : 0; i < out.size(); ++i) {
+                out[i] *= gain;
+            }
+            position += out.size();
+        },
+        125);
+    std::size_t matched = 0;
+    std::string wrong;
+    for (const ToneEcho& echo : echoes) {
+        const auto count = std::count_if(found.begin(), found.end(), [&](const Detection& d) {
+            return std::abs(d.startSeconds - echo.start) < 0.05 &&
+                   std::abs(d.peakHz - echo.hz) < 10;
+        });
+        const bool anyCount = echo.start >= stepAt && echo.start < settled;
+        if (count > 1 || (count == 0 && !anyCount)) {
+            wrong += " " + std::to_string(echo.start) + " s found " + std::to_string(count) + ";";
         }
-        return name;
-    });
+        matched += static_cast<std::size_t>(count);
+    }
+    EXPECT_EQ(wrong, "") << c.what << ", the echoes not found once:" << wrong
+                         << " found:" << listed(found);
+    EXPECT_LE(found.size() - matched, 1U) << c.what << ", found:" << listed(found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Volumes, VolumeSteps,
+    testing::Values(VolumeStep{"up 3 dB", 48000, 3}, VolumeStep{"up 6 dB", 48000, 6},
+                    VolumeStep{"down 6 dB", 48000, -6}, VolumeStep{"up 10 dB", 48000, 10},
+                    VolumeStep{"up 3 dB at 8000 Hz", 8000, 3},
+                    VolumeStep{"up 6 dB at 8000 Hz", 8000, 6},
+                    VolumeStep{"up 6 dB at 11025 Hz", 11025, 6},
+                    VolumeStep{"down 6 dB at 8000 Hz", 8000, -6},
+                    VolumeStep{"up 10 dB at 22050 Hz", 22050, 10}, VolumeStep{"no step", 48000, 0}),
+    whatName<VolumeStep>);
 
 // A lower threshold never finds fewer of the echoes of one recording, down to the lowest.
 TEST(Threshold, ALowerOneNeverFindsFewerEchoes) {
