@@ -27,8 +27,6 @@
 namespace ui {
 namespace {
 
-constexpr std::int64_t msPerDay = 86'400'000;
-
 // The folder of the logs: the program's current one.
 const std::string logsFolder = ".";
 
