@@ -38,8 +38,9 @@ std::vector<bool> matchedDetections(const std::vector<std::int64_t>& labels,
 Agreement agreementAt(double thresholdDb, const std::vector<std::int64_t>& labels,
                       const std::vector<TimedDetection>& lowest, double hours) {
     std::vector<TimedDetection> passing;
-    std::ranges::copy_if(lowest, std::back_inserter(passing),
-                         [&](const TimedDetection& d) { return d.detection.snrDb >= thresholdDb; });
+    std::ranges::copy_if(lowest, std::back_inserter(passing), [&](const TimedDetection& d) {
+        return d.detection.countsToDb >= thresholdDb;
+    });
     const std::vector<bool> matched = matchedDetections(labels, passing);
     return {thresholdDb, labels.size(), static_cast<std::size_t>(std::ranges::count(matched, true)),
             passing.size(), hours};

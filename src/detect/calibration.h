@@ -57,8 +57,8 @@ inline constexpr double calibrationStepDb = 0.5;
 std::vector<bool> matchedDetections(const std::vector<std::int64_t>& labels,
                                     const std::vector<TimedDetection>& detections);
 
-// The agreement of the detections whose SNR reaches the threshold: what the detector gives at
-// that threshold, from one pass at the lowest.
+// The agreement of the detections that still count at the threshold (Detection::countsToDb):
+// what the detector gives at that threshold, from one pass at the lowest.
 Agreement agreementAt(double thresholdDb, const std::vector<std::int64_t>& labels,
                       const std::vector<TimedDetection>& lowest, double hours);
 

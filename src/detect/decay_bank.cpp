@@ -48,4 +48,8 @@ std::vector<double> DecayBank::levels(double singleLevel, double floorVariance) 
     return levels;
 }
 
+double DecayBank::singleLevel(std::size_t d, double mean, double floorVariance) const {
+    return detect::singleLevel(shares_[d], mean, floorVariance);
+}
+
 } // namespace detect

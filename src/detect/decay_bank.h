@@ -26,6 +26,8 @@ public:
     // The level of each filter's mean that noise alone exceeds as seldom as a single column's
     // power exceeds singleLevel times its mean, over a floor of that relative variance.
     std::vector<double> levels(double singleLevel, double floorVariance) const;
+    // Its inverse for filter d: the single column's level whose level for the filter is `mean`.
+    double singleLevel(std::size_t d, double mean, double floorVariance) const;
 
     // Filter d's mean over the bins [from, to) into out[from, to); row(age) gives the power over
     // the floor, per bin, of the column `age` columns before the newest.

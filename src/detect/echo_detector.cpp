@@ -68,10 +68,10 @@ EchoDetector::EchoDetector(const SpectrumLayout& layout, const DetectorSettings&
     // Echoes are looked for, followed and ended at levels of their own, whatever the threshold:
     // the threshold only tells which of them count, so a lower one counts every echo a higher
     // one does.
-    const double floorSpread = floorVariance(layout, layout.hopSeconds() / settings.floorSeconds);
-    searchLevels_ = bank_.levels(columnLevel(lowestThresholdDb), floorSpread);
-    countLevels_ =
-        bank_.levels(columnLevel(std::max(settings.thresholdDb, lowestThresholdDb)), floorSpread);
+    floorSpread_ = floorVariance(layout, layout.hopSeconds() / settings.floorSeconds);
+    searchLevels_ = bank_.levels(columnLevel(lowestThresholdDb), floorSpread_);
+    countDb_ = std::max(settings.thresholdDb, lowestThresholdDb);
+    countLevels_ = bank_.levels(columnLevel(countDb_), floorSpread_);
     followLevels_ =
         spanLevels(layout, spans_, columnLevel(lowestThresholdDb - settings.hysteresisDb));
     riseLevel_ = ratioOf(settings.riseDb);
@@ -81,6 +81,7 @@ EchoDetector::EchoDetector(const SpectrumLayout& layout, const DetectorSettings&
     held_.resize(bins);
     sums_.assign(spans_.size(), std::vector<double>(bins));
     means_.assign(bank_.size(), std::vector<float>(bins));
+    reached_.resize(bank_.size());
     // The longest span's columns, and for a start found as far back as it may lie (and a part of
     // the echo before it, a hold and a span earlier), the window before it and the rise.
     history_.resize(std::max(2 * spans_.back() + holdColumns_, bank_.longestReach()) +
@@ -200,15 +201,27 @@ void EchoDetector::filterMeans(std::size_t from, std::size_t to) {
     }
 }
 
-bool EchoDetector::reachesThreshold(std::size_t from, std::size_t to) const {
+bool EchoDetector::reachesThreshold(std::size_t from, std::size_t to) {
+    bool reaches = false;
     for (std::size_t d = 0; d < bank_.size() && bank_.reach(d) <= seen_; ++d) {
         for (std::size_t k = from; k < to; ++k) {
-            if (means_[d][k] >= countLevels_[d]) {
-                return true;
-            }
+            reached_[d] = std::max(reached_[d], means_[d][k]);
+        }
+        reaches = reaches || reached_[d] >= countLevels_[d];
+    }
+    return reaches;
+}
+
+double EchoDetector::countsToDb() const {
+    // Each filter's level of its highest mean, as a threshold: the inverse of columnLevel.
+    double highest = countDb_;
+    for (std::size_t d = 0; d < bank_.size(); ++d) {
+        if (reached_[d] >= countLevels_[d]) {
+            const double single = bank_.singleLevel(d, reached_[d], floorSpread_);
+            highest = std::max(highest, snrOffset_ + 10 * std::log10(single - 1));
         }
     }
-    return false;
+    return highest;
 }
 
 void EchoDetector::search(bool mayStart) {
@@ -234,8 +247,7 @@ void EchoDetector::search(bool mayStart) {
     for (const Candidate& candidate : candidates_) {
         const std::size_t onset = onsetAge(candidate);
         if (cameOutOfNoise(candidate.bin, onset)) {
-            startAt(candidate.bin, earlierOnset(candidate.bin, onset),
-                    reachesThreshold(candidate.bin, candidate.bin + 1));
+            startAt(candidate.bin, earlierOnset(candidate.bin, onset));
             return;
         }
     }
@@ -335,9 +347,10 @@ bool EchoDetector::cameOutOfNoise(std::size_t bin, std::size_t onset) const {
     return 2 * count >= to - from && sum < riseLevel_ * static_cast<double>(count);
 }
 
-void EchoDetector::startAt(std::size_t bin, std::size_t onset, bool counted) {
+void EchoDetector::startAt(std::size_t bin, std::size_t onset) {
     active_ = true;
-    counted_ = counted;
+    std::ranges::fill(reached_, 0.0F);
+    counted_ = reachesThreshold(bin, bin + 1);
     // The filters found the echo some columns after it began, and the floor has learnt from
     // those: around its tone it goes back to where it stood before.
     const std::size_t before = std::min(onset + windowColumns_, seen_ - 1);
@@ -374,9 +387,10 @@ void EchoDetector::carryOn(const Column& column) {
             }
         }
     }
-    if (!counted_ && age_ <= bank_.longestReach()) {
+    if (age_ <= bank_.longestReach()) {
         // Whether it counts is told at its start: at its own tone, while the longest filter
-        // still holds its first column. A tone beside it later is not its strength.
+        // still holds its first column. A tone beside it later is not its strength. Told on
+        // after it counts, for the highest threshold at which it would.
         const std::size_t from = startBin_ > 0 ? startBin_ - 1 : 0;
         const std::size_t to = std::min(startBin_ + 2, sumTo_);
         filterMeans(from, to);
@@ -432,6 +446,8 @@ Detection EchoDetector::end() {
     Detection detection = peak_;
     detection.startSeconds = startSeconds_;
     detection.seconds = std::max(lastSeconds_ - startSeconds_, layout_.hopSeconds());
+    // A part that does not count is given only within an echo that does, whose own is higher.
+    detection.countsToDb = counted_ ? countsToDb() : -std::numeric_limits<double>::infinity();
     return detection;
 }
 
@@ -449,6 +465,7 @@ std::optional<Detection> EchoDetector::settle(const Detection& part, bool counte
             settings_.fadeSeconds, settings_.fadeShare * std::min(pending_->seconds, part.seconds));
         if (gap <= allowed && std::abs(part.peakHz - pending_->peakHz) <= toneHz_) {
             Detection whole = part.snrDb > pending_->snrDb ? part : *pending_;
+            whole.countsToDb = std::max(part.countsToDb, pending_->countsToDb);
             whole.startSeconds = pending_->startSeconds;
             whole.seconds = part.startSeconds + part.seconds - pending_->startSeconds;
             pending_ = whole;

@@ -51,14 +51,15 @@ private:
     bool isClick(Column& column, bool steady);
     void addToSums(const Column& column);
     void filterMeans(std::size_t from, std::size_t to);
-    bool reachesThreshold(std::size_t from, std::size_t to) const;
+    bool reachesThreshold(std::size_t from, std::size_t to);
+    double countsToDb() const;
     void search(bool mayStart);
     std::size_t onsetAge(const Candidate& candidate) const;
     std::size_t changePoint(std::size_t bin, std::size_t newest, double mean,
                             std::size_t limit) const;
     std::size_t earlierOnset(std::size_t bin, std::size_t onset) const;
     bool cameOutOfNoise(std::size_t bin, std::size_t onset) const;
-    void startAt(std::size_t bin, std::size_t onset, bool counted);
+    void startAt(std::size_t bin, std::size_t onset);
     void carryOn(const Column& column);
     void hold(std::size_t bin, std::size_t reach);
     void peak(const Column& column);
@@ -80,6 +81,8 @@ private:
     DecayBank bank_;
     std::vector<double> searchLevels_; // of each filter's mean over the floor, to look for one
     std::vector<double> countLevels_;  // the same at the threshold: an echo that counts
+    double countDb_ = 0;               // the threshold they are of
+    double floorSpread_ = 0;           // the floor's relative variance, for the levels
     std::vector<std::size_t> spans_;   // columns averaged while an echo goes on: 1, 2, 4 …
     std::vector<double> followLevels_; // of each span's average, over the floor
     float riseLevel_ = 0, clickLevel_ = 0;
@@ -101,7 +104,8 @@ private:
     std::size_t startBin_ = 0; // and at its start, which it wanders around
     std::size_t age_ = 0;      // columns since the echo was found
     std::size_t sinceAbove_ = 0;
-    bool counted_ = false; // it reached the threshold
+    bool counted_ = false;       // it reached the threshold
+    std::vector<float> reached_; // each filter's highest mean at its tone while that is told
     double startSeconds_ = 0, lastSeconds_ = 0;
     Detection peak_;
     std::optional<Detection> pending_; // ended, and a later part may still follow

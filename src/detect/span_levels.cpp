@@ -142,21 +142,43 @@ std::vector<double> noiseShares(const SpectrumLayout& layout, std::span<const do
     return symmetricEigenvalues(std::move(a), n);
 }
 
-double meanLevel(std::span<const double> shares, double singleLevel, double floorVariance) {
-    // The chance with which a single column's power, over the same floor, exceeds its level
-    // (about e^-level: the power over its mean is exponential). The floor's error scales the
-    // whole mean: at level x it adds a spread of x² times its own.
-    const std::array single{1.0};
-    const double logChance =
-        logTail(single, floorVariance * singleLevel * singleLevel, singleLevel);
-    double low = 1;
-    double high = 2 + 2 * singleLevel;
+namespace {
+
+// The level in [low, high) that the mean of these shares exceeds with the chance e^logChance.
+// The floor's error scales the whole mean: at level x it adds a spread of x² times its own.
+double levelOfChance(std::span<const double> shares, double floorVariance, double logChance,
+                     double low, double high) {
     for (int step = 0; step < 100 && high - low > 1e-9 * high; ++step) {
         const double middle = 0.5 * (low + high);
         const double spread = floorVariance * middle * middle;
         (logTail(shares, spread, middle) > logChance ? low : high) = middle;
     }
     return 0.5 * (low + high);
+}
+
+constexpr std::array singleShare{1.0};
+
+} // namespace
+
+double meanLevel(std::span<const double> shares, double singleLevel, double floorVariance) {
+    // The chance with which a single column's power, over the same floor, exceeds its level
+    // (about e^-level: the power over its mean is exponential).
+    const double logChance =
+        logTail(singleShare, floorVariance * singleLevel * singleLevel, singleLevel);
+    return levelOfChance(shares, floorVariance, logChance, 1, 2 + 2 * singleLevel);
+}
+
+double singleLevel(std::span<const double> shares, double mean, double floorVariance) {
+    // A mean's noise exceeds a level less often than a single column's does: the single level
+    // lies above, and is bracketed by doubling.
+    const double logChance = logTail(shares, floorVariance * mean * mean, mean);
+    double low = std::max(1.0, mean);
+    double high = 2 * low;
+    while (logTail(singleShare, floorVariance * high * high, high) > logChance) {
+        low = high;
+        high *= 2;
+    }
+    return levelOfChance(singleShare, floorVariance, logChance, low, high);
 }
 
 std::vector<double> spanLevels(const SpectrumLayout& layout, std::span<const std::size_t> spans,

@@ -26,6 +26,8 @@ std::vector<double> noiseShares(const SpectrumLayout& layout, std::span<const do
 // singleLevel. floorVariance is the relative variance of the floor the power is taken over
 // (see floorVariance()): a long mean's own spread is small, and the floor's error then counts.
 double meanLevel(std::span<const double> shares, double singleLevel, double floorVariance);
+// Its inverse: the single column's level as seldom exceeded as the mean's level `mean`.
+double singleLevel(std::span<const double> shares, double mean, double floorVariance);
 
 // The relative variance of a floor that follows a bin's power in noise alone by `pull` a column
 // (an exponential average of the correlated columns).

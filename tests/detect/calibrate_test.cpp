@@ -11,7 +11,9 @@
 #include "support/generated_night.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 
 using testsupport::at;
@@ -34,8 +36,12 @@ Outcome run(const std::vector<std::string>& arguments) {
     return {status, out.str(), err.str()};
 }
 
-detect::TimedDetection at_(std::int64_t ms, double snr, double hz = 1000) {
-    return {ms, detect::Detection{0, 0.5, hz, snr}};
+// A detection that counts up to countsToDb (and whose SNR is well above, which the sweep
+// does not heed).
+detect::TimedDetection at_(std::int64_t ms, double countsToDb, double hz = 1000) {
+    detect::Detection detection{0, 0.5, hz, countsToDb + 5};
+    detection.countsToDb = countsToDb;
+    return {ms, detection};
 }
 
 // One detection for one label, the nearest within a second; the rest false.
@@ -115,6 +121,36 @@ TEST_F(Calibrate, PrintsTheBandAndThresholdThatAgreeBestAndSavesOnlyWhenAsked) {
     const detect::AudioSettings written = detect::readAudioSettings();
     EXPECT_EQ(written.band, c.band);
     EXPECT_EQ(written.thresholdDb, c.confirmed.thresholdDb);
+}
+
+// The sweep keeps, of the lowest pass, just the echoes a pass at each threshold gives: found,
+// ended and measured alike.
+TEST_F(Calibrate, TheSweepKeepsWhatAPassAtEachThresholdGives) {
+    const detect::command::Calibration c =
+        detect::command::calibrateFolder(".", detect::Band{700, 1300}, {});
+    for (const double threshold : {9.5, 10.0, 11.0, 12.0, 14.0, 17.0}) {
+        const std::vector<detect::TimedDetection> pass =
+            detect::command::detectKept(c.files, c.band, threshold);
+        std::vector<detect::TimedDetection> kept;
+        std::ranges::copy_if(c.lowest, std::back_inserter(kept),
+                             [&](const auto& d) { return d.detection.countsToDb >= threshold; });
+        const auto text = [](const std::vector<detect::TimedDetection>& detections) {
+            std::string all;
+            for (const detect::TimedDetection& d : detections) {
+                all += std::to_string(d.startMs) + " " + std::to_string(d.detection.seconds) +
+                       " s " + std::to_string(d.detection.peakHz) + " Hz " +
+                       std::to_string(d.detection.snrDb) + " dB\n";
+            }
+            return all;
+        };
+        EXPECT_EQ(text(kept), text(pass)) << "at " << threshold << " dB";
+        EXPECT_GT(pass.size(), 10U) << "at " << threshold << " dB";
+        for (const detect::TimedDetection& d : pass) {
+            EXPECT_GE(d.detection.countsToDb, threshold);
+        }
+    }
+    EXPECT_EQ(c.swept.found, c.confirmed.found);
+    EXPECT_EQ(c.swept.detections, c.confirmed.detections);
 }
 
 // A hand's echo marked «не эхо» is no label; a detector's marked «эхо» is one.

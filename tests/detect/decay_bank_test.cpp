@@ -28,6 +28,26 @@ TEST(DecayBank, OneColumnKeepsItsLevelAndAnUncertainFloorRaisesTheOthers) {
     EXPECT_LT(spread, 0.006);
 }
 
+// The single level back from a mean's level, for the threshold an echo would still count at: of
+// one column the same, of a long mean the single level it was taken at.
+TEST(DecayBank, TheSingleLevelIsTheMeanLevelsInverse) {
+    const std::vector<double> one = detect::noiseShares(layout, std::vector<double>{1.0});
+    const std::vector<double> many = detect::noiseShares(layout, std::vector<double>(30, 1.0));
+    const double spread = detect::floorVariance(layout, layout.hopSeconds() / 3);
+    for (const double level : {1.5, 5.0, 12.0, 25.0, 400.0}) {
+        EXPECT_NEAR(detect::singleLevel(one, level, spread), level, 1e-6 * level) << level;
+        const double mean = detect::meanLevel(many, level, spread);
+        EXPECT_LT(mean, level) << level;
+        EXPECT_NEAR(detect::singleLevel(many, mean, spread), level, 1e-6 * level) << level;
+    }
+    const detect::DecayBank bank(layout, 0.025, 0.2);
+    const std::vector<double> levels = bank.levels(12, spread);
+    for (std::size_t d = 0; d < bank.size(); ++d) {
+        EXPECT_NEAR(bank.singleLevel(d, levels[d], spread), 12, 1e-5) << "filter " << d;
+        EXPECT_GT(bank.singleLevel(d, levels[d] * 1.01, spread), 12) << "filter " << d;
+    }
+}
+
 // The shares are the eigenvalues of the weights within the columns' correlation: they keep the
 // mean (their sum) and the variance (their squares' sum) of the weighted mean.
 TEST(DecayBank, TheNoiseSharesKeepTheMeanAndTheVariance) {

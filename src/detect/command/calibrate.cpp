@@ -104,7 +104,8 @@ private:
     std::vector<TimedDetection>& into_;
 };
 
-// The detector over every kept file, each a stream of its own.
+} // namespace
+
 std::vector<TimedDetection> detectKept(const std::vector<KeptFile>& files, const Band& band,
                                        double thresholdDb) {
     std::vector<TimedDetection> found;
@@ -125,6 +126,8 @@ std::vector<TimedDetection> detectKept(const std::vector<KeptFile>& files, const
     std::ranges::sort(found, {}, &TimedDetection::startMs);
     return found;
 }
+
+namespace {
 
 // The widest band every kept rate shows, from below the lowest tone a receiver is tuned to.
 Band wideBand(const std::vector<KeptFile>& files) {

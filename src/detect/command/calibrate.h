@@ -48,6 +48,11 @@ struct Calibration {
 Calibration calibrateFolder(const std::string& folder, const std::optional<Band>& band,
                             const Band& fallback);
 
+// The detector over every kept file, each a stream of its own, at the threshold: its echoes in
+// time order. Throws what reading a file throws.
+std::vector<TimedDetection> detectKept(const std::vector<KeptFile>& files, const Band& band,
+                                       double thresholdDb);
+
 // What a calibration found, a fact a line, for standard output; and a warning, "" when none,
 // when the night is too short to trust it.
 std::string calibrationText(const Calibration& calibration, const Band& bandBefore,
