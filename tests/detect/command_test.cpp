@@ -213,8 +213,9 @@ TEST_F(DetectCommand, TheHelpNamesTheDefaultsTheCommandTakes) {
     const std::string threshold = after("Threshold:");
     const std::string band = after("Band:");
     EXPECT_EQ(threshold, platform::shortestText(detect::DetectorSettings{}.thresholdDb));
+    const std::string lowest = platform::shortestText(detect::lowestThresholdDb);
     EXPECT_NE(help.out.find("threshold_db\n                        of the settings, else " +
-                            threshold + ")\n"),
+                            threshold + "); below " + lowest + " it acts as " + lowest + "\n"),
               std::string::npos)
         << help.out;
     EXPECT_NE(help.out.find("band\n                        of the settings, else " + band + ")\n"),

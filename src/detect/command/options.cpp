@@ -262,6 +262,7 @@ Options parseOptions(const std::vector<std::string>& arguments) {
 std::string usageText() {
     const std::string band = bandText(Band{});
     const std::string threshold = platform::shortestText(DetectorSettings{}.thresholdDb);
+    const std::string lowest = platform::shortestText(lowestThresholdDb);
     const std::string doppler = platform::shortestText(IqAnalysis::dopplerLimitHz);
     return R"(Usage: radiometeor-detect RECORDING --start TIME [options]
        radiometeor-detect --calibrate FOLDER [--band LOW:HIGH] [--save]
@@ -288,7 +289,7 @@ drift.
   --threshold-db DB     how far above the noise an echo must rise, in dB of its
                         tone over the noise in 50 Hz (default: [audio] threshold_db
                         of the settings, else )" +
-           threshold + R"()
+           threshold + R"(); below )" + lowest + R"( it acts as )" + lowest + R"(
   --out DIR             where the detections files go (default: the current folder)
   --tz ZONE             the local time zone, such as Europe/Berlin (default: the
                         system's)
